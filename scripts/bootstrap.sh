@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs every build, test and fixture dependency from Debian's archive
+# when it is missing. Safe to run again; needs root (or sudo) only when
+# something must be installed.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config git
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # PDF layer: MuPDF and what its static libraries link against
+  libmupdf-dev libmujs-dev libgumbo-dev libopenjp2-7-dev libjbig2dec0-dev
+  libharfbuzz-dev libfreetype-dev libjpeg-dev zlib1g-dev
+  # regular expressions, OFD container and XML, .xls container
+  libpcre2-dev libzip-dev libpugixml-dev libgsf-1-dev
+  # independent readers and writers used by tests and fixture scripts
+  python3 python3-xlrd python3-xlwt python3-olefile python3-reportlab python3-pdfminer
+  fonts-wqy-zenhei poppler-data zip
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if ((${#missing[@]})); then
+  echo "bootstrap: installing ${missing[*]}"
+  SUDO=""
+  [[ $(id -u) -ne 0 ]] && SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

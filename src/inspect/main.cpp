@@ -1,0 +1,2 @@
+// Placeholder until fapiao-inspect lands.
+int main() { return 0; }

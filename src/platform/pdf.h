@@ -1,0 +1,67 @@
+// The PDF layer: the first page of a PDF file as plain values.
+//
+// Coordinates are PDF user space in points, origin at the lower-left corner
+// of the page, y upwards. Every coordinate is the double read from the
+// shortest decimal text of the engine's single-precision value.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace fapiao::pdf {
+
+// A colour as the content stream set it: nothing, a single number (gray), or
+// the components of an RGB / CMYK / other colour. A gray of 1.0 is the number 1.
+using Color = std::variant<std::monostate, double, std::vector<double>>;
+
+// One glyph, in content order. `text` holds every code point the glyph maps to.
+struct Char {
+  std::string text;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  double size = 0;
+  std::string font;
+};
+
+// A painted line, rectangle, curve, rectangle side or annotation.
+// `object_type` is "line", "rect", "curve", "rect_edge" (a side of a rect, in
+// `edges`) or "annot".
+struct Object {
+  std::string object_type;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  double width = 0, height = 0;
+  std::vector<std::pair<double, double>> pts;  // empty for annotations
+  Color non_stroking_color;
+  Color stroking_color;
+  std::string subtype;  // annotations only
+};
+
+struct Page {
+  double width = 0, height = 0;  // of the media box
+  std::vector<Char> chars;
+  std::vector<Object> lines;   // two-point sub-paths
+  std::vector<Object> rects;   // axis-aligned rectangles
+  std::vector<Object> curves;  // every other painted sub-path
+  std::vector<Object> edges;   // every line, and the four sides of every rect
+  std::vector<Object> annots;
+};
+
+// Opens `path` with the empty password, interprets its first page and closes
+// it again. Throws StopError (naming the file) when the file cannot be opened
+// or repaired, needs a password, or has no page.
+Page load_first_page(const std::string& path);
+// The same for a file held in memory; `name` is used in error messages.
+Page load_first_page_from_memory(std::string_view bytes, const std::string& name);
+
+// Text of a page with the given tolerances: characters grouped into lines by
+// the tops of their boxes (sorted top-down, a new line when a top lies more
+// than y_tolerance below the previous one), each line by x0, one space where
+// the gap to the previous character's right edge exceeds x_tolerance, lines
+// joined by single line feeds. No characters gives no value.
+std::optional<std::string> extract_text(const std::vector<Char>& chars, double x_tolerance = 3,
+                                        double y_tolerance = 3);
+
+}  // namespace fapiao::pdf
