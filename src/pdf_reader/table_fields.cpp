@@ -1,12 +1,67 @@
-// Placeholder until the table geometry lands.
 #include "pdf_reader/table_fields.h"
+
+#include <array>
+#include <string_view>
+
+#include "PDFInvoiceUtils/cell_text.h"
+#include "PDFInvoiceUtils/goods_lines.h"
 
 namespace fapiao {
 
-std::string note_from_table(const pdf::Page&, const std::optional<Grid>&) {
-  return "程序未能正确解析文件中的表格，提取备注失败。";
+namespace {
+
+constexpr std::string_view kNoTableNote = "程序未能正确解析文件中的表格，提取备注失败。";
+
+// A goods column runs from a lower-left corner on row 2 to an upper-right
+// corner on row 1. Row 1's points 6 and 7 (the crossings of the seller /
+// security-zone borders) lie between Quantity and Price and bound no column.
+struct ColumnCell {
+  const char* key;
+  std::size_t lower_left;   // point on row 2
+  std::size_t upper_right;  // point on row 1
+};
+constexpr std::array<ColumnCell, 8> kGoodsColumns = {{
+    {"Item", 0, 2},
+    {"Specification", 1, 3},
+    {"MeasurementDimension", 2, 4},
+    {"Quantity", 3, 5},
+    {"Price", 4, 8},
+    {"Amount", 5, 9},
+    {"TaxScheme", 6, 10},
+    {"TaxAmount", 7, 11},
+}};
+
+// A checked grid always has these counts; anything less is treated as no
+// grid rather than read out of bounds.
+bool has_form_shape(const Grid& g) {
+  return g.size() >= 5 && g[0].size() >= 5 && g[1].size() >= 12 && g[2].size() >= 9 &&
+         g[3].size() >= 6 && g[4].size() >= 5;
 }
 
-Value goods_from_table(const pdf::Page&, const std::optional<Grid>&) { return Value(); }
+}  // namespace
+
+std::string note_from_table(const pdf::Page& page, const std::optional<Grid>& grid) {
+  if (!grid || !has_form_shape(*grid)) return std::string(kNoTableNote);
+  const Grid& g = *grid;
+  const Range note_cell{g[4][3], g[3][5]};
+  std::string note;
+  // Lines top first, joined with nothing between: a note wrapped by the
+  // issuing software reads as the one text it was typed as.
+  for (const auto& [key, text] : order_chars(get_char_list_from_range(page, note_cell))) {
+    note += text;
+  }
+  return note;
+}
+
+Value goods_from_table(const pdf::Page& page, const std::optional<Grid>& grid) {
+  if (!grid || !has_form_shape(*grid)) return Value();
+  const Grid& g = *grid;
+  ColumnMap item_dict;
+  for (const ColumnCell& column : kGoodsColumns) {
+    const Range cell{g[2][column.lower_left], g[1][column.upper_right]};
+    item_dict.set(column.key, order_chars(get_char_list_from_range(page, cell)));
+  }
+  return format_goods_info(std::move(item_dict));
+}
 
 }  // namespace fapiao

@@ -1,0 +1,157 @@
+#include "PDFInvoiceUtils/grid_cleanup.h"
+
+#include <gtest/gtest.h>
+
+namespace fapiao {
+namespace {
+
+using Points = std::vector<point>;
+
+TEST(MergeSimilarPointTest, WorkedExampleMergesAroundTheReferenceOnly) {
+  // (112, 200) lies within 10 of (104, 203) but not of the reference.
+  EXPECT_EQ(merge_similar_point({{100, 200}, {104, 203}, {112, 200}, {100.5, 199.5}}),
+            (Points{{101.5, 200.83}, {112, 200}}));
+  // A and B merge; C is similar to B only.
+  EXPECT_EQ(merge_similar_point({{0, 0}, {8, 0}, {16, 0}}), (Points{{4, 0}, {16, 0}}));
+}
+
+TEST(MergeSimilarPointTest, ThresholdIsStrict) {
+  EXPECT_EQ(merge_similar_point({{0, 0}, {9.99, 9.99}}).size(), 1u);
+  EXPECT_EQ(merge_similar_point({{0, 0}, {10, 0}}).size(), 2u);
+  EXPECT_EQ(merge_similar_point({{0, 0}, {0, 10}}).size(), 2u);
+  EXPECT_TRUE(merge_similar_point({}).empty());
+}
+
+TEST(MergeSimilarPointTest, MeanIsRoundedToHundredthsWithTiesToEven) {
+  // Mean 0.125 is an exact binary tie: the even digit wins.
+  EXPECT_EQ(merge_similar_point({{0.25, 0}, {0, 0}}), (Points{{0.12, 0}}));
+  // 1.3 + 2.3 + 2.3 summed in that order, then divided by 3.
+  EXPECT_EQ(merge_similar_point({{1.3, 5}, {2.3, 5}, {2.3, 5}}), (Points{{1.97, 5}}));
+}
+
+TEST(OptimizeToStraightLineTest, WorkedExampleAlongX) {
+  EXPECT_EQ(optimize_to_straight_line({{50, 10}, {55, 80}, {61, 40}, {300, 10}}, "x"),
+            (Points{{55.33, 10}, {55.33, 80}, {55.33, 40}, {300, 10}}));
+}
+
+TEST(OptimizeToStraightLineTest, AlongYKeepsPassOrderAndStrictThreshold) {
+  // 11.99 joins the reference's group, 12 does not; output is in pass order.
+  EXPECT_EQ(optimize_to_straight_line({{1, 100}, {2, 112}, {3, 111.99}, {4, 88.01}}, "y"),
+            (Points{{1, 100}, {3, 100}, {4, 100}, {2, 112}}));
+  EXPECT_EQ(optimize_to_straight_line({{0, 0}, {0, 11.99}}, "x"), (Points{{0, 0}, {0, 11.99}}));
+}
+
+TEST(OrderPointTest, RowsByExactYHighestFirstAndStableWithinRow) {
+  const Grid rows = order_point({{30, 5}, {10, 7}, {20, 5}, {10, 5.0000001}, {20, 5}});
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], (Points{{10, 7}}));
+  EXPECT_EQ(rows[1], (Points{{10, 5.0000001}}));
+  EXPECT_EQ(rows[2], (Points{{20, 5}, {20, 5}, {30, 5}}));
+  EXPECT_TRUE(order_point({}).empty());
+}
+
+// A row of `n` points at height y spread from x 0 to x 110, as every line of
+// the form spans the table's full width.
+std::vector<point> row(std::size_t n, double y) {
+  std::vector<point> r;
+  for (std::size_t i = 0; i < n; ++i) r.push_back({110.0 * static_cast<double>(i) / static_cast<double>(n - 1), y});
+  return r;
+}
+
+std::vector<point> without_first(std::vector<point> r) {
+  r.erase(r.begin());
+  return r;
+}
+
+Grid form_rows(std::size_t row2 = 8) {
+  return {row(5, 500), row(12, 400), row(row2, 300), row(6, 200), row(5, 100)};
+}
+
+TEST(CheckAndFixPointTest, SoundFormPassesAndRowTwoGetsItsSecondPoint) {
+  GridCheck check = check_and_fix_point(form_rows(8));
+  ASSERT_TRUE(check.grid) << check.failure;
+  const Grid& g = *check.grid;
+  ASSERT_EQ(g[2].size(), 9u);
+  EXPECT_EQ(g[2][1], (point{20, 300}));  // x of row 1's third point
+  EXPECT_EQ(g[2][0], row(8, 300)[0]);
+  EXPECT_EQ(g[2][2], row(8, 300)[1]);
+
+  GridCheck nine = check_and_fix_point(form_rows(9));
+  ASSERT_TRUE(nine.grid);
+  EXPECT_EQ((*nine.grid)[2], row(9, 300));
+}
+
+TEST(CheckAndFixPointTest, FailuresAndTheirMessages) {
+  struct Case {
+    const char* name;
+    Grid rows;
+    std::string_view failure;
+  };
+  Grid short_row = form_rows();
+  short_row.insert(short_row.begin() + 2, row(3, 350));  // dropped before counting
+  Grid none_sound = {row(4, 500), row(11, 400), row(7, 300), row(7, 200), row(4, 100)};
+  Grid wrong_sixth_ok = form_rows();
+  wrong_sixth_ok[3] = row(7, 200);
+  const Case cases[] = {
+      {"empty", {}, kWrongRowCount},
+      {"four rows", {row(5, 500), row(12, 400), row(8, 300), row(6, 200)}, kWrongRowCount},
+      {"row of three is dropped", {row(5, 500), row(12, 400), row(3, 300), row(6, 200), row(5, 100)},
+       kWrongRowCount},
+      {"no sound row", none_sound, kWrongPointCount},
+      {"row 3 too long", wrong_sixth_ok, kWrongPointCount},
+      {"row of three before the count", short_row, {}},
+  };
+  for (const auto& c : cases) {
+    GridCheck check = check_and_fix_point(c.rows);
+    EXPECT_EQ(check.failure, c.failure) << c.name;
+    EXPECT_EQ(check.grid.has_value(), c.failure.empty()) << c.name;
+  }
+}
+
+TEST(CheckAndFixPointTest, RepairsAMissingLeftEndFromTheFirstSoundRow) {
+  Grid rows = form_rows();
+  rows[1] = without_first(row(12, 400));
+  GridCheck check = check_and_fix_point(rows);
+  ASSERT_TRUE(check.grid) << check.failure;
+  EXPECT_EQ((*check.grid)[1], row(12, 400));
+}
+
+TEST(FixSomeMissingPointTest, EndsComeFromTheReferenceRowWhateverTheirOrder) {
+  const Points short_top = {{10, 500}, {20, 500}, {30, 500}, {40, 500}};
+  Grid rows = {short_top, row(12, 400), row(8, 300), row(6, 200), row(5, 100)};
+  rows[4].back().x = 90;
+  // Row 0 (4 points, x 10..40) is the first to repair; row 1 is the reference
+  // (x 0..110): 0 goes in front, 110 at the end.
+  Grid fixed = fix_some_missing_point(rows);
+  Points expected = {{0, 500}, {10, 500}, {20, 500}, {30, 500}, {40, 500}, {110, 500}};
+  EXPECT_EQ(fixed[0], expected);
+  // Row 4 has its expected count and stays as it is, although its right end
+  // differs from the reference's.
+  EXPECT_EQ(fixed[4], rows[4]);
+  // A row 2 of nine points counts as to be repaired: matching ends leave it
+  // unchanged, a short right end gets the reference's.
+  Grid nine = {row(5, 500), row(12, 400), row(9, 300), row(6, 200), row(5, 100)};
+  EXPECT_EQ(fix_some_missing_point(nine)[2], row(9, 300));
+  nine[2].back().x = 100;
+  EXPECT_EQ(fix_some_missing_point(nine)[2].size(), 10u);
+  EXPECT_EQ(fix_some_missing_point(nine)[2].back(), (point{110, 300}));
+  // Six rows: nothing is repaired.
+  Grid six = rows;
+  six.push_back(row(4, 50));
+  EXPECT_EQ(fix_some_missing_point(six), six);
+}
+
+TEST(CheckAndFixPointTest, RowsAfterTheFifthPassUnchecked) {
+  Grid rows = form_rows(9);
+  rows.push_back(row(7, 50));
+  GridCheck check = check_and_fix_point(rows);
+  ASSERT_TRUE(check.grid) << check.failure;
+  ASSERT_EQ(check.grid->size(), 6u);
+  EXPECT_EQ((*check.grid)[5], row(7, 50));
+  // With six rows nothing is repaired, so a short row 1 fails.
+  rows[1] = without_first(row(12, 400));
+  EXPECT_EQ(check_and_fix_point(rows).failure, kWrongPointCount);
+}
+
+}  // namespace
+}  // namespace fapiao
