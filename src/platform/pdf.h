@@ -5,6 +5,7 @@
 // shortest decimal text of the engine's single-precision value.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,8 +23,9 @@ using Color = std::variant<std::monostate, double, std::vector<double>>;
 struct Char {
   std::string text;
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  double size = 0;
+  double size = 0;  // height of the box
   std::string font;
+  Color non_stroking_color;  // the fill colour the glyph was shown with
 };
 
 // A painted line, rectangle, curve, rectangle side or annotation.
@@ -37,10 +39,14 @@ struct Object {
   Color non_stroking_color;
   Color stroking_color;
   std::string subtype;  // annotations only
+  bool stroke = false;  // painted with a stroke / a fill
+  bool fill = false;
 };
 
 struct Page {
-  double width = 0, height = 0;  // of the media box
+  double width = 0, height = 0;  // of the media box (as displayed)
+  std::array<double, 4> mediabox{};  // as the file gives it
+  int rotate = 0;                    // 0, 90, 180 or 270
   std::vector<Char> chars;
   std::vector<Object> lines;   // two-point sub-paths
   std::vector<Object> rects;   // axis-aligned rectangles

@@ -1,0 +1,384 @@
+#include "platform/pdf/collector.h"
+
+#include <algorithm>
+
+#include "platform/pdf/float_text.h"
+#include "platform/pdf/shapes.h"
+#include "util/text.h"
+
+namespace fapiao::pdf::detail {
+
+namespace {
+
+thread_local Collector* g_current = nullptr;
+
+// Text-space walk of a path into our operators; points are transformed later.
+struct PathWalk {
+  std::vector<PathOp> ops;
+  bool failed = false;
+};
+
+template <typename F>
+void guarded(void* arg, F&& f) noexcept {
+  auto* walk = static_cast<PathWalk*>(arg);
+  if (walk->failed) return;
+  try {
+    f(*walk);
+  } catch (...) {
+    walk->failed = true;
+  }
+}
+
+void walk_moveto(fz_context*, void* arg, float x, float y) {
+  guarded(arg, [&](PathWalk& w) { w.ops.push_back({'m', {{x, y}}}); });
+}
+void walk_lineto(fz_context*, void* arg, float x, float y) {
+  guarded(arg, [&](PathWalk& w) { w.ops.push_back({'l', {{x, y}}}); });
+}
+void walk_curveto(fz_context*, void* arg, float x1, float y1, float x2, float y2, float x3,
+                  float y3) {
+  guarded(arg, [&](PathWalk& w) { w.ops.push_back({'c', {{x1, y1}, {x2, y2}, {x3, y3}}}); });
+}
+void walk_curvetov(fz_context*, void* arg, float x2, float y2, float x3, float y3) {
+  guarded(arg, [&](PathWalk& w) { w.ops.push_back({'v', {{x2, y2}, {x3, y3}}}); });
+}
+void walk_curvetoy(fz_context*, void* arg, float x1, float y1, float x3, float y3) {
+  guarded(arg, [&](PathWalk& w) { w.ops.push_back({'y', {{x1, y1}, {x3, y3}}}); });
+}
+void walk_closepath(fz_context*, void* arg) {
+  guarded(arg, [&](PathWalk& w) { w.ops.push_back({'h', {}}); });
+}
+
+const fz_path_walker kWalker = {walk_moveto, walk_lineto,   walk_curveto,  walk_closepath,
+                                nullptr,     walk_curvetov, walk_curvetoy, nullptr};
+
+// The engine's own advance of a glyph; 0 when it cannot tell.
+float engine_advance(fz_context* ctx, fz_font* font, int gid, int wmode) {
+  float advance = 0;
+  fz_var(advance);
+  fz_try(ctx) { advance = fz_advance_glyph(ctx, font, gid, wmode); }
+  fz_catch(ctx) { advance = 0; }
+  return advance;
+}
+
+// The string element `i` of a TJ array, if it is one.
+bool array_string(fz_context* ctx, pdf_obj* array, int i, const unsigned char** bytes,
+                  std::size_t* len) {
+  bool ok = false;
+  fz_var(ok);
+  fz_try(ctx) {
+    pdf_obj* item = pdf_array_get(ctx, array, i);
+    if (pdf_is_string(ctx, item)) {
+      *bytes = reinterpret_cast<const unsigned char*>(pdf_to_str_buf(ctx, item));
+      *len = pdf_to_str_len(ctx, item);
+      ok = true;
+    }
+  }
+  fz_catch(ctx) { ok = false; }
+  return ok;
+}
+
+int array_length(fz_context* ctx, pdf_obj* array) {
+  int n = 0;
+  fz_var(n);
+  fz_try(ctx) { n = pdf_array_len(ctx, array); }
+  fz_catch(ctx) { n = 0; }
+  return n;
+}
+
+Pt to_page(fz_point p, fz_matrix ctm) {
+  const fz_point q = fz_transform_point(p, ctm);
+  return {to_double(q.x), to_double(q.y)};
+}
+
+}  // namespace
+
+Collector* current_collector() noexcept { return g_current; }
+CurrentCollector::CurrentCollector(Collector& c) { g_current = &c; }
+CurrentCollector::~CurrentCollector() { g_current = nullptr; }
+
+Collector::Collector(fz_context* ctx, Limits limits)
+    : ctx_(ctx),
+      limits_(limits),
+      deadline_(std::chrono::steady_clock::now() + limits.max_time),
+      states_(1) {}
+
+Collector::~Collector() {
+  for (FontState& f : fonts_) pdf_drop_font(ctx_, f.desc);
+  fz_drop_path(ctx_, last_path_);
+  fz_drop_text(ctx_, last_text_);
+}
+
+void Collector::fail(const char* why) noexcept {
+  if (failure_.empty()) {
+    try {
+      failure_ = why;
+    } catch (...) {
+      // Keeping the reason failed; the abort below still stops the run.
+    }
+    if (failure_.empty()) failure_.push_back('!');
+  }
+  cookie.abort = 1;
+}
+
+void Collector::tick() noexcept {
+  if ((++ticks_ & 0xff) == 0 && std::chrono::steady_clock::now() > deadline_) {
+    fail("第一页内容过于复杂，读取超时");
+  }
+}
+
+bool Collector::count_object() noexcept {
+  if (++objects_ > limits_.max_objects) {
+    fail("第一页的字符和图形数量过多");
+    return false;
+  }
+  return true;
+}
+
+void Collector::save() noexcept {
+  tick();
+  if (states_.size() >= limits_.max_state_depth) {
+    ++lost_saves_;
+    return;
+  }
+  try {
+    states_.push_back(states_.back());
+  } catch (...) {
+    fail("内存不足");
+  }
+}
+
+void Collector::restore() noexcept {
+  tick();
+  if (lost_saves_ > 0) {
+    --lost_saves_;
+  } else if (states_.size() > 1) {
+    states_.pop_back();
+  }
+}
+
+void Collector::enter_form(pdf_obj* resources) noexcept {
+  save();
+  if (!failure_.empty()) return;
+  state().fill = std::monostate{};
+  state().stroke = std::monostate{};
+  try {
+    resources_.push_back(resources);
+  } catch (...) {
+    fail("内存不足");
+  }
+}
+
+void Collector::leave_form() noexcept {
+  if (resources_.size() > 1) resources_.pop_back();
+  restore();
+}
+
+void Collector::set_page_resources(pdf_obj* resources) noexcept {
+  try {
+    resources_.assign(1, resources);
+  } catch (...) {
+    fail("内存不足");
+  }
+}
+
+void Collector::set_fill(Color c) noexcept {
+  tick();
+  state().fill = std::move(c);
+}
+
+void Collector::set_stroke(Color c) noexcept {
+  tick();
+  state().stroke = std::move(c);
+}
+
+void Collector::select_font(const char* name, pdf_font_desc* desc) noexcept {
+  tick();
+  if (desc == nullptr) {
+    state().font = -1;
+    return;
+  }
+  FontFacts facts =
+      read_font_facts(ctx_, resources_.empty() ? nullptr : resources_.back(), name);
+  if (!facts.found) {
+    // Not reachable through the resources we track (a pattern or a Type 3
+    // glyph): MuPDF's own description is the best we have.
+    facts.descent = desc->descent / 1000.0f;
+  }
+  for (std::size_t i = 0; i < fonts_.size(); ++i) {
+    if (fonts_[i].desc == desc && fonts_[i].descent == facts.descent && fonts_[i].name == facts.name) {
+      state().font = static_cast<int>(i);
+      return;
+    }
+  }
+  try {
+    fonts_.push_back({desc, facts.descent, std::move(facts.name)});
+    pdf_keep_font(ctx_, desc);
+    state().font = static_cast<int>(fonts_.size() - 1);
+  } catch (...) {
+    fail("内存不足");
+  }
+}
+
+void Collector::queue_string(const unsigned char* bytes, std::size_t len) noexcept {
+  tick();
+  const int font = state().font;
+  if (font < 0 || bytes == nullptr) return;
+  pdf_font_desc* desc = fonts_[font].desc;
+  if (desc->encoding == nullptr) return;
+  unsigned char* s = const_cast<unsigned char*>(bytes);
+  unsigned char* end = s + len;
+  try {
+    // The same decoding MuPDF's interpreter applies, so that the widths line
+    // up with the glyphs the device receives.
+    while (s < end) {
+      unsigned int code = 0;
+      const int used = pdf_decode_cmap(desc->encoding, s, end, &code);
+      if (used <= 0) break;
+      s += used;
+      const int cid = pdf_lookup_cmap(desc->encoding, code);
+      if (cid < 0) continue;
+      QueuedGlyph g;
+      g.gid = pdf_font_cid_to_gid(ctx_, desc, cid);
+      g.advance = static_cast<float>(pdf_lookup_hmtx(ctx_, desc, cid).w) / 1000.0f;
+      g.font = font;
+      g.fill = state().fill;
+      queue_.push_back(std::move(g));
+      if (queue_.size() > limits_.max_objects) {
+        fail("第一页的字符和图形数量过多");
+        return;
+      }
+    }
+  } catch (...) {
+    fail("内存不足");
+  }
+}
+
+void Collector::queue_array(pdf_obj* array) noexcept {
+  const int n = array_length(ctx_, array);
+  for (int i = 0; i < n && failure_.empty(); ++i) {
+    const unsigned char* bytes = nullptr;
+    std::size_t len = 0;
+    if (array_string(ctx_, array, i, &bytes, &len)) queue_string(bytes, len);
+  }
+}
+
+void Collector::paint_path(const fz_path* path, fz_matrix ctm, bool stroke, bool fill) noexcept {
+  tick();
+  if (!failure_.empty()) return;
+  std::vector<Object>* lists[3] = {&page.lines, &page.rects, &page.curves};
+  if (path == last_path_) {
+    // The second half of a fill-and-stroke: the same objects, both paints.
+    for (int k = 0; k < 3; ++k) {
+      for (std::size_t i = last_path_from_[k]; i < lists[k]->size(); ++i) {
+        (*lists[k])[i].stroke = (*lists[k])[i].stroke || stroke;
+        (*lists[k])[i].fill = (*lists[k])[i].fill || fill;
+      }
+    }
+    return;
+  }
+  fz_drop_path(ctx_, last_path_);
+  last_path_ = fz_keep_path(ctx_, path);
+  for (int k = 0; k < 3; ++k) last_path_from_[k] = lists[k]->size();
+
+  PathWalk walk;
+  fz_walk_path(ctx_, path, &kWalker, &walk);
+  if (walk.failed) {
+    fail("内存不足");
+    return;
+  }
+  try {
+    for (PathOp& op : walk.ops) {
+      for (Pt& p : op.pts) {
+        p = to_page(fz_make_point(static_cast<float>(p.first), static_cast<float>(p.second)), ctm);
+      }
+    }
+    Paint paint{state().fill, state().stroke, stroke, fill};
+    add_painted_path(walk.ops, paint, page);
+  } catch (...) {
+    fail("内存不足");
+    return;
+  }
+  for (int k = 0; k < 3; ++k) {
+    for (std::size_t i = last_path_from_[k]; i < lists[k]->size(); ++i) {
+      if (!count_object()) return;
+    }
+  }
+}
+
+bool Collector::take_queued(int gid, QueuedGlyph& out) {
+  // Normally the front of the queue is this glyph. Glyphs that never reached
+  // the device (hidden optional content) are skipped until the ids agree.
+  for (std::size_t i = 0; i < queue_.size() && i < 64; ++i) {
+    if (queue_[i].gid == gid) {
+      out = std::move(queue_[i]);
+      queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      return true;
+    }
+  }
+  return false;
+}
+
+void Collector::add_glyph(const fz_text_span& span, const fz_text_item& item, fz_matrix ctm) {
+  const char32_t cp = (item.ucs >= 0 && item.ucs <= 0x10FFFF) ? static_cast<char32_t>(item.ucs)
+                                                              : U'\uFFFD';
+  if (item.gid < 0) {
+    // A further code point of the glyph before (a ligature, for instance).
+    if (!page.chars.empty()) append_utf8(page.chars.back().text, cp);
+    return;
+  }
+  if (!count_object()) return;
+
+  QueuedGlyph queued;
+  float advance = 0;
+  float descent = 0;
+  Char ch;
+  if (take_queued(item.gid, queued)) {
+    advance = queued.advance;
+    if (queued.font >= 0) {
+      descent = fonts_[queued.font].descent;
+      ch.font = fonts_[queued.font].name;
+    }
+    ch.non_stroking_color = std::move(queued.fill);
+  } else {
+    // Only for glyphs we could not follow from the content stream.
+    advance = engine_advance(ctx_, span.font, item.gid, span.wmode);
+    ch.font = fz_font_name(ctx_, span.font);
+    ch.non_stroking_color = state().fill;
+  }
+
+  // The box runs from the origin plus (0, descent) to the origin plus
+  // (advance, descent + 1), in the glyph's own space scaled by the font size.
+  const fz_matrix glyph = fz_concat(span.trm, ctm);
+  const fz_point origin = fz_transform_point(fz_make_point(item.x, item.y), ctm);
+  const fz_point a = fz_transform_vector(fz_make_point(0, descent), glyph);
+  const fz_point b = fz_transform_vector(fz_make_point(advance, descent + 1), glyph);
+  const float xa = origin.x + a.x, ya = origin.y + a.y;
+  const float xb = origin.x + b.x, yb = origin.y + b.y;
+  ch.x0 = to_double(std::min(xa, xb));
+  ch.x1 = to_double(std::max(xa, xb));
+  ch.y0 = to_double(std::min(ya, yb));
+  ch.y1 = to_double(std::max(ya, yb));
+  ch.size = ch.y1 - ch.y0;
+  append_utf8(ch.text, cp);
+  page.chars.push_back(std::move(ch));
+}
+
+void Collector::show_text(const fz_text* text, fz_matrix ctm) noexcept {
+  tick();
+  if (!failure_.empty() || text == last_text_) return;
+  fz_drop_text(ctx_, last_text_);
+  last_text_ = fz_keep_text(ctx_, text);
+  try {
+    for (const fz_text_span* span = text->head; span != nullptr; span = span->next) {
+      for (int i = 0; i < span->len; ++i) {
+        add_glyph(*span, span->items[i], ctm);
+        if (!failure_.empty()) return;
+      }
+    }
+  } catch (...) {
+    fail("内存不足");
+  }
+}
+
+}  // namespace fapiao::pdf::detail

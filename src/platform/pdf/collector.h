@@ -1,0 +1,158 @@
+// What one interpretation of a page collects, and the graphics state that
+// the content stream set (colours and fonts "as set", which the device alone
+// cannot see). Shared by the operator hooks and the device.
+#pragma once
+
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+
+#include <chrono>
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/pdf.h"
+
+namespace fapiao::pdf::detail {
+
+// A font as selected by Tf: MuPDF's description plus what the boxes need.
+struct FontState {
+  pdf_font_desc* desc = nullptr;  // a kept reference
+  float descent = 0;              // in units of the font size, negative
+  std::string name;
+};
+
+struct GraphicsState {
+  Color fill;
+  Color stroke;
+  int font = -1;  // index into Collector::fonts
+};
+
+// One glyph shown by Tj / TJ / ' / ", waiting for the device to receive it.
+struct QueuedGlyph {
+  int gid = 0;
+  float advance = 0;  // in units of the font size
+  int font = -1;
+  Color fill;
+};
+
+// The processor operators this layer wraps, as MuPDF's run processor set them.
+struct OriginalOps {
+  void (*op_q)(fz_context*, pdf_processor*) = nullptr;
+  void (*op_Q)(fz_context*, pdf_processor*) = nullptr;
+  void (*op_Tf)(fz_context*, pdf_processor*, const char*, pdf_font_desc*, float) = nullptr;
+  void (*op_TJ)(fz_context*, pdf_processor*, pdf_obj*) = nullptr;
+  void (*op_Tj)(fz_context*, pdf_processor*, char*, size_t) = nullptr;
+  void (*op_squote)(fz_context*, pdf_processor*, char*, size_t) = nullptr;
+  void (*op_dquote)(fz_context*, pdf_processor*, float, float, char*, size_t) = nullptr;
+  void (*op_G)(fz_context*, pdf_processor*, float) = nullptr;
+  void (*op_g)(fz_context*, pdf_processor*, float) = nullptr;
+  void (*op_RG)(fz_context*, pdf_processor*, float, float, float) = nullptr;
+  void (*op_rg)(fz_context*, pdf_processor*, float, float, float) = nullptr;
+  void (*op_K)(fz_context*, pdf_processor*, float, float, float, float) = nullptr;
+  void (*op_k)(fz_context*, pdf_processor*, float, float, float, float) = nullptr;
+  void (*op_SC_color)(fz_context*, pdf_processor*, int, float*) = nullptr;
+  void (*op_sc_color)(fz_context*, pdf_processor*, int, float*) = nullptr;
+  void (*op_SC_pattern)(fz_context*, pdf_processor*, const char*, pdf_pattern*, int, float*) = nullptr;
+  void (*op_sc_pattern)(fz_context*, pdf_processor*, const char*, pdf_pattern*, int, float*) = nullptr;
+  void (*op_SC_shade)(fz_context*, pdf_processor*, const char*, fz_shade*) = nullptr;
+  void (*op_sc_shade)(fz_context*, pdf_processor*, const char*, fz_shade*) = nullptr;
+  void (*op_Do_form)(fz_context*, pdf_processor*, const char*, pdf_obj*, pdf_obj*) = nullptr;
+  void (*op_m)(fz_context*, pdf_processor*, float, float) = nullptr;
+  void (*op_l)(fz_context*, pdf_processor*, float, float) = nullptr;
+  void (*op_re)(fz_context*, pdf_processor*, float, float, float, float) = nullptr;
+};
+
+// Limits that keep a hostile page from taking unbounded time or memory.
+struct Limits {
+  std::size_t max_objects = 1'000'000;  // chars plus painted sub-paths
+  std::size_t max_state_depth = 100'000;
+  std::chrono::seconds max_time{20};
+};
+
+class Collector {
+ public:
+  Collector(fz_context* ctx, Limits limits);
+  ~Collector();
+  Collector(const Collector&) = delete;
+  Collector& operator=(const Collector&) = delete;
+
+  Page page;
+  fz_cookie cookie{};
+  OriginalOps original;
+
+  // Why collection stopped early (empty while all is well). Once set, the
+  // interpreter is asked to abort.
+  const std::string& failure() const { return failure_; }
+  void fail(const char* why) noexcept;
+  // Counts work and stops the run when the time budget is spent.
+  void tick() noexcept;
+
+  // Graphics state, driven by the operator hooks. None of these throw.
+  GraphicsState& state() noexcept { return states_.back(); }
+  void save() noexcept;
+  void restore() noexcept;
+  // A form XObject starts with no colours set and its own resources.
+  void enter_form(pdf_obj* resources) noexcept;
+  void leave_form() noexcept;
+  void set_fill(Color c) noexcept;
+  void set_stroke(Color c) noexcept;
+  void select_font(const char* name, pdf_font_desc* desc) noexcept;
+  void queue_string(const unsigned char* bytes, std::size_t len) noexcept;
+  void queue_array(pdf_obj* array) noexcept;
+  void set_page_resources(pdf_obj* resources) noexcept;
+
+  // Driven by the device.
+  void paint_path(const fz_path* path, fz_matrix ctm, bool stroke, bool fill) noexcept;
+  void show_text(const fz_text* text, fz_matrix ctm) noexcept;
+
+ private:
+  bool count_object() noexcept;
+  void add_glyph(const fz_text_span& span, const fz_text_item& item, fz_matrix ctm);
+  bool take_queued(int gid, QueuedGlyph& out);
+
+  fz_context* ctx_;
+  Limits limits_;
+  std::chrono::steady_clock::time_point deadline_;
+  unsigned ticks_ = 0;
+  std::size_t objects_ = 0;
+  std::string failure_;
+
+  std::vector<GraphicsState> states_;
+  std::size_t lost_saves_ = 0;  // saves beyond max_state_depth, counted only
+  std::vector<pdf_obj*> resources_;
+  std::vector<FontState> fonts_;
+  std::deque<QueuedGlyph> queue_;
+
+  // The same path or text may reach the device twice (fill then stroke, or
+  // show then clip); a kept reference makes the pointer a safe identity.
+  fz_path* last_path_ = nullptr;
+  std::size_t last_path_from_[3] = {0, 0, 0};
+  fz_text* last_text_ = nullptr;
+};
+
+// The collector the hooks of the interpretation in progress report to.
+Collector* current_collector() noexcept;
+class CurrentCollector {
+ public:
+  explicit CurrentCollector(Collector& c);
+  ~CurrentCollector();
+  CurrentCollector(const CurrentCollector&) = delete;
+  CurrentCollector& operator=(const CurrentCollector&) = delete;
+};
+
+// Installs the hooks on a freshly made run processor (operator_hooks.cpp).
+void install_hooks(pdf_processor* proc, Collector& c);
+// A device that reports paths and text to the collector (device.cpp).
+fz_device* new_collector_device(fz_context* ctx, Collector& c);
+
+// Facts about a font resource that MuPDF's description lacks (font_facts.cpp).
+struct FontFacts {
+  bool found = false;
+  float descent = 0;  // in units of the font size, negative
+  std::string name;
+};
+FontFacts read_font_facts(fz_context* ctx, pdf_obj* resources, const char* name) noexcept;
+
+}  // namespace fapiao::pdf::detail

@@ -1,0 +1,270 @@
+// Opening a PDF and reading its first page: the one place that turns engine
+// failures into StopError.
+#include <string>
+
+#include "platform/pdf.h"
+#include "platform/pdf/collector.h"
+#include "platform/pdf/engine.h"
+#include "platform/pdf/float_text.h"
+#include "platform/pdf/shapes.h"
+#include "util/error.h"
+
+namespace fapiao::pdf {
+
+namespace {
+
+using detail::Collector;
+using detail::Engine;
+
+// Invoices are small; a page that needs more than this is not one we can read.
+constexpr std::size_t kMemoryCap = std::size_t{512} << 20;
+
+constexpr const char* kOpenStep = "打开PDF文件";
+constexpr const char* kReadStep = "读取PDF第一页";
+
+struct Source {
+  const std::string* path = nullptr;  // or
+  std::string_view bytes;
+};
+
+// ---- engine calls: plain C-style helpers, no C++ objects inside fz_try ----
+
+pdf_document* open_document(fz_context* ctx, const Source& src) {
+  pdf_document* doc = nullptr;
+  fz_stream* stream = nullptr;
+  fz_var(doc);
+  fz_var(stream);
+  fz_try(ctx) {
+    if (src.path != nullptr) {
+      doc = pdf_open_document(ctx, src.path->c_str());
+    } else {
+      stream = fz_open_memory(ctx, reinterpret_cast<const unsigned char*>(src.bytes.data()),
+                              src.bytes.size());
+      doc = pdf_open_document_with_stream(ctx, stream);
+    }
+  }
+  fz_always(ctx) { fz_drop_stream(ctx, stream); }
+  fz_catch(ctx) { doc = nullptr; }
+  return doc;
+}
+
+// 1: opens with the empty password, 0: needs another password, -1: error.
+int unlock(fz_context* ctx, pdf_document* doc) {
+  int result = -1;
+  fz_var(result);
+  fz_try(ctx) {
+    result = !pdf_needs_password(ctx, doc) || pdf_authenticate_password(ctx, doc, "") ? 1 : 0;
+  }
+  fz_catch(ctx) { result = -1; }
+  return result;
+}
+
+int count_pages(fz_context* ctx, pdf_document* doc) {
+  int n = -1;
+  fz_var(n);
+  fz_try(ctx) { n = pdf_count_pages(ctx, doc); }
+  fz_catch(ctx) { n = -1; }
+  return n;
+}
+
+pdf_page* load_page(fz_context* ctx, pdf_document* doc) {
+  pdf_page* page = nullptr;
+  fz_var(page);
+  fz_try(ctx) { page = pdf_load_page(ctx, doc, 0); }
+  fz_catch(ctx) { page = nullptr; }
+  return page;
+}
+
+struct Geometry {
+  fz_rect mediabox{0, 0, 612, 792};
+  int rotate = 0;
+};
+
+Geometry page_geometry(fz_context* ctx, pdf_page* page) {
+  Geometry g;
+  fz_try(ctx) {
+    pdf_obj* box = pdf_dict_get_inheritable(ctx, page->obj, PDF_NAME(MediaBox));
+    if (pdf_is_array(ctx, box)) g.mediabox = pdf_to_rect(ctx, box);
+    g.rotate = pdf_to_int(ctx, pdf_dict_get_inheritable(ctx, page->obj, PDF_NAME(Rotate)));
+  }
+  fz_catch(ctx) {}
+  g.rotate = ((g.rotate % 360) + 360) % 360;
+  if (g.rotate % 90 != 0) g.rotate = 0;
+  return g;
+}
+
+// User space to page space: the media box's lower-left corner becomes the
+// origin, and a rotated page is turned upright as it is displayed.
+fz_matrix page_transform(const Geometry& g) {
+  const fz_rect& m = g.mediabox;
+  switch (g.rotate) {
+    case 90: return fz_make_matrix(0, -1, 1, 0, -m.y0, m.x1);
+    case 180: return fz_make_matrix(-1, 0, 0, -1, m.x1, m.y1);
+    case 270: return fz_make_matrix(0, 1, -1, 0, m.y1, -m.x0);
+    default: return fz_make_matrix(1, 0, 0, 1, -m.x0, -m.y0);
+  }
+}
+
+bool run_contents(fz_context* ctx, pdf_document* doc, pdf_page* page, fz_matrix ctm,
+                  Collector* collector) {
+  fz_device* dev = nullptr;
+  pdf_processor* proc = nullptr;
+  bool ok = true;
+  fz_var(dev);
+  fz_var(proc);
+  fz_try(ctx) {
+    pdf_obj* resources = pdf_page_resources(ctx, page);
+    collector->set_page_resources(resources);
+    dev = detail::new_collector_device(ctx, *collector);
+    proc = pdf_new_run_processor(ctx, dev, ctm, "View", nullptr, nullptr, &collector->cookie);
+    detail::install_hooks(proc, *collector);
+    pdf_process_contents(ctx, proc, doc, resources, pdf_page_contents(ctx, page),
+                         &collector->cookie);
+    pdf_close_processor(ctx, proc);
+    fz_close_device(ctx, dev);
+  }
+  fz_always(ctx) {
+    pdf_drop_processor(ctx, proc);
+    fz_drop_device(ctx, dev);
+  }
+  fz_catch(ctx) { ok = false; }
+  return ok;
+}
+
+struct RawAnnot {
+  char subtype[64] = {};
+  fz_rect rect{};
+  bool ok = false;
+};
+
+int annot_count(fz_context* ctx, pdf_page* page) {
+  int n = 0;
+  fz_var(n);
+  fz_try(ctx) { n = pdf_array_len(ctx, pdf_dict_get(ctx, page->obj, PDF_NAME(Annots))); }
+  fz_catch(ctx) { n = 0; }
+  return n;
+}
+
+RawAnnot read_annot(fz_context* ctx, pdf_page* page, int i) {
+  RawAnnot a;
+  fz_try(ctx) {
+    pdf_obj* annot = pdf_array_get(ctx, pdf_dict_get(ctx, page->obj, PDF_NAME(Annots)), i);
+    pdf_obj* rect = pdf_dict_get(ctx, annot, PDF_NAME(Rect));
+    if (pdf_is_dict(ctx, annot) && pdf_is_array(ctx, rect)) {
+      fz_strlcpy(a.subtype, pdf_to_name(ctx, pdf_dict_get(ctx, annot, PDF_NAME(Subtype))),
+                 sizeof a.subtype);
+      a.rect = pdf_to_rect(ctx, rect);
+      a.ok = true;
+    }
+  }
+  fz_catch(ctx) { a.ok = false; }
+  return a;
+}
+
+// ---- RAII around the engine's handles ----
+
+struct Document {
+  fz_context* ctx;
+  pdf_document* doc;
+  ~Document() { pdf_drop_document(ctx, doc); }
+};
+
+struct PageHandle {
+  fz_context* ctx;
+  pdf_page* page;
+  ~PageHandle() { fz_drop_page(ctx, &page->super); }
+};
+
+void read_annots(fz_context* ctx, pdf_page* page, fz_matrix ctm, Page& out) {
+  const int n = annot_count(ctx, page);
+  for (int i = 0; i < n && i < 100000; ++i) {
+    const RawAnnot raw = read_annot(ctx, page, i);
+    if (!raw.ok) continue;
+    const fz_rect r = fz_transform_rect(raw.rect, ctm);
+    Object a;
+    a.object_type = "annot";
+    a.subtype = raw.subtype;
+    a.x0 = detail::to_double(r.x0);
+    a.y0 = detail::to_double(r.y0);
+    a.x1 = detail::to_double(r.x1);
+    a.y1 = detail::to_double(r.y1);
+    a.width = a.x1 - a.x0;
+    a.height = a.y1 - a.y0;
+    out.annots.push_back(std::move(a));
+  }
+}
+
+Page load(const Source& src, const std::string& name) {
+  Engine engine(kMemoryCap);
+  fz_context* ctx = engine.ctx();
+  auto too_big = [&] {
+    return StopError(kReadStep, "文件过大或过于复杂，超出了可用内存上限", name);
+  };
+
+  pdf_document* raw_doc = open_document(ctx, src);
+  if (raw_doc == nullptr) {
+    if (engine.memory_exhausted()) throw too_big();
+    throw StopError(kOpenStep, "文件已损坏或不是PDF文件，无法打开或修复", name);
+  }
+  Document doc{ctx, raw_doc};
+
+  const int unlocked = unlock(ctx, doc.doc);
+  if (unlocked == 0) {
+    throw StopError(kOpenStep, "文件设有打开密码，无法以空密码打开", name);
+  }
+  const int pages = unlocked < 0 ? -1 : count_pages(ctx, doc.doc);
+  if (pages < 0) {
+    if (engine.memory_exhausted()) throw too_big();
+    throw StopError(kOpenStep, "文件已损坏，无法读取页面目录", name);
+  }
+  if (pages == 0) throw StopError(kOpenStep, "文件中没有任何页面，应至少有一页", name);
+
+  pdf_page* raw_page = load_page(ctx, doc.doc);
+  if (raw_page == nullptr) {
+    if (engine.memory_exhausted()) throw too_big();
+    throw StopError(kReadStep, "第一页已损坏，无法读取", name);
+  }
+  PageHandle page{ctx, raw_page};
+
+  const Geometry geometry = page_geometry(ctx, page.page);
+  const fz_matrix ctm = page_transform(geometry);
+
+  Collector collector(ctx, detail::Limits{});
+  Page& out = collector.page;
+  out.mediabox = {detail::to_double(geometry.mediabox.x0), detail::to_double(geometry.mediabox.y0),
+                  detail::to_double(geometry.mediabox.x1), detail::to_double(geometry.mediabox.y1)};
+  out.rotate = geometry.rotate;
+  const double w = out.mediabox[2] - out.mediabox[0];
+  const double h = out.mediabox[3] - out.mediabox[1];
+  out.width = geometry.rotate % 180 == 0 ? w : h;
+  out.height = geometry.rotate % 180 == 0 ? h : w;
+
+  bool ran = false;
+  {
+    detail::CurrentCollector guard(collector);
+    ran = run_contents(ctx, doc.doc, page.page, ctm, &collector);
+  }
+  if (engine.memory_exhausted()) throw too_big();
+  if (!collector.failure().empty()) throw StopError(kReadStep, collector.failure(), name);
+  if (!ran) throw StopError(kReadStep, "第一页的内容已损坏，无法解析", name);
+
+  read_annots(ctx, page.page, ctm, out);
+  out.edges = detail::make_edges(out);
+  return std::move(out);
+}
+
+}  // namespace
+
+Page load_first_page(const std::string& path) {
+  Source src;
+  src.path = &path;
+  return load(src, path);
+}
+
+Page load_first_page_from_memory(std::string_view bytes, const std::string& name) {
+  Source src;
+  src.bytes = bytes;
+  return load(src, name);
+}
+
+}  // namespace fapiao::pdf
