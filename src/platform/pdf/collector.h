@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/pdf.h"
+#include "platform/pdf/limits.h"
 
 namespace fapiao::pdf::detail {
 
@@ -62,13 +63,6 @@ struct OriginalOps {
   void (*op_m)(fz_context*, pdf_processor*, float, float) = nullptr;
   void (*op_l)(fz_context*, pdf_processor*, float, float) = nullptr;
   void (*op_re)(fz_context*, pdf_processor*, float, float, float, float) = nullptr;
-};
-
-// Limits that keep a hostile page from taking unbounded time or memory.
-struct Limits {
-  std::size_t max_objects = 1'000'000;  // chars plus painted sub-paths
-  std::size_t max_state_depth = 100'000;
-  std::chrono::seconds max_time{20};
 };
 
 class Collector {

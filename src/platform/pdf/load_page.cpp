@@ -1,5 +1,7 @@
 // Opening a PDF and reading its first page: the one place that turns engine
 // failures into StopError.
+#include <new>
+#include <optional>
 #include <string>
 
 #include "platform/pdf.h"
@@ -15,9 +17,6 @@ namespace {
 
 using detail::Collector;
 using detail::Engine;
-
-// Invoices are small; a page that needs more than this is not one we can read.
-constexpr std::size_t kMemoryCap = std::size_t{512} << 20;
 
 constexpr const char* kOpenStep = "打开PDF文件";
 constexpr const char* kReadStep = "读取PDF第一页";
@@ -194,16 +193,23 @@ void read_annots(fz_context* ctx, pdf_page* page, fz_matrix ctm, Page& out) {
   }
 }
 
-Page load(const Source& src, const std::string& name) {
-  Engine engine(kMemoryCap);
+StopError too_big(const std::string& name) {
+  return StopError(kReadStep, "文件过大或过于复杂，超出了可用内存上限", name);
+}
+
+Page load(const Source& src, const std::string& name, const detail::Limits& limits) {
+  std::optional<Engine> started;
+  try {
+    started.emplace(limits.memory_cap);
+  } catch (const std::bad_alloc&) {
+    throw StopError(kOpenStep, "内存不足，无法启动PDF引擎", name);
+  }
+  Engine& engine = *started;
   fz_context* ctx = engine.ctx();
-  auto too_big = [&] {
-    return StopError(kReadStep, "文件过大或过于复杂，超出了可用内存上限", name);
-  };
 
   pdf_document* raw_doc = open_document(ctx, src);
   if (raw_doc == nullptr) {
-    if (engine.memory_exhausted()) throw too_big();
+    if (engine.memory_exhausted()) throw too_big(name);
     throw StopError(kOpenStep, "文件已损坏或不是PDF文件，无法打开或修复", name);
   }
   Document doc{ctx, raw_doc};
@@ -214,14 +220,14 @@ Page load(const Source& src, const std::string& name) {
   }
   const int pages = unlocked < 0 ? -1 : count_pages(ctx, doc.doc);
   if (pages < 0) {
-    if (engine.memory_exhausted()) throw too_big();
+    if (engine.memory_exhausted()) throw too_big(name);
     throw StopError(kOpenStep, "文件已损坏，无法读取页面目录", name);
   }
   if (pages == 0) throw StopError(kOpenStep, "文件中没有任何页面，应至少有一页", name);
 
   pdf_page* raw_page = load_page(ctx, doc.doc);
   if (raw_page == nullptr) {
-    if (engine.memory_exhausted()) throw too_big();
+    if (engine.memory_exhausted()) throw too_big(name);
     throw StopError(kReadStep, "第一页已损坏，无法读取", name);
   }
   PageHandle page{ctx, raw_page};
@@ -229,7 +235,7 @@ Page load(const Source& src, const std::string& name) {
   const Geometry geometry = page_geometry(ctx, page.page);
   const fz_matrix ctm = page_transform(geometry);
 
-  Collector collector(ctx, detail::Limits{});
+  Collector collector(ctx, limits);
   Page& out = collector.page;
   out.mediabox = {detail::to_double(geometry.mediabox.x0), detail::to_double(geometry.mediabox.y0),
                   detail::to_double(geometry.mediabox.x1), detail::to_double(geometry.mediabox.y1)};
@@ -244,7 +250,7 @@ Page load(const Source& src, const std::string& name) {
     detail::CurrentCollector guard(collector);
     ran = run_contents(ctx, doc.doc, page.page, ctm, &collector);
   }
-  if (engine.memory_exhausted()) throw too_big();
+  if (engine.memory_exhausted()) throw too_big(name);
   if (!collector.failure().empty()) throw StopError(kReadStep, collector.failure(), name);
   if (!ran) throw StopError(kReadStep, "第一页的内容已损坏，无法解析", name);
 
@@ -258,13 +264,20 @@ Page load(const Source& src, const std::string& name) {
 Page load_first_page(const std::string& path) {
   Source src;
   src.path = &path;
-  return load(src, path);
+  return load(src, path, detail::Limits{});
 }
 
 Page load_first_page_from_memory(std::string_view bytes, const std::string& name) {
   Source src;
   src.bytes = bytes;
-  return load(src, name);
+  return load(src, name, detail::Limits{});
+}
+
+Page detail::load_first_page_from_memory(std::string_view bytes, const std::string& name,
+                                         const Limits& limits) {
+  Source src;
+  src.bytes = bytes;
+  return load(src, name, limits);
 }
 
 }  // namespace fapiao::pdf

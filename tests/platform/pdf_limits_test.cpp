@@ -1,0 +1,99 @@
+// A page that would take too much memory, too many objects or too long stops
+// with a clear error instead of exhausting the machine.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pdf_fixture.h"
+#include "platform/pdf/limits.h"
+#include "util/error.h"
+
+namespace fapiao {
+namespace {
+
+// A one-page PDF whose content stream is `content`, with a correct xref table.
+std::string one_page_pdf(const std::string& content) {
+  const std::string objects[] = {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R >>",
+      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
+          "\nendstream",
+  };
+  std::string out = "%PDF-1.4\n";
+  std::vector<std::size_t> offsets;
+  for (std::size_t i = 0; i < std::size(objects); ++i) {
+    offsets.push_back(out.size());
+    out += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const std::size_t xref = out.size();
+  out += "xref\n0 5\n0000000000 65535 f \n";
+  for (std::size_t off : offsets) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", off);
+    out += line;
+  }
+  out += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return out;
+}
+
+std::string many_lines(int n) {
+  std::string content;
+  for (int i = 0; i < n; ++i) content += "10 " + std::to_string(i % 800) + " m 300 10 l S\n";
+  return content;
+}
+
+std::string stop_detail(const std::string& pdf, const pdf::detail::Limits& limits) {
+  try {
+    pdf::detail::load_first_page_from_memory(pdf, "hostile.pdf", limits);
+  } catch (const StopError& e) {
+    EXPECT_EQ(e.file(), "hostile.pdf");
+    return e.detail();
+  }
+  return "(read without error)";
+}
+
+TEST(PdfLimits, WithinTheLimitsThePageIsRead) {
+  const auto page = pdf::detail::load_first_page_from_memory(one_page_pdf(many_lines(2000)),
+                                                             "many.pdf", {});
+  EXPECT_EQ(page.lines.size(), 2000u);
+  EXPECT_EQ(page.edges.size(), 2000u);
+}
+
+TEST(PdfLimits, TooManyObjects) {
+  pdf::detail::Limits limits;
+  limits.max_objects = 500;
+  EXPECT_NE(stop_detail(one_page_pdf(many_lines(2000)), limits).find("数量过多"),
+            std::string::npos);
+}
+
+TEST(PdfLimits, TooMuchMemory) {
+  pdf::detail::Limits limits;
+  limits.memory_cap = 800 << 10;
+  EXPECT_NE(stop_detail(testing::read_file(testing::pdf_fixture("text.pdf")), limits).find("超出了可用内存上限"),
+            std::string::npos);
+}
+
+TEST(PdfLimits, TooLong) {
+  pdf::detail::Limits limits;
+  limits.max_time = std::chrono::milliseconds(0);
+  EXPECT_NE(stop_detail(one_page_pdf(many_lines(2000)), limits).find("超时"), std::string::npos);
+}
+
+TEST(PdfLimits, DeeplyNestedStatesAreHarmless) {
+  std::string content;
+  for (int i = 0; i < 5000; ++i) content += "q 0 0 1 rg ";
+  content += "10 10 m 300 10 l S ";
+  for (int i = 0; i < 5000; ++i) content += "Q ";
+  content += "10 20 m 300 20 l S ";
+  pdf::detail::Limits limits;
+  limits.max_state_depth = 100;
+  const auto page = pdf::detail::load_first_page_from_memory(one_page_pdf(content), "q.pdf",
+                                                             limits);
+  ASSERT_EQ(page.lines.size(), 2u);
+  EXPECT_EQ(page.lines[0].non_stroking_color, (pdf::Color{std::vector<double>{0, 0, 1}}));
+  EXPECT_EQ(page.lines[1].non_stroking_color, pdf::Color{});  // every q undone
+}
+
+}  // namespace
+}  // namespace fapiao
