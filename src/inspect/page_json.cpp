@@ -6,50 +6,113 @@ namespace fapiao::inspect {
 
 namespace {
 
-std::string color_json(const pdf::Color& c) {
-  if (const double* gray = std::get_if<double>(&c)) return json_number(*gray);
-  if (const auto* list = std::get_if<std::vector<double>>(&c)) {
-    std::string out = "[";
+// Everything appends to one string: simple, and it keeps clear of a false
+// -Wrestrict warning that GCC 12 gives for "literal" + temporary string.
+void put_color(std::string& out, const pdf::Color& c) {
+  if (const double* gray = std::get_if<double>(&c)) {
+    out += json_number(*gray);
+  } else if (const auto* list = std::get_if<std::vector<double>>(&c)) {
+    out += '[';
     for (std::size_t i = 0; i < list->size(); ++i) {
       if (i > 0) out += ", ";
       out += json_number((*list)[i]);
     }
-    return out + "]";
+    out += ']';
+  } else {
+    out += "null";
   }
-  return "null";
 }
 
-std::string box_json(double x0, double y0, double x1, double y1) {
-  return "\"x0\": " + json_number(x0) + ", \"y0\": " + json_number(y0) +
-         ", \"x1\": " + json_number(x1) + ", \"y1\": " + json_number(y1);
+void put_key(std::string& out, const char* key, double value) {
+  out += '"';
+  out += key;
+  out += "\": ";
+  out += json_number(value);
 }
 
-std::string shape_json(const pdf::Object& o) {
-  std::string out = "{" + box_json(o.x0, o.y0, o.x1, o.y1) +
-                    ", \"width\": " + json_number(o.width) +
-                    ", \"height\": " + json_number(o.height) + ", \"pts\": [";
+void put_box(std::string& out, double x0, double y0, double x1, double y1) {
+  put_key(out, "x0", x0);
+  out += ", ";
+  put_key(out, "y0", y0);
+  out += ", ";
+  put_key(out, "x1", x1);
+  out += ", ";
+  put_key(out, "y1", y1);
+}
+
+void put_shape(std::string& out, const pdf::Object& o) {
+  out += '{';
+  put_box(out, o.x0, o.y0, o.x1, o.y1);
+  out += ", ";
+  put_key(out, "width", o.width);
+  out += ", ";
+  put_key(out, "height", o.height);
+  out += ", \"pts\": [";
   for (std::size_t i = 0; i < o.pts.size(); ++i) {
     if (i > 0) out += ", ";
-    out += "[" + json_number(o.pts[i].first) + ", " + json_number(o.pts[i].second) + "]";
+    out += '[';
+    out += json_number(o.pts[i].first);
+    out += ", ";
+    out += json_number(o.pts[i].second);
+    out += ']';
   }
   out += "], \"stroke\": ";
   out += o.stroke ? "true" : "false";
   out += ", \"fill\": ";
   out += o.fill ? "true" : "false";
-  out += ", \"stroking_color\": " + color_json(o.stroking_color) +
-         ", \"non_stroking_color\": " + color_json(o.non_stroking_color) +
-         ", \"object_type\": " + json_string(o.object_type) + "}";
-  return out;
+  out += ", \"stroking_color\": ";
+  put_color(out, o.stroking_color);
+  out += ", \"non_stroking_color\": ";
+  put_color(out, o.non_stroking_color);
+  out += ", \"object_type\": ";
+  out += json_string(o.object_type);
+  out += '}';
+}
+
+void put_char(std::string& out, const pdf::Char& c) {
+  out += "{\"text\": ";
+  out += json_string(c.text);
+  out += ", ";
+  put_box(out, c.x0, c.y0, c.x1, c.y1);
+  out += ", ";
+  put_key(out, "size", c.size);
+  out += ", \"font\": ";
+  out += json_string(c.font);
+  out += ", \"fill\": ";
+  put_color(out, c.non_stroking_color);
+  out += '}';
+}
+
+void put_edge(std::string& out, const pdf::Object& e) {
+  out += '{';
+  put_box(out, e.x0, e.y0, e.x1, e.y1);
+  out += ", \"kind\": ";
+  out += json_string(e.object_type);
+  out += '}';
+}
+
+void put_annot(std::string& out, const pdf::Object& a) {
+  out += "{\"subtype\": ";
+  out += json_string(a.subtype);
+  out += ", \"rect\": [";
+  const double r[4] = {a.x0, a.y0, a.x1, a.y1};
+  for (int i = 0; i < 4; ++i) {
+    if (i > 0) out += ", ";
+    out += json_number(r[i]);
+  }
+  out += "]}";
 }
 
 template <typename T, typename F>
-std::string list_json(const std::vector<T>& items, F&& one) {
-  std::string out = "[";
+void put_list(std::string& out, const char* key, const std::vector<T>& items, F put_one) {
+  out += ",\n\"";
+  out += key;
+  out += "\": [";
   for (std::size_t i = 0; i < items.size(); ++i) {
     out += i > 0 ? ",\n" : "\n";
-    out += one(items[i]);
+    put_one(out, items[i]);
   }
-  return out + "]";
+  out += ']';
 }
 
 }  // namespace
@@ -60,25 +123,19 @@ std::string page_to_json(const pdf::Page& page) {
     if (i > 0) out += ", ";
     out += json_number(page.mediabox[i]);
   }
-  out += "], \"rotate\": " + std::to_string(page.rotate) +
-         ", \"width\": " + json_number(page.width) + ", \"height\": " + json_number(page.height) +
-         "},\n\"chars\": ";
-  out += list_json(page.chars, [](const pdf::Char& c) {
-    return "{\"text\": " + json_string(c.text) + ", " + box_json(c.x0, c.y0, c.x1, c.y1) +
-           ", \"size\": " + json_number(c.size) + ", \"font\": " + json_string(c.font) +
-           ", \"fill\": " + color_json(c.non_stroking_color) + "}";
-  });
-  out += ",\n\"lines\": " + list_json(page.lines, shape_json);
-  out += ",\n\"rects\": " + list_json(page.rects, shape_json);
-  out += ",\n\"curves\": " + list_json(page.curves, shape_json);
-  out += ",\n\"edges\": " + list_json(page.edges, [](const pdf::Object& e) {
-    return "{" + box_json(e.x0, e.y0, e.x1, e.y1) + ", \"kind\": " + json_string(e.object_type) +
-           "}";
-  });
-  out += ",\n\"annots\": " + list_json(page.annots, [](const pdf::Object& a) {
-    return "{\"subtype\": " + json_string(a.subtype) + ", \"rect\": [" + json_number(a.x0) +
-           ", " + json_number(a.y0) + ", " + json_number(a.x1) + ", " + json_number(a.y1) + "]}";
-  });
+  out += "], \"rotate\": ";
+  out += std::to_string(page.rotate);
+  out += ", ";
+  put_key(out, "width", page.width);
+  out += ", ";
+  put_key(out, "height", page.height);
+  out += '}';
+  put_list(out, "chars", page.chars, put_char);
+  put_list(out, "lines", page.lines, put_shape);
+  put_list(out, "rects", page.rects, put_shape);
+  put_list(out, "curves", page.curves, put_shape);
+  put_list(out, "edges", page.edges, put_edge);
+  put_list(out, "annots", page.annots, put_annot);
   out += "}\n";
   return out;
 }

@@ -73,4 +73,15 @@ Engine::Engine(std::size_t memory_cap) {
 
 Engine::~Engine() { fz_drop_context(ctx_); }
 
+void Engine::forget_document() { fz_empty_store(ctx_); }
+
+Engine& shared_engine(std::size_t memory_cap) {
+  thread_local std::unique_ptr<Engine> engine;
+  if (!engine || engine->memory_cap() != memory_cap || engine->memory_exhausted()) {
+    engine.reset();
+    engine = std::make_unique<Engine>(memory_cap);
+  }
+  return *engine;
+}
+
 }  // namespace fapiao::pdf::detail

@@ -7,9 +7,12 @@
 #include <mupdf/pdf.h>
 
 #include <cstddef>
+#include <memory>
 
 namespace fapiao::pdf::detail {
 
+// One engine serves many files in turn: it keeps MuPDF's font machinery
+// (FreeType and the built-in substitute fonts) warm between them.
 class Engine {
  public:
   explicit Engine(std::size_t memory_cap);
@@ -18,8 +21,11 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   fz_context* ctx() const { return ctx_; }
+  std::size_t memory_cap() const { return budget_.cap; }
   // True once an allocation was refused because of the cap.
   bool memory_exhausted() const { return budget_.refused; }
+  // Between files: drops what the store cached for the last document.
+  void forget_document();
 
  private:
   struct Budget {
@@ -35,5 +41,9 @@ class Engine {
   fz_alloc_context alloc_{};
   fz_context* ctx_ = nullptr;
 };
+
+// The engine of this thread with the given cap; a fresh one after an engine
+// ran out of memory, so that no half-failed state carries over.
+Engine& shared_engine(std::size_t memory_cap);
 
 }  // namespace fapiao::pdf::detail

@@ -198,14 +198,19 @@ StopError too_big(const std::string& name) {
 }
 
 Page load(const Source& src, const std::string& name, const detail::Limits& limits) {
-  std::optional<Engine> started;
+  Engine* started = nullptr;
   try {
-    started.emplace(limits.memory_cap);
+    started = &detail::shared_engine(limits.memory_cap);
   } catch (const std::bad_alloc&) {
     throw StopError(kOpenStep, "内存不足，无法启动PDF引擎", name);
   }
   Engine& engine = *started;
   fz_context* ctx = engine.ctx();
+  // Whatever this file leaves in the engine's cache goes with it.
+  struct Forget {
+    Engine& e;
+    ~Forget() { e.forget_document(); }
+  } forget{engine};
 
   pdf_document* raw_doc = open_document(ctx, src);
   if (raw_doc == nullptr) {
