@@ -1,6 +1,7 @@
 #include "inspect/inspect.h"
 
 #include <exception>
+#include <optional>
 
 #include "PDFInvoiceUtils/grid_search.h"
 #include "inspect/json_writer.h"
@@ -74,10 +75,18 @@ int inspect_pdf(const std::string& path, bool json, std::ostream& out, std::ostr
     }
   }
   bool ok = true;
+  std::optional<pdf::Page> page;
+  out << "== 第一页文本（提取所得，未规范化）==\n";
+  ok &= stage(out, [&] {
+    page = pdf::load_first_page(path);
+    out << pdf::extract_text(page->chars).value_or("（第一页没有任何字符）") << "\n";
+  });
   out << "== 页面文本（规范化后）==\n";
   ok &= stage(out, [&] { out << get_txt_from_pdf(path) << "\n"; });
-  out << "== 表格网格 ==\n";
-  ok &= stage(out, [&] { print_grid(pdf::load_first_page(path), out); });
+  if (page) {
+    out << "== 表格网格 ==\n";
+    ok &= stage(out, [&] { print_grid(*page, out); });
+  }
   out << "== 字段记录 ==\n";
   ok &= stage(out, [&] { out << record_map_json(get_dtl_from_pdf(path)); });
   return ok ? 0 : 1;

@@ -174,3 +174,25 @@ TEST(PaintedPath, RectFromAPathDrawnTheOtherWayRound) {
 
 }  // namespace
 }  // namespace fapiao
+
+namespace fapiao {
+namespace {
+
+// A page with /Rotate 90 is read as displayed. Its media box is 842 wide and
+// 595 high, so it shows 595 by 842: a horizontal line drawn at y = 100 from
+// x = 100 to 300 stands upright at x = 100, from 842 - 300 to 842 - 100.
+TEST(PdfRotatedPage, CoordinatesOfThePageAsDisplayed) {
+  const pdf::Page page = pdf::load_first_page(testing::pdf_fixture("rotated.pdf"));
+  EXPECT_EQ(page.rotate, 90);
+  EXPECT_EQ(page.width, 595);
+  EXPECT_EQ(page.height, 842);
+  ASSERT_EQ(page.lines.size(), 1u);
+  expect_box(page.lines[0], 100, 542, 100, 742);
+  ASSERT_EQ(page.chars.size(), 1u);
+  EXPECT_EQ(page.chars[0].text, "R");
+  EXPECT_NEAR(page.chars[0].x0, 200 - 12 * 0.207, 0.01);  // the descent now points left
+  EXPECT_NEAR(page.chars[0].y1, 742, 0.01);               // the origin's x, turned
+}
+
+}  // namespace
+}  // namespace fapiao
