@@ -48,7 +48,8 @@ TEST(PdfText, SpacesFromGapsAndLinesFromTops) {
             "G H\n"        // tops 2 apart share a line
             "I\n"          // 3.5 below the previous top starts a new one
             "电子普通发票\n"  // embedded subset font
-            "价税合计");     // predefined CMap, font not embedded
+            "价税合计\n"    // predefined CMap, font not embedded
+            "0123456789012345678901234567890123456789");
 }
 
 TEST(PdfText, TitleWithSpacesBetweenItsCharacters) {

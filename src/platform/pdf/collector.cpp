@@ -1,6 +1,7 @@
 #include "platform/pdf/collector.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/pdf/float_text.h"
 #include "platform/pdf/shapes.h"
@@ -84,6 +85,15 @@ int array_length(fz_context* ctx, pdf_obj* array) {
   fz_try(ctx) { n = pdf_array_len(ctx, array); }
   fz_catch(ctx) { n = 0; }
   return n;
+}
+
+std::optional<double> file_width_of(const std::vector<WidthRange>& widths, int cid) {
+  auto it = std::upper_bound(widths.begin(), widths.end(), cid,
+                             [](int c, const WidthRange& r) { return c < r.lo; });
+  if (it == widths.begin()) return std::nullopt;
+  --it;
+  if (cid > it->hi) return std::nullopt;
+  return it->width;
 }
 
 Pt to_page(fz_point p, fz_matrix ctm) {
@@ -192,8 +202,9 @@ void Collector::set_stroke(Color c) noexcept {
   state().stroke = std::move(c);
 }
 
-void Collector::select_font(const char* name, pdf_font_desc* desc) noexcept {
+void Collector::select_font(const char* name, pdf_font_desc* desc, float size) noexcept {
   tick();
+  state().font_size = size;
   if (desc == nullptr) {
     state().font = -1;
     return;
@@ -212,7 +223,7 @@ void Collector::select_font(const char* name, pdf_font_desc* desc) noexcept {
     }
   }
   try {
-    fonts_.push_back({desc, facts.descent, std::move(facts.name)});
+    fonts_.push_back({desc, facts.descent, std::move(facts.name), std::move(facts.widths)});
     pdf_keep_font(ctx_, desc);
     state().font = static_cast<int>(fonts_.size() - 1);
   } catch (...) {
@@ -240,7 +251,12 @@ void Collector::queue_string(const unsigned char* bytes, std::size_t len) noexce
       if (cid < 0) continue;
       QueuedGlyph g;
       g.gid = pdf_font_cid_to_gid(ctx_, desc, cid);
-      g.advance = static_cast<float>(pdf_lookup_hmtx(ctx_, desc, cid).w) / 1000.0f;
+      const double engine_width = pdf_lookup_hmtx(ctx_, desc, cid).w;
+      const double file_width = file_width_of(fonts_[font].widths, cid).value_or(engine_width);
+      g.advance = static_cast<float>(file_width / 1000.0);
+      g.size = state().font_size;
+      g.shift = line_shift_;
+      if (desc->wmode == 0) line_shift_ += (file_width - engine_width) / 1000.0 * g.size;
       g.font = font;
       g.fill = state().fill;
       queue_.push_back(std::move(g));
@@ -332,9 +348,11 @@ void Collector::add_glyph(const fz_text_span& span, const fz_text_item& item, fz
   QueuedGlyph queued;
   float advance = 0;
   float descent = 0;
+  float shift = 0;  // along the baseline, in units of the font size
   Char ch;
   if (take_queued(item.gid, queued)) {
     advance = queued.advance;
+    if (queued.size != 0) shift = static_cast<float>(queued.shift / queued.size);
     if (queued.font >= 0) {
       descent = fonts_[queued.font].descent;
       ch.font = fonts_[queued.font].name;
@@ -350,7 +368,12 @@ void Collector::add_glyph(const fz_text_span& span, const fz_text_item& item, fz
   // The box runs from the origin plus (0, descent) to the origin plus
   // (advance, descent + 1), in the glyph's own space scaled by the font size.
   const fz_matrix glyph = fz_concat(span.trm, ctm);
-  const fz_point origin = fz_transform_point(fz_make_point(item.x, item.y), ctm);
+  fz_point origin = fz_transform_point(fz_make_point(item.x, item.y), ctm);
+  if (shift != 0) {
+    const fz_point s = fz_transform_vector(fz_make_point(shift, 0), glyph);
+    origin.x += s.x;
+    origin.y += s.y;
+  }
   const fz_point a = fz_transform_vector(fz_make_point(0, descent), glyph);
   const fz_point b = fz_transform_vector(fz_make_point(advance, descent + 1), glyph);
   const float xa = origin.x + a.x, ya = origin.y + a.y;

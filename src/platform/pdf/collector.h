@@ -18,22 +18,36 @@
 namespace fapiao::pdf::detail {
 
 // A font as selected by Tf: MuPDF's description plus what the boxes need.
+// Widths as the file writes them, for codes lo..hi, in thousandths.
+struct WidthRange {
+  int lo = 0, hi = 0;
+  double width = 0;
+};
+
 struct FontState {
   pdf_font_desc* desc = nullptr;  // a kept reference
   float descent = 0;              // in units of the font size, negative
   std::string name;
+  // MuPDF keeps widths as whole thousandths; these are the file's own (sorted
+  // by lo), so that fractional widths do not drift along a line.
+  std::vector<WidthRange> widths;
 };
 
 struct GraphicsState {
   Color fill;
   Color stroke;
   int font = -1;  // index into Collector::fonts
+  float font_size = 0;
 };
 
 // One glyph shown by Tj / TJ / ' / ", waiting for the device to receive it.
 struct QueuedGlyph {
   int gid = 0;
   float advance = 0;  // in units of the font size
+  // How far MuPDF's pen is behind the file's widths at this glyph, in text
+  // space units, and the font size the glyph was shown with.
+  double shift = 0;
+  float size = 0;
   int font = -1;
   Color fill;
 };
@@ -60,6 +74,11 @@ struct OriginalOps {
   void (*op_SC_shade)(fz_context*, pdf_processor*, const char*, fz_shade*) = nullptr;
   void (*op_sc_shade)(fz_context*, pdf_processor*, const char*, fz_shade*) = nullptr;
   void (*op_Do_form)(fz_context*, pdf_processor*, const char*, pdf_obj*, pdf_obj*) = nullptr;
+  void (*op_BT)(fz_context*, pdf_processor*) = nullptr;
+  void (*op_Td)(fz_context*, pdf_processor*, float, float) = nullptr;
+  void (*op_TD)(fz_context*, pdf_processor*, float, float) = nullptr;
+  void (*op_Tm)(fz_context*, pdf_processor*, float, float, float, float, float, float) = nullptr;
+  void (*op_Tstar)(fz_context*, pdf_processor*) = nullptr;
   void (*op_m)(fz_context*, pdf_processor*, float, float) = nullptr;
   void (*op_l)(fz_context*, pdf_processor*, float, float) = nullptr;
   void (*op_re)(fz_context*, pdf_processor*, float, float, float, float) = nullptr;
@@ -92,7 +111,9 @@ class Collector {
   void leave_form() noexcept;
   void set_fill(Color c) noexcept;
   void set_stroke(Color c) noexcept;
-  void select_font(const char* name, pdf_font_desc* desc) noexcept;
+  void select_font(const char* name, pdf_font_desc* desc, float size) noexcept;
+  // A text positioning operator: the pen is where the file says again.
+  void new_text_line() noexcept { line_shift_ = 0; }
   void queue_string(const unsigned char* bytes, std::size_t len) noexcept;
   void queue_array(pdf_obj* array) noexcept;
   void set_page_resources(pdf_obj* resources) noexcept;
@@ -118,6 +139,7 @@ class Collector {
   std::vector<pdf_obj*> resources_;
   std::vector<FontState> fonts_;
   std::deque<QueuedGlyph> queue_;
+  double line_shift_ = 0;
 
   // The same path or text may reach the device twice (fill then stroke, or
   // show then clip); a kept reference makes the pointer a safe identity.
@@ -146,6 +168,7 @@ struct FontFacts {
   bool found = false;
   float descent = 0;  // in units of the font size, negative
   std::string name;
+  std::vector<WidthRange> widths;
 };
 FontFacts read_font_facts(fz_context* ctx, pdf_obj* resources, const char* name) noexcept;
 

@@ -42,7 +42,7 @@ void hook_Q(fz_context* ctx, pdf_processor* proc) {
 
 void hook_Tf(fz_context* ctx, pdf_processor* proc, const char* name, pdf_font_desc* font,
              float size) {
-  col().select_font(name, font);
+  col().select_font(name, font, size);
   col().original.op_Tf(ctx, proc, name, font, size);
 }
 
@@ -57,12 +57,14 @@ void hook_TJ(fz_context* ctx, pdf_processor* proc, pdf_obj* array) {
 }
 
 void hook_squote(fz_context* ctx, pdf_processor* proc, char* str, size_t len) {
+  col().new_text_line();
   col().queue_string(reinterpret_cast<unsigned char*>(str), len);
   col().original.op_squote(ctx, proc, str, len);
 }
 
 void hook_dquote(fz_context* ctx, pdf_processor* proc, float aw, float ac, char* str,
                  size_t len) {
+  col().new_text_line();
   col().queue_string(reinterpret_cast<unsigned char*>(str), len);
   col().original.op_dquote(ctx, proc, aw, ac, str, len);
 }
@@ -186,6 +188,32 @@ void hook_Do_form(fz_context* ctx, pdf_processor* proc, const char* name, pdf_ob
   fz_catch(ctx) { fz_rethrow(ctx); }
 }
 
+void hook_BT(fz_context* ctx, pdf_processor* proc) {
+  col().new_text_line();
+  col().original.op_BT(ctx, proc);
+}
+
+void hook_Td(fz_context* ctx, pdf_processor* proc, float tx, float ty) {
+  col().new_text_line();
+  col().original.op_Td(ctx, proc, tx, ty);
+}
+
+void hook_TD(fz_context* ctx, pdf_processor* proc, float tx, float ty) {
+  col().new_text_line();
+  col().original.op_TD(ctx, proc, tx, ty);
+}
+
+void hook_Tm(fz_context* ctx, pdf_processor* proc, float a, float b, float c, float d, float e,
+             float f) {
+  col().new_text_line();
+  col().original.op_Tm(ctx, proc, a, b, c, d, e, f);
+}
+
+void hook_Tstar(fz_context* ctx, pdf_processor* proc) {
+  col().new_text_line();
+  col().original.op_Tstar(ctx, proc);
+}
+
 // Path construction only counts towards the time budget.
 void hook_m(fz_context* ctx, pdf_processor* proc, float x, float y) {
   col().tick();
@@ -229,6 +257,11 @@ void install_hooks(pdf_processor* proc, Collector& c) {
   FAPIAO_HOOK(SC_shade)
   FAPIAO_HOOK(sc_shade)
   FAPIAO_HOOK(Do_form)
+  FAPIAO_HOOK(BT)
+  FAPIAO_HOOK(Td)
+  FAPIAO_HOOK(TD)
+  FAPIAO_HOOK(Tm)
+  FAPIAO_HOOK(Tstar)
   FAPIAO_HOOK(m)
   FAPIAO_HOOK(l)
   FAPIAO_HOOK(re)
