@@ -75,6 +75,9 @@ Archive Archive::open_file(const std::string& path) {
   auto status = std::filesystem::status(path, ec);
   if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
     throw StopError(kStep, "不是普通文件，无法作为OFD读取");
+  // libzip takes an empty file for an empty archive; it is no archive at all.
+  if (!ec && std::filesystem::is_regular_file(status) && std::filesystem::file_size(path, ec) == 0 && !ec)
+    throw StopError(kStep, "文件为空，不是有效的OFD（zip）压缩包");
   int code = 0;
   zip_t* z = zip_open(path.c_str(), ZIP_RDONLY, &code);
   if (z == nullptr) throw_open_error(code);
@@ -84,6 +87,7 @@ Archive Archive::open_file(const std::string& path) {
 }
 
 Archive Archive::open_memory(std::string bytes) {
+  if (bytes.empty()) throw StopError(kStep, "数据为空，不是有效的OFD（zip）压缩包");
   auto impl = std::make_unique<Impl>();
   impl->memory = std::move(bytes);
   ErrorHolder err;
