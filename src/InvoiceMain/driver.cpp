@@ -20,7 +20,8 @@ std::string banner() {
   b += "\n";
   b += "提供PDF文件所在路径，程序将在路径中遍历PDF和OFD文件并进行解析（可以包含多级目录）" +
        std::string(6, ' ') + "\n";
-  b += "解析完成后，解析的信息将写入PDF、OFD文件所在路径的Excel文件中" + std::string(26, ' ') + "\n";
+  b +=
+      "解析完成后，解析的信息将写入PDF、OFD文件所在路径的Excel文件中" + std::string(26, ' ') + "\n";
   b += "\n";
   b += "若发现程序报错，或部分发票信息未解析完全，请提交对应的PDF文件给" +
        std::string(kContactAddress) + " \n";
@@ -121,9 +122,10 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
 
   const auto files = get_pdf_list(folder, resolved);
   if (files.size() > kMaxReportRecords)
-    throw StopError("收集发票文件",
-                    "找到 " + std::to_string(files.size()) + " 个PDF/OFD文件，超过报表最多可容纳的 " +
-                        std::to_string(kMaxReportRecords) + " 行；请把文件分到几个文件夹中分批处理");
+    throw StopError("收集发票文件", "找到 " + std::to_string(files.size()) +
+                                        " 个PDF/OFD文件，超过报表最多可容纳的 " +
+                                        std::to_string(kMaxReportRecords) +
+                                        " 行；请把文件分到几个文件夹中分批处理");
   auto records = get_invoice_object(files, out);
 
   const std::string stamp = fs::local_timestamp();
@@ -137,11 +139,13 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
 }
 
 std::string stop_message(const StopError& error) {
-  std::string msg = "程序已停止：" + error.step() + "失败。\n";
+  // Starts on a line of its own, also after a prompt that has no line end.
+  std::string msg = "\n程序已停止：" + error.step() + "失败。\n";
   if (!error.file().empty()) msg += "文件：" + printable(error.file()) + "\n";
   msg += "原因：" + printable(error.detail()) + "\n";
-  if (!error.file().empty()) msg += "请将该文件移出文件夹后重新运行，并把该文件提交给 " +
-                                    std::string(kContactAddress) + "。\n";
+  if (!error.file().empty())
+    msg +=
+        "请将该文件移出文件夹后重新运行，并把该文件提交给 " + std::string(kContactAddress) + "。\n";
   return msg;
 }
 

@@ -17,10 +17,10 @@ int main(int argc, char** argv) {
     std::cerr << fapiao::stop_message(e) << std::flush;
   } catch (const std::bad_alloc&) {
     std::cout << std::flush;
-    std::cerr << "程序已停止：内存不足。\n" << std::flush;
+    std::cerr << "\n程序已停止：内存不足。\n" << std::flush;
   } catch (const std::exception& e) {
     std::cout << std::flush;
-    std::cerr << "程序已停止：发生意外错误（" << e.what() << "）。\n" << std::flush;
+    std::cerr << "\n程序已停止：发生意外错误（" << e.what() << "）。\n" << std::flush;
   }
   return 1;
 }

@@ -24,8 +24,7 @@ std::string text_of(const Value& v) {
 
 double amount_of(const eInvoice& record) {
   auto it = record.col_dict.find("TaxInclusiveTotalAmount");
-  if (it == record.col_dict.end() || std::holds_alternative<std::monostate>(it->second))
-    return 0.0;
+  if (it == record.col_dict.end() || std::holds_alternative<std::monostate>(it->second)) return 0.0;
   if (const auto* d = std::get_if<double>(&it->second)) return *d;
   if (const auto* s = std::get_if<std::string>(&it->second); s && s->empty()) return 0.0;
 

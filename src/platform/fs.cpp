@@ -14,9 +14,8 @@ namespace stdfs = std::filesystem;
 
 std::string join(std::string_view left, std::string_view name) {
   std::string out(left);
-  const bool ends_with_separator =
-      !out.empty() && (out.back() == kSeparator || out.back() == '/' ||
-                       (kSeparator == '\\' && out.back() == ':'));
+  const bool ends_with_separator = !out.empty() && (out.back() == kSeparator || out.back() == '/' ||
+                                                    (kSeparator == '\\' && out.back() == ':'));
   if (!ends_with_separator) out += kSeparator;
   out += name;
   return out;
@@ -45,8 +44,8 @@ void change_directory(const stdfs::path& folder) {
   std::error_code ec;
   stdfs::current_path(folder, ec);
   if (ec)
-    throw StopError("进入文件夹", "无法将 " + printable(folder.string()) +
-                                       " 设为工作目录（" + ec.message() + "）");
+    throw StopError("进入文件夹", "无法将 " + printable(folder.string()) + " 设为工作目录（" +
+                                      ec.message() + "）");
 }
 
 namespace {

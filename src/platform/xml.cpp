@@ -1,10 +1,9 @@
 // pugixml adapter: the only file that includes <pugixml.hpp>.
 #include "platform/xml.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cctype>
+#include <pugixml.hpp>
 
 #include "platform/charset.h"
 #include "util/error.h"
@@ -74,10 +73,14 @@ std::optional<unsigned long> parse_char_ref(std::string_view digits, int base) {
   unsigned long value = 0;
   for (char c : digits) {
     int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else return std::nullopt;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else if (base == 16 && c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else
+      return std::nullopt;
     value = value * static_cast<unsigned long>(base) + static_cast<unsigned long>(d);
   }
   return value;
@@ -98,13 +101,19 @@ std::string decode_references(std::string_view raw) {
     }
     out.append(raw.substr(i, amp - i));
     std::size_t semi = raw.find(';', amp + 1);
-    if (semi == std::string_view::npos || semi - amp > 40) not_well_formed("“&”后没有完整的实体引用");
+    if (semi == std::string_view::npos || semi - amp > 40)
+      not_well_formed("“&”后没有完整的实体引用");
     std::string_view name = raw.substr(amp + 1, semi - amp - 1);
-    if (name == "lt") out += '<';
-    else if (name == "gt") out += '>';
-    else if (name == "amp") out += '&';
-    else if (name == "apos") out += '\'';
-    else if (name == "quot") out += '"';
+    if (name == "lt")
+      out += '<';
+    else if (name == "gt")
+      out += '>';
+    else if (name == "amp")
+      out += '&';
+    else if (name == "apos")
+      out += '\'';
+    else if (name == "quot")
+      out += '"';
     else if (name.starts_with('#')) {
       bool hex = name.size() > 1 && name[1] == 'x';
       auto cp = parse_char_ref(name.substr(hex ? 2 : 1), hex ? 16 : 10);

@@ -76,7 +76,8 @@ Archive Archive::open_file(const std::string& path) {
   if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
     throw StopError(kStep, "不是普通文件，无法作为OFD读取");
   // libzip takes an empty file for an empty archive; it is no archive at all.
-  if (!ec && std::filesystem::is_regular_file(status) && std::filesystem::file_size(path, ec) == 0 && !ec)
+  if (!ec && std::filesystem::is_regular_file(status) &&
+      std::filesystem::file_size(path, ec) == 0 && !ec)
     throw StopError(kStep, "文件为空，不是有效的OFD（zip）压缩包");
   int code = 0;
   zip_t* z = zip_open(path.c_str(), ZIP_RDONLY, &code);
@@ -110,7 +111,8 @@ std::optional<std::string> Archive::read_member(const std::string& name, std::si
   zip_stat_init(&st);
   if (zip_stat_index(z, static_cast<zip_uint64_t>(index), 0, &st) == 0 &&
       (st.valid & ZIP_STAT_SIZE) && st.size > cap)
-    throw StopError(kStep, "压缩包成员 " + name + " 解压后超过 " + size_limit_text(cap) + " 的上限");
+    throw StopError(kStep,
+                    "压缩包成员 " + name + " 解压后超过 " + size_limit_text(cap) + " 的上限");
 
   std::unique_ptr<zip_file_t, FileCloser> file(
       zip_fopen_index(z, static_cast<zip_uint64_t>(index), 0));
@@ -127,7 +129,9 @@ std::optional<std::string> Archive::read_member(const std::string& name, std::si
   for (;;) {
     zip_int64_t n = zip_fread(file.get(), buffer, sizeof buffer);
     if (n < 0) {
-      std::string why = zip_error_strerror(zip_file_get_error(file.get()));
+      zip_error_t* err = zip_file_get_error(file.get());
+      std::string why = zip_error_code_zip(err) == ZIP_ER_CRC ? std::string("校验和不符")
+                                                              : zip_error_strerror(err);
       throw StopError(kStep, "压缩包成员 " + name + " 的数据已损坏（" + why + "）");
     }
     if (n == 0) break;

@@ -56,20 +56,20 @@ TEST(OfdReader, FollowsTheTextRulesOnNestedFieldsCdataEntitiesAndBlanks) {
     const char* expected;
   };
   const Case cases[] = {
-      {"InvoiceNo", "11111111"},          // first in document order, inside a group
-      {"BuyerName", "嵌套的购买方"},      // at any depth
+      {"InvoiceNo", "11111111"},           // first in document order, inside a group
+      {"BuyerName", "嵌套的购买方"},       // at any depth
       {"InvoiceCode", "  044031900111 "},  // blanks kept
-      {"SellerName", "A&B<C> 行\"i'"},    // references resolved
+      {"SellerName", "A&B<C> 行\"i'"},     // references resolved
       {"Note", "备注<含尖括号>&amp;"},     // a leading CDATA section, taken as is
-      {"Payee", ""},                      // no child nodes
+      {"Payee", ""},                       // no child nodes
       {"Checker", ""},
-      {"BuyerAddrTel", "地址"},           // up to the first nested markup
-      {"Issuea1", ""},                    // begins with a nested element
-      {"Tpvn", "093062"},                 // a comment is no content
+      {"BuyerAddrTel", "地址"},  // up to the first nested markup
+      {"Issuea1", ""},           // begins with a nested element
+      {"Tpvn", "093062"},        // a comment is no content
       {"Issuea2", "ab"},
-      {"InvoiceClerk", "   "},            // blanks without a line feed are a value
+      {"InvoiceClerk", "   "},  // blanks without a line feed are a value
       {"TaxInclusiveTotalAmount", " 113.00 "},
-      {"DocID", ""},                      // absent element
+      {"DocID", ""},  // absent element
       // No text on the page contains "发票" outside nested markup: the attachment's title stays.
       {"headline", "附件中的标题"},
   };

@@ -39,20 +39,20 @@ TEST(XmlParse, ResolvesPredefinedEntitiesAndCharacterReferences) {
 
 TEST(XmlParse, RejectsWhatIsNotWellFormed) {
   const std::string cases[] = {
-      "<r><a>x</r>",                                           // mismatched end tag
-      "<r><a>x</a>",                                           // unclosed root
-      "<r>&undefined;</r>",                                    // no such entity
-      "<r>a & b</r>",                                          // bare ampersand
-      "<r>&#0;</r>",                                           // not an XML character
-      "<r>&#xZZ;</r>",                                         // bad character reference
-      "<r a='&nope;'/>",                                       // in an attribute too
-      "<r>\x01</r>",                                           // control character
-      "<r>\xC3</r>",                                           // broken UTF-8
-      "<a/><b/>",                                              // two root elements
-      "text only",                                             // no root element
-      "",                                                      // empty
+      "<r><a>x</r>",         // mismatched end tag
+      "<r><a>x</a>",         // unclosed root
+      "<r>&undefined;</r>",  // no such entity
+      "<r>a & b</r>",        // bare ampersand
+      "<r>&#0;</r>",         // not an XML character
+      "<r>&#xZZ;</r>",       // bad character reference
+      "<r a='&nope;'/>",     // in an attribute too
+      "<r>\x01</r>",         // control character
+      "<r>\xC3</r>",         // broken UTF-8
+      "<a/><b/>",            // two root elements
+      "text only",           // no root element
+      "",                    // empty
       "<!DOCTYPE r [<!ENTITY e SYSTEM \"file:///etc/hostname\">]><r>&e;</r>",  // external entity
-      "<!DOCTYPE r [<!ENTITY e \"inner\">]><r>&e;</r>",        // DTDs are not loaded
+      "<!DOCTYPE r [<!ENTITY e \"inner\">]><r>&e;</r>",  // DTDs are not loaded
   };
   for (const auto& c : cases) {
     EXPECT_THROW(Document::parse(c), StopError) << c;
@@ -75,7 +75,7 @@ TEST(XmlParse, KeepsElementsTextAndCdataInDocumentOrderAndDropsComments) {
   EXPECT_EQ(doc.node(kids[3]).text, "<c&>");
 
   EXPECT_EQ(doc.find_descendants(doc.root(), "a").size(), 2u);
-  EXPECT_EQ(first_text(doc, "x:a"), "prefixed");  // names match as written
+  EXPECT_EQ(first_text(doc, "x:a"), "prefixed");       // names match as written
   EXPECT_FALSE(doc.find_descendant(doc.root(), "r"));  // not the element itself
   // White space between elements stays a text node.
   auto root_kids = doc.children(doc.root());
@@ -85,7 +85,8 @@ TEST(XmlParse, KeepsElementsTextAndCdataInDocumentOrderAndDropsComments) {
 
 TEST(XmlParse, ConvertsDeclaredAndMarkedEncodings) {
   // "中文" in GBK is D6 D0 CE C4.
-  auto gbk = Document::parse("<?xml version=\"1.0\" encoding=\"GBK\"?><r><a>\xD6\xD0\xCE\xC4</a></r>");
+  auto gbk =
+      Document::parse("<?xml version=\"1.0\" encoding=\"GBK\"?><r><a>\xD6\xD0\xCE\xC4</a></r>");
   EXPECT_EQ(first_text(gbk, "a"), "中文");
 
   auto utf16le = [](std::string_view ascii_xml, bool bom) {
@@ -96,7 +97,8 @@ TEST(XmlParse, ConvertsDeclaredAndMarkedEncodings) {
     }
     return out;
   };
-  auto with_bom = Document::parse(utf16le("<?xml version='1.0' encoding='UTF-16'?><r><a>x</a></r>", true));
+  auto with_bom =
+      Document::parse(utf16le("<?xml version='1.0' encoding='UTF-16'?><r><a>x</a></r>", true));
   EXPECT_EQ(first_text(with_bom, "a"), "x");
   auto without_bom = Document::parse(utf16le("<?xml version='1.0'?><r><a>y</a></r>", false));
   EXPECT_EQ(first_text(without_bom, "a"), "y");
