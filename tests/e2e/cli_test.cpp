@@ -1,6 +1,7 @@
 // End-to-end checks of the console, run against the built program.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <regex>
 
 #include "run_tool.h"
@@ -171,10 +172,18 @@ TEST(Cli, TotalThatIsTextStopsAfterTheWorkbook) {
   EXPECT_NE(r.err.find("1,130.00"), std::string::npos) << r.err;
 }
 
-TEST(Cli, SampleFolderRunsWithInputClosed) {
+TEST(Cli, SampleOfdInvoicesRunWithInputClosed) {
+  // The OFD part of the sample folder (its PDF samples belong to the PDF reader's tests).
   TempTree t;
   const stdfs::path examples = stdfs::path(FAPIAO_FIXTURES) / ".." / ".." / "examples";
-  stdfs::copy(examples, t.root() / "examples", stdfs::copy_options::recursive);
+  for (const auto& e : stdfs::recursive_directory_iterator(examples)) {
+    std::string ext = e.path().extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!e.is_regular_file() || ext != ".ofd") continue;
+    const auto target = t.root() / "examples" / stdfs::relative(e.path(), examples);
+    stdfs::create_directories(target.parent_path());
+    stdfs::copy_file(e.path(), target);
+  }
   auto r = run_fapiao(t.root(), {"examples"}, nullptr);
   auto tail = split_at_workbook(r.out);
   EXPECT_EQ(tail.after,
