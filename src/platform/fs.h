@@ -1,0 +1,43 @@
+// File system and console facilities of the driver. The rest of the program
+// stays portable; whatever is specific to one operating system lives here.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fapiao::fs {
+
+// The separator the platform joins path components with.
+inline constexpr char kSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
+
+// Appends `name` to `left` with the separator, unless `left` already ends
+// with one (or, on Windows, with a drive colon).
+std::string join(std::string_view left, std::string_view name);
+
+// True when `text` names an existing folder (links to folders count).
+bool is_existing_folder(const std::string& text);
+
+// The folder holding the running program, with links resolved.
+std::filesystem::path program_folder();
+
+// Makes `folder` the working directory. Throws StopError when that fails.
+void change_directory(const std::filesystem::path& folder);
+
+// Every file below `root`, as the names of the sub-folders that lead to it
+// followed by its own name (raw bytes). Within one folder, entries come in
+// byte order of their names and the folder's files come before its
+// sub-folders, each sub-folder with its whole subtree (depth first). Links to
+// folders are not followed; folders that cannot be listed are skipped.
+std::vector<std::vector<std::string>> walk_files(const std::filesystem::path& root);
+
+// The local time now as 14 digits: year, month, day, hour, minute, second.
+std::string local_timestamp();
+
+// One line of input without its line end; no value at end of input.
+std::optional<std::string> read_line(std::istream& in);
+
+}  // namespace fapiao::fs

@@ -1,0 +1,146 @@
+// libzip adapter: the only file that includes <zip.h>.
+#include "platform/zip.h"
+
+#include <zip.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "util/error.h"
+
+namespace fapiao::zip {
+
+namespace {
+
+const char* const kStep = "读取OFD文件";
+
+struct ArchiveCloser {
+  void operator()(zip_t* z) const { zip_discard(z); }
+};
+struct FileCloser {
+  void operator()(zip_file_t* f) const { zip_fclose(f); }
+};
+struct SourceFreer {
+  void operator()(zip_source_t* s) const { zip_source_free(s); }
+};
+struct ErrorHolder {
+  zip_error_t error;
+  ErrorHolder() { zip_error_init(&error); }
+  explicit ErrorHolder(int code) { zip_error_init_with_code(&error, code); }
+  ~ErrorHolder() { zip_error_fini(&error); }
+  ErrorHolder(const ErrorHolder&) = delete;
+  ErrorHolder& operator=(const ErrorHolder&) = delete;
+  std::string text() { return zip_error_strerror(&error); }
+  int code() { return zip_error_code_zip(&error); }
+};
+
+[[noreturn]] void throw_open_error(int code) {
+  ErrorHolder err(code);
+  switch (code) {
+    case ZIP_ER_NOENT:
+    case ZIP_ER_OPEN:
+    case ZIP_ER_READ:
+      throw StopError(kStep, "无法打开或读取文件（" + err.text() + "）");
+    default:
+      throw StopError(kStep, "文件不是有效的OFD（zip）压缩包（" + err.text() + "）");
+  }
+}
+
+// Errors that mean "this member cannot be opened" rather than "the data is damaged".
+bool is_unopenable(int code) {
+  return code == ZIP_ER_NOENT || code == ZIP_ER_ENCRNOTSUPP || code == ZIP_ER_NOPASSWD ||
+         code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_COMPNOTSUPP;
+}
+
+std::string size_limit_text(std::size_t cap) {
+  if (cap % (std::size_t{1} << 20) == 0) return std::to_string(cap >> 20) + " MiB";
+  return std::to_string(cap) + " 字节";
+}
+
+}  // namespace
+
+struct Archive::Impl {
+  std::string memory;  // backing bytes of an in-memory archive; must outlive `archive`
+  std::unique_ptr<zip_t, ArchiveCloser> archive;
+};
+
+Archive::Archive(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Archive::Archive(Archive&&) noexcept = default;
+Archive& Archive::operator=(Archive&&) noexcept = default;
+Archive::~Archive() = default;
+
+Archive Archive::open_file(const std::string& path) {
+  // Opening a FIFO or device would block or read forever; an invoice is a regular file.
+  std::error_code ec;
+  auto status = std::filesystem::status(path, ec);
+  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    throw StopError(kStep, "不是普通文件，无法作为OFD读取");
+  // libzip takes an empty file for an empty archive; it is no archive at all.
+  if (!ec && std::filesystem::is_regular_file(status) &&
+      std::filesystem::file_size(path, ec) == 0 && !ec)
+    throw StopError(kStep, "文件为空，不是有效的OFD（zip）压缩包");
+  int code = 0;
+  zip_t* z = zip_open(path.c_str(), ZIP_RDONLY, &code);
+  if (z == nullptr) throw_open_error(code);
+  auto impl = std::make_unique<Impl>();
+  impl->archive.reset(z);
+  return Archive(std::move(impl));
+}
+
+Archive Archive::open_memory(std::string bytes) {
+  if (bytes.empty()) throw StopError(kStep, "数据为空，不是有效的OFD（zip）压缩包");
+  auto impl = std::make_unique<Impl>();
+  impl->memory = std::move(bytes);
+  ErrorHolder err;
+  std::unique_ptr<zip_source_t, SourceFreer> source(
+      zip_source_buffer_create(impl->memory.data(), impl->memory.size(), 0, &err.error));
+  if (!source) throw StopError(kStep, "无法读取OFD数据（" + err.text() + "）");
+  zip_t* z = zip_open_from_source(source.get(), ZIP_RDONLY, &err.error);
+  if (z == nullptr) throw_open_error(err.code());
+  source.release();  // now owned by the archive
+  impl->archive.reset(z);
+  return Archive(std::move(impl));
+}
+
+std::optional<std::string> Archive::read_member(const std::string& name, std::size_t cap) const {
+  zip_t* z = impl_->archive.get();
+  zip_int64_t index = zip_name_locate(z, name.c_str(), ZIP_FL_ENC_RAW);
+  if (index < 0) return std::nullopt;
+
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(z, static_cast<zip_uint64_t>(index), 0, &st) == 0 &&
+      (st.valid & ZIP_STAT_SIZE) && st.size > cap)
+    throw StopError(kStep,
+                    "压缩包成员 " + name + " 解压后超过 " + size_limit_text(cap) + " 的上限");
+
+  std::unique_ptr<zip_file_t, FileCloser> file(
+      zip_fopen_index(z, static_cast<zip_uint64_t>(index), 0));
+  if (!file) {
+    zip_error_t* err = zip_get_error(z);
+    if (is_unopenable(zip_error_code_zip(err))) return std::nullopt;
+    throw StopError(kStep, "压缩包成员 " + name + " 已损坏（" + zip_error_strerror(err) + "）");
+  }
+
+  // The declared size may lie; the cap is enforced on what actually comes out.
+  std::string data;
+  if (st.valid & ZIP_STAT_SIZE) data.reserve(static_cast<std::size_t>(st.size));
+  char buffer[65536];
+  for (;;) {
+    zip_int64_t n = zip_fread(file.get(), buffer, sizeof buffer);
+    if (n < 0) {
+      zip_error_t* err = zip_file_get_error(file.get());
+      std::string why = zip_error_code_zip(err) == ZIP_ER_CRC ? std::string("校验和不符")
+                                                              : zip_error_strerror(err);
+      throw StopError(kStep, "压缩包成员 " + name + " 的数据已损坏（" + why + "）");
+    }
+    if (n == 0) break;
+    if (data.size() + static_cast<std::size_t>(n) > cap)
+      throw StopError(kStep,
+                      "压缩包成员 " + name + " 解压后超过 " + size_limit_text(cap) + " 的上限");
+    data.append(buffer, static_cast<std::size_t>(n));
+  }
+  return data;
+}
+
+}  // namespace fapiao::zip

@@ -1,0 +1,196 @@
+// End-to-end checks of the console, run against the built program.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <regex>
+
+#include "run_tool.h"
+
+namespace fapiao::e2e {
+namespace {
+
+// Written out here from the banner's definition, independently of the code.
+std::string expected_banner() {
+  const std::string b8(8, ' ');
+  return "本程序用于批量解析普通PDF电子发票、OFD电子发票基本信息" + std::string(41, ' ') + "\n" +
+         "\n" +
+         "提供PDF文件所在路径，程序将在路径中遍历PDF和OFD文件并进行解析（可以包含多级目录）" +
+         std::string(6, ' ') + "\n" +
+         "解析完成后，解析的信息将写入PDF、OFD文件所在路径的Excel文件中" + std::string(26, ' ') +
+         "\n" + "\n" +
+         "若发现程序报错，或部分发票信息未解析完全，请提交对应的PDF文件给bugs@fapiao.example \n" +
+         "以便完善程序解析逻辑" + std::string(62, ' ') + "\n" + "\n" +
+         "使用方法：1、直接双击程序运行，再根据提示进行操作\n" + b8 +
+         "：2、使用命令行调用，提供一个文件路径参数\n" + b8 +
+         "：3、若遇到解析某一个失败，程序停止，可先移出报错的文件，再重新执行\n" + b8 +
+         "：4、Excel中商品信息存储规则，字段顺序，请查看使用说明文档。\n" + "\n" + "\n" +
+         std::string(82, '-') + "\n" + "\n";
+}
+
+const std::string kPrompt = "请输入PDF文件所在路径(如 c:\\fapiao\\2020)：";
+const std::string kClosing = "执行完毕，请按回车退出！";
+
+std::string prompts(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += kPrompt;
+  return s;
+}
+
+bool has_workbook(const stdfs::path& folder) {
+  for (const auto& e : stdfs::directory_iterator(folder))
+    if (e.path().filename().string().starts_with("PDF发票信息-")) return true;
+  return false;
+}
+
+// Splits a successful run's output around the workbook line, whose time varies.
+struct Tail {
+  std::string before, workbook_folder, after;
+};
+Tail split_at_workbook(const std::string& out) {
+  static const std::regex line("\n正在写入Excel文件：(.*)/PDF发票信息-[0-9]{14}\\.xls\n");
+  std::smatch m;
+  Tail t;
+  if (!std::regex_search(out, m, line)) return {out, "<no workbook line>", ""};
+  t.before = m.prefix();
+  t.workbook_folder = m[1];
+  t.after = m.suffix();
+  return t;
+}
+
+TEST(Cli, NoArgumentPromptsAtOnceAndEndOfInputFails) {
+  TempTree t;
+  const std::string none;
+  auto r = run_fapiao(t.root(), {}, &none);
+  EXPECT_EQ(r.out, expected_banner() + kPrompt);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("输入已结束"), std::string::npos) << r.err;
+}
+
+TEST(Cli, ArgumentThatIsNoFolderOnlyPrompts) {
+  TempTree t;
+  t.write("file.ofd", "x");
+  const std::string none;
+  for (std::string arg : {"file.ofd", "missing-folder", ""}) {
+    auto r = run_fapiao(t.root(), {arg, "ignored-second-argument"}, &none);
+    EXPECT_EQ(r.out, expected_banner() + kPrompt) << arg;
+    EXPECT_EQ(r.status, 1) << arg;
+  }
+}
+
+TEST(Cli, TypedLinesThatAreNoFolderPromptAgain) {
+  TempTree t;
+  stdfs::create_directories(t.root() / "inv");
+  const std::string typed = "\n\"inv\"\n inv \ninv/missing\n";
+  auto r = run_fapiao(t.root(), {}, &typed);
+  EXPECT_EQ(r.out, expected_banner() + prompts(5));
+  EXPECT_EQ(r.status, 1);
+
+  // A typed relative folder, after one rejected line: accepted, shown as typed.
+  const std::string then_folder = "nope\ninv\n\n";
+  r = run_fapiao(t.root(), {}, &then_folder);
+  auto tail = split_at_workbook(r.out);
+  EXPECT_EQ(tail.before, expected_banner() + prompts(2));
+  EXPECT_EQ(tail.workbook_folder, "inv");
+  EXPECT_EQ(tail.after, "\n {'----汇总': 0.0, '----根目录': 0.0} \n\n" + kClosing);
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(Cli, FolderTreeGivesProgressTotalsAndClosingPrompt) {
+  TempTree t;
+  const stdfs::path inv = t.root() / "inv";
+  t.copy_fixture("basic.ofd", "inv/A.OFD");               // 121.64
+  t.copy_fixture("missing_attachment.ofd", "inv/b.Ofd");  // no amounts
+  t.copy_fixture("nested.ofd", "inv/2023/d.ofd");         // 113.00
+  t.copy_fixture("pretty.ofd", "inv/2023/01/c.ofd");      // 339.00
+  t.copy_fixture("gbk.ofd", "inv/差旅/e.ofd");            // 10.60
+  t.write("inv/readme.txt", "not an invoice");
+  t.write("inv/.pdf", "a name without extension");
+  t.write("inv/copy.pdf.bak", "x");
+  t.write("inv/PDF发票信息-20200101000000.xls", "an earlier report");
+  stdfs::create_directories(inv / "empty");
+  // A link to a folder is not followed: the damaged file behind it would stop the run.
+  t.copy_fixture("crc_error.ofd", "outside/broken.ofd");
+  stdfs::create_directory_symlink(t.root() / "outside", inv / "link");
+
+  const std::string enter = "\n";
+  const std::string progress = "正在解析：" + inv.string() + "/A.OFD\n" + "正在解析：" +
+                               inv.string() + "/b.Ofd\n" + "正在解析：" + inv.string() +
+                               "/2023/d.ofd\n" + "正在解析：" + inv.string() + "/2023/01/c.ofd\n" +
+                               "正在解析：" + inv.string() + "/差旅/e.ofd\n";
+  const std::string totals =
+      "\n {'----汇总': 584.24, '----根目录': 121.64, '2023': 452.0, '差旅': 10.6} \n\n";
+
+  auto r = run_fapiao(t.root(), {inv.string()}, &enter);
+  auto tail = split_at_workbook(r.out);
+  EXPECT_EQ(tail.before, expected_banner() + progress);
+  EXPECT_EQ(tail.workbook_folder, inv.string());
+  EXPECT_EQ(tail.after, totals + kClosing);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+
+  // Relative and with a trailing separator: shown as written, workbook path
+  // with two separators.
+  r = run_fapiao(t.root(), {"inv/"}, nullptr);
+  tail = split_at_workbook(r.out);
+  EXPECT_NE(tail.before.find("正在解析：inv/2023/01/c.ofd\n"), std::string::npos) << r.out;
+  EXPECT_EQ(tail.workbook_folder, "inv/");
+  EXPECT_EQ(tail.after, totals + kClosing);
+  EXPECT_EQ(r.status, 0);  // end of input at the closing prompt is fine
+}
+
+TEST(Cli, DamagedFileStopsTheRunNamingIt) {
+  TempTree t;
+  t.copy_fixture("basic.ofd", "a.ofd");
+  t.copy_fixture("crc_error.ofd", "b.ofd");
+  t.copy_fixture("basic.ofd", "c.ofd");
+  const std::string enter = "\n";
+  auto r = run_fapiao(t.root(), {"."}, &enter, /*merge=*/true);
+  EXPECT_EQ(r.status, 1);
+  const std::string last_progress = "正在解析：./b.ofd\n";
+  const auto at = r.out.find(last_progress);
+  ASSERT_NE(at, std::string::npos) << r.out;
+  // Everything after the file's progress line is the error, which names it.
+  const std::string error = r.out.substr(at + last_progress.size());
+  EXPECT_NE(error.find("./b.ofd"), std::string::npos) << error;
+  EXPECT_NE(error.find("损坏"), std::string::npos) << error;
+  EXPECT_EQ(r.out.find("c.ofd"), std::string::npos);
+  EXPECT_EQ(r.out.find(kClosing), std::string::npos);
+  EXPECT_FALSE(has_workbook(t.root()));
+}
+
+TEST(Cli, TotalThatIsTextStopsAfterTheWorkbook) {
+  TempTree t;
+  t.copy_fixture("basic.ofd", "ok.ofd");
+  t.copy_fixture("bad_total.ofd", "sub/bad.ofd");
+  const std::string enter = "\n";
+  auto r = run_fapiao(t.root(), {t.root().string()}, &enter);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("正在写入Excel文件："), std::string::npos);
+  EXPECT_EQ(r.out.find("----汇总"), std::string::npos);
+  EXPECT_EQ(r.out.find(kClosing), std::string::npos);
+  EXPECT_NE(r.err.find("sub/bad.ofd"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("1,130.00"), std::string::npos) << r.err;
+}
+
+TEST(Cli, SampleOfdInvoicesRunWithInputClosed) {
+  // The OFD part of the sample folder (its PDF samples belong to the PDF reader's tests).
+  TempTree t;
+  const stdfs::path examples = stdfs::path(FAPIAO_FIXTURES) / ".." / ".." / "examples";
+  for (const auto& e : stdfs::recursive_directory_iterator(examples)) {
+    std::string ext = e.path().extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!e.is_regular_file() || ext != ".ofd") continue;
+    const auto target = t.root() / "examples" / stdfs::relative(e.path(), examples);
+    stdfs::create_directories(target.parent_path());
+    stdfs::copy_file(e.path(), target);
+  }
+  auto r = run_fapiao(t.root(), {"examples"}, nullptr);
+  auto tail = split_at_workbook(r.out);
+  EXPECT_EQ(tail.after,
+            "\n {'----汇总': 1126.32, '----根目录': 212.0, '2021': 869.0, '差旅': 45.32} \n\n" +
+                kClosing);
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+}  // namespace
+}  // namespace fapiao::e2e
