@@ -80,7 +80,7 @@ def long_records():
 def big_records(n):
     return [
         {"fileName": "%d\\发票%d.pdf" % (k // 1000, k), "fileType": "PDF",
-         "Note": "备注" * 200 + str(k), "TaxInclusiveTotalAmount": "%d.25" % k,
+         "Note": "备注" * 700 + str(k), "TaxInclusiveTotalAmount": "%d.25" % k,
          "GoodsInfos": [{"orderNo": i, "Item": "货物%d-%d" % (k, i), "Amount": "%d.50" % k}
                         for i in (1, 2, 3)]}
         for k in range(n)
@@ -243,7 +243,7 @@ def main():
     # Over 7 MB: the container needs DIFAT sectors.
     check(os.path.getsize(p("big")) > 7 * 1024 * 1024, "big: not over 7 MB")
     big = open_book(p("big"))
-    check_records("big", big, template, big_records(8000))
+    check_records("big", big, template, big_records(2500))
     check_structure("big", p("big"))
 
     # A Workbook stream under 4096 bytes lives in the mini stream; the cells

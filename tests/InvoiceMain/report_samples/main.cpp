@@ -1,7 +1,8 @@
 // Writes the report workbooks that check_report_workbooks.py reads back with
 // an independent reader. The same records are spelled out in that script.
 //
-//   report_samples OUT_DIR SOURCE_ROOT
+//   report_samples OUT_DIR SOURCE_ROOT          the test cases
+//   report_samples OUT_DIR SOURCE_ROOT ROWS     only rows.xls, ROWS records
 //
 // SOURCE_ROOT holds res/Invoice.xls and tests/fixtures/xls/<case>/res/.
 #include <filesystem>
@@ -91,7 +92,7 @@ std::vector<eInvoice> big_records(int n) {
     list.emplace_back(RecordMap{
         {"fileName", std::to_string(k / 1000) + "\\发票" + std::to_string(k) + ".pdf"},
         {"fileType", std::string("PDF")},
-        {"Note", repeat("备注", 200) + std::to_string(k)},
+        {"Note", repeat("备注", 700) + std::to_string(k)},
         {"TaxInclusiveTotalAmount", std::to_string(k) + ".25"},
         {"GoodsInfos", goods},
     });
@@ -102,8 +103,8 @@ std::vector<eInvoice> big_records(int n) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: report_samples OUT_DIR SOURCE_ROOT\n";
+  if (argc != 3 && argc != 4) {
+    std::cerr << "usage: report_samples OUT_DIR SOURCE_ROOT [ROWS]\n";
     return 2;
   }
   const std::string out = argv[1];
@@ -111,6 +112,11 @@ int main(int argc, char** argv) {
   const std::string fixtures = root + "/tests/fixtures/xls/";
   std::filesystem::create_directories(out);
   try {
+    if (argc == 4) {
+      auto rows = big_records(std::stoi(argv[3]));
+      write_to_excel(out + "/rows.xls", rows, root);
+      return 0;
+    }
     std::vector<eInvoice> none;
     write_to_excel(out + "/empty.xls", none, root);
     auto basic = basic_records();
@@ -120,7 +126,7 @@ int main(int argc, char** argv) {
     write_to_excel(out + "/rows_below.xls", three, fixtures + "rows_below");
     auto longs = long_records();
     write_to_excel(out + "/long.xls", longs, root);
-    auto big = big_records(8000);
+    auto big = big_records(2500);
     write_to_excel(out + "/big.xls", big, root);
     auto one = basic_records();
     one.erase(one.begin() + 1, one.end());

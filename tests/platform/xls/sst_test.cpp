@@ -52,6 +52,7 @@ struct LongCase {
   std::u16string text;
   std::uint8_t flag;
 };
+void PrintTo(const LongCase& c, std::ostream* os) { *os << c.name; }
 
 class SstLong : public ::testing::TestWithParam<LongCase> {};
 

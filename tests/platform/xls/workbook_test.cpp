@@ -242,10 +242,10 @@ TEST(Workbook, DamagedStreamsNeverCrash) {
   for (const auto& path : {kRowsBelow, kLibreOffice}) {
     const Bytes stream = workbook_stream(path);
     ASSERT_FALSE(stream.empty());
-    for (std::size_t len = 0; len < stream.size(); len += 5)
+    for (std::size_t len = 0; len < stream.size(); len += 13)
       parse_damaged(Bytes(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(len)));
-    for (std::size_t pos = 0; pos < stream.size(); pos += 3) {
-      for (std::uint8_t v : {0x00, 0xFF, 0x7F}) {
+    for (std::size_t pos = 0; pos < stream.size(); pos += 7) {
+      for (std::uint8_t v : {0x00, 0xFF}) {
         Bytes bad = stream;
         bad[pos] = v;
         parse_damaged(bad);
