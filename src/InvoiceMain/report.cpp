@@ -127,11 +127,13 @@ void write_to_excel(const std::string& output_path, std::vector<eInvoice>& inv_l
   xls::Workbook original = xls::Workbook::open(template_path);
   xls::Workbook copy = original.copy();
   auto sheet = copy.sheet(kSheetName);
+  // Template errors name the template in the description, not as the
+  // error's file: that is the invoice file a clerk would move away.
   if (!sheet)
-    throw StopError(kStep, std::string("Excel模板中没有工作表“") + kSheetName + "”", template_path);
+    throw StopError(kStep, std::string("Excel模板中没有工作表“") + kSheetName + "”：" + template_path);
   if (sheet->row_count() == 0)
-    throw StopError(kStep, std::string("Excel模板的工作表“") + kSheetName + "”没有标题行",
-                    template_path);
+    throw StopError(kStep,
+                    std::string("Excel模板的工作表“") + kSheetName + "”没有标题行：" + template_path);
 
   const auto header = sheet->row(0);
   std::vector<std::optional<std::string>> plan;
@@ -148,8 +150,7 @@ void write_to_excel(const std::string& output_path, std::vector<eInvoice>& inv_l
         throw StopError(kStep,
                         "Excel模板“" + std::string(kSheetName) + "”第 1 行第 " + std::to_string(i + 1) +
                             " 列（" + column_letters(i) + " 列）的标题“" + header_text(header[i]) +
-                            "”不是发票字段的名称",
-                        template_path);
+                            "”不是发票字段的名称：" + template_path);
       const std::string& key = *plan[i];
       Value& stored = record.col_dict[key];
       Value goods_text;

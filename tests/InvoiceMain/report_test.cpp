@@ -79,6 +79,7 @@ TEST(Report, HeaderThatNamesNoFieldStopsAtFirstRecord) {
     } catch (const StopError& e) {
       EXPECT_NE(std::string(e.what()).find(c.column), std::string::npos) << e.what();
       EXPECT_NE(std::string(e.what()).find(c.text), std::string::npos) << e.what();
+      EXPECT_TRUE(e.file().empty()) << "the template is no invoice file to move away";
     }
     EXPECT_FALSE(fs::exists(dir.file("out.xls")));
     // No record reaches the column: the copy is saved.
@@ -131,8 +132,13 @@ TEST(Report, UnusableTemplatesStop) {
   TempDir dir;
   for (const std::string folder : {"wrong_sheet", "empty_sheet", "missing"}) {
     auto records = one_record();
-    EXPECT_THROW(write_to_excel(dir.file("out.xls"), records, kFixtures + folder), StopError)
-        << folder;
+    try {
+      write_to_excel(dir.file("out.xls"), records, kFixtures + folder);
+      ADD_FAILURE() << folder << ": no error";
+    } catch (const StopError& e) {
+      EXPECT_TRUE(e.file().empty()) << folder;
+      EXPECT_NE(e.detail().find("Invoice.xls"), std::string::npos) << e.detail();
+    }
     EXPECT_FALSE(fs::exists(dir.file("out.xls")));
   }
 }

@@ -28,12 +28,12 @@ constexpr std::uintmax_t kMaxFileSize = 256u << 20;
 Bytes read_file(const std::string& path) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
-  if (ec) throw StopError(kReadStep, "文件不存在或无法读取", path);
-  if (size > kMaxFileSize) throw StopError(kReadStep, "文件过大，不是Excel模板", path);
+  if (ec) throw StopError(kReadStep, "文件不存在或无法读取");
+  if (size > kMaxFileSize) throw StopError(kReadStep, "文件过大，不是Excel模板");
   std::ifstream in(path, std::ios::binary);
   Bytes data(static_cast<std::size_t>(size));
   if (!in || !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size)))
-    throw StopError(kReadStep, "文件无法读取", path);
+    throw StopError(kReadStep, "文件无法读取");
   return data;
 }
 
@@ -57,11 +57,11 @@ void write_atomically(const std::string& path, const Bytes& bytes) {
   std::string tmp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
   const int fd = ::mkstemp(tmp.data());
   if (fd < 0)
-    throw StopError(kSaveStep, "无法在目标文件夹中建立临时文件：" + std::string(std::strerror(errno)),
-                    path);
+    throw StopError(kSaveStep, "无法在目标文件夹中建立临时文件（" + std::string(std::strerror(errno)) +
+                                   "）：" + path);
   auto fail = [&](const std::string& what, int err) {
     ::unlink(tmp.c_str());
-    throw StopError(kSaveStep, what + "：" + std::strerror(err), path);
+    throw StopError(kSaveStep, what + "（" + std::strerror(err) + "）：" + path);
   };
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -109,8 +109,9 @@ Workbook Workbook::open(const std::string& path) {
     book->workbook_entry = find_workbook_stream(book->container);
     parse_workbook_stream(book->container.children[book->workbook_entry].data, *book);
     return Workbook(std::move(book));
-  } catch (StopError& e) {
-    if (e.file().empty()) e.set_file(path);
+  } catch (const StopError& e) {
+    // The path goes into the description: the error's file is the invoice
+    // file being read, which a clerk would move out of the folder.
     throw StopError(e.step(), e.detail() + "：" + path, e.file());
   }
 }

@@ -178,7 +178,8 @@ TEST(Workbook, FailedSaveLeavesNoTemporaryFile) {
     FAIL() << "saved over a folder";
   } catch (const StopError& e) {
     EXPECT_EQ(e.step(), "保存Excel文件");
-    EXPECT_EQ(e.file(), dir.file("r.xls"));
+    EXPECT_TRUE(e.file().empty());  // not an invoice file to move away
+    EXPECT_NE(e.detail().find(dir.file("r.xls")), std::string::npos) << e.detail();
   }
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"r.xls"});
   EXPECT_THROW(book.save(dir.file("missing/r.xls")), StopError);
