@@ -1,0 +1,102 @@
+// The legacy Excel layer: open a BIFF8 workbook (.xls) with its cell formats,
+// change cells of a writable copy and save it, keeping every other part of
+// the file (fonts, formats, styles, other sheets, column widths, merged
+// cells, print settings, summary streams) as it was.
+//
+// Every failure (a missing, damaged or hostile file, a value the format
+// cannot hold, a file that cannot be saved) is a StopError.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fapiao::xls {
+
+// Longest text one cell may hold, in UTF-16 code units.
+inline constexpr std::size_t kMaxCellText = 32767;
+// Rows 0..65535 and columns 0..255 exist in a sheet.
+inline constexpr std::uint32_t kMaxRows = 65536;
+inline constexpr std::uint32_t kMaxCols = 256;
+
+enum class CellKind {
+  Empty,   // a cell that carries only a format
+  Text,
+  Number,
+  Other,   // a boolean or an error value; `text` holds its display form
+};
+
+// A cell as a reader sees it, with its format index (XF record index).
+struct Cell {
+  CellKind kind = CellKind::Empty;
+  std::string text;  // UTF-8, for Text and Other
+  double number = 0;
+  std::uint16_t xf = 0;
+};
+
+struct BookData;
+
+// A worksheet inside a Workbook. It is a handle: it stays valid as long as
+// the Workbook it came from, and writing through it changes that workbook.
+class Sheet {
+ public:
+  Sheet(BookData& book, std::size_t index) : book_(&book), index_(index) {}
+
+  std::string name() const;
+  // Used extent: last row / column holding a cell, plus one (0 when empty).
+  std::uint32_t row_count() const;
+  std::uint32_t col_count() const;
+
+  // The cells of row `row` from column 0 to col_count() - 1; a position
+  // without a cell is std::nullopt.
+  std::vector<std::optional<Cell>> row(std::uint32_t row) const;
+  std::optional<Cell> cell(std::uint32_t row, std::uint32_t col) const;
+  // Only the format index of the cell at (row, col), without its value.
+  std::optional<std::uint16_t> xf(std::uint32_t row, std::uint32_t col) const;
+
+  // Writers replace whatever cell stood at the position.
+  void write_text(std::uint32_t row, std::uint32_t col, std::string_view utf8, std::uint16_t xf);
+  void write_number(std::uint32_t row, std::uint32_t col, double value, std::uint16_t xf);
+  void write_blank(std::uint32_t row, std::uint32_t col, std::uint16_t xf);
+  // Gives an existing cell another format; StopError when there is no cell.
+  void set_xf(std::uint32_t row, std::uint32_t col, std::uint16_t xf);
+
+  // The format a cell gets when nobody chooses one: the workbook's first
+  // cell (non-style) XF.
+  std::uint16_t default_xf() const;
+
+ private:
+  BookData* book_;
+  std::size_t index_;
+};
+
+class Workbook {
+ public:
+  // Reads the workbook at `path` with its cell formats.
+  static Workbook open(const std::string& path);
+
+  Workbook(Workbook&&) noexcept;
+  Workbook& operator=(Workbook&&) noexcept;
+  ~Workbook();
+
+  // An independent writable copy; changes to it leave this one alone.
+  Workbook copy() const;
+
+  // The worksheet of that name, or std::nullopt.
+  std::optional<Sheet> sheet(std::string_view name);
+
+  // Saves under `path`, replacing an existing file. The file is written
+  // beside its final name first and renamed into place, so a failed save
+  // leaves neither a half-written report nor a stray temporary file.
+  void save(const std::string& path) const;
+
+ private:
+  explicit Workbook(std::unique_ptr<BookData> data);
+  std::unique_ptr<BookData> data_;
+};
+
+}  // namespace fapiao::xls

@@ -1,0 +1,85 @@
+// The in-memory model of a workbook: the globals records, the shared
+// string table and, per substream, its records with the cell table taken
+// apart into rows and cells so that cells can be replaced.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/xls.h"
+#include "platform/xls/cfb.h"
+#include "platform/xls/records.h"
+#include "platform/xls/sst.h"
+
+namespace fapiao::xls {
+
+struct StoredCell {
+  CellKind kind = CellKind::Empty;
+  std::string text;                  // LABEL, RSTRING, formula results, BOOLERR
+  std::optional<std::uint32_t> sst;  // LABELSST: the string's index
+  double number = 0;
+  std::uint16_t xf = 0;
+  Bytes raw;  // the cell's own record(s), headers included
+};
+
+struct RowData {
+  std::optional<RowRecord> row_record;
+  std::map<std::uint16_t, StoredCell> cells;
+  Bytes original;  // the row's cell records as the template had them
+  bool dirty = false;  // cells changed: write them from `cells`
+};
+
+struct SheetData {
+  std::uint16_t type = 0;  // BOF type: 0x0010 for a worksheet
+  std::vector<Record> records;  // the substream as read
+
+  // Worksheets: everything outside the cell table (INDEX and DBCELL
+  // dropped), where the cell table goes, and the table itself.
+  std::vector<Record> outside;
+  std::size_t table_at = 0;
+  std::map<std::uint16_t, RowData> rows;
+  bool dirty = false;
+};
+
+struct BookData {
+  CfbEntry container;
+  std::size_t workbook_entry = 0;  // index of the Workbook stream in the root
+
+  std::vector<Record> globals;  // SST's CONTINUE records removed
+  std::optional<std::size_t> sst_at;
+  std::optional<std::size_t> extsst_at;
+  std::vector<SstEntry> sst;
+  std::unordered_map<std::u16string, std::uint32_t> sst_lookup;  // plain strings
+  std::size_t xf_count = 0;
+  std::optional<std::uint16_t> default_xf;
+
+  struct SheetEntry {
+    std::size_t boundsheet_at;  // index in `globals`
+    std::string name;
+    std::size_t substream;
+  };
+  std::vector<SheetEntry> sheets;
+  std::vector<SheetData> substreams;
+  bool changed = false;
+};
+
+// Reads the Workbook stream into `book` (everything but the container).
+void parse_workbook_stream(ByteView stream, BookData& book);
+// The Workbook stream of `book`, laid out anew.
+Bytes build_workbook_stream(const BookData& book);
+
+// Splits a worksheet's records into the cell table and the rest.
+void parse_worksheet(SheetData& sheet, const std::vector<SstEntry>& sst);
+// The worksheet's records with its cell table rebuilt.
+Bytes build_worksheet(const SheetData& sheet);
+// The substream's records minus INDEX and DBCELL.
+Bytes build_untouched_substream(const SheetData& sheet);
+
+// Puts `cell` at (row, col), replacing what stood there.
+void put_cell(SheetData& sheet, std::uint16_t row, std::uint16_t col, StoredCell cell);
+
+}  // namespace fapiao::xls

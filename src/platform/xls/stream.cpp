@@ -1,0 +1,151 @@
+// The Workbook stream: the globals substream, then one substream per sheet.
+// Reading takes it apart; building lays it out again with a new shared
+// string table and the sheets' new positions.
+#include "platform/xls/book.h"
+#include "platform/xls/strings.h"
+#include "util/error.h"
+
+namespace fapiao::xls {
+
+namespace {
+
+constexpr std::uint16_t kBiff8 = 0x0600;
+constexpr std::uint16_t kGlobals = 0x0005;
+constexpr std::uint16_t kWorksheet = 0x0010;
+
+// Reads records from `pos` up to the EOF that closes the BOF at `pos`.
+std::vector<Record> read_substream(ByteView stream, std::size_t& pos) {
+  std::vector<Record> records;
+  int depth = 0;
+  do {
+    Record rec = read_record(stream, pos);
+    pos += 4 + rec.body.size();
+    if (rec.type == rt::kBof) ++depth;
+    if (rec.type == rt::kEof) --depth;
+    records.push_back(std::move(rec));
+  } while (depth > 0);
+  return records;
+}
+
+void read_globals(std::vector<Record> records, BookData& book) {
+  std::vector<Bytes> sst_parts;
+  bool in_sst = false;
+  for (auto& rec : records) {
+    if (in_sst && rec.type == rt::kContinue) {
+      sst_parts.push_back(std::move(rec.body));
+      continue;
+    }
+    in_sst = false;
+    switch (rec.type) {
+      case rt::kSst:
+        if (book.sst_at) damaged("工作簿有两个共享字符串表");
+        book.sst_at = book.globals.size();
+        sst_parts.push_back(rec.body);
+        in_sst = true;
+        break;
+      case rt::kExtSst:
+        book.extsst_at = book.globals.size();
+        break;
+      case rt::kXf:
+        if (!book.default_xf && !xf_is_style(rec.body))
+          book.default_xf = static_cast<std::uint16_t>(book.xf_count);
+        ++book.xf_count;
+        break;
+      default:
+        break;
+    }
+    book.globals.push_back(std::move(rec));
+  }
+  std::vector<ByteView> views(sst_parts.begin(), sst_parts.end());
+  book.sst = read_sst(views);
+  for (std::size_t i = 0; i < book.sst.size(); ++i) {
+    const auto& e = book.sst[i];
+    if (!e.rich && !e.ext) book.sst_lookup.emplace(e.text, static_cast<std::uint32_t>(i));
+  }
+}
+
+}  // namespace
+
+void parse_workbook_stream(ByteView stream, BookData& book) {
+  const Record first = read_record(stream, 0);
+  if (first.type != rt::kBof) damaged("工作簿数据流不以 BOF 记录开头");
+  const Bof bof = read_bof(first.body);
+  if (bof.version != kBiff8 || bof.type != kGlobals)
+    throw StopError(kReadStep, "不是 Excel 97-2003（BIFF8）格式的工作簿");
+
+  std::size_t pos = 0;
+  read_globals(read_substream(stream, pos), book);
+
+  // Sheets follow one after another; what comes after the last one (some
+  // writers pad the stream with zeros) is not part of the workbook.
+  std::vector<std::size_t> offsets;
+  while (stream.size() - pos >= 4 && get_u16(stream, pos) == rt::kBof) {
+    offsets.push_back(pos);
+    SheetData sheet;
+    sheet.records = read_substream(stream, pos);
+    sheet.type = read_bof(sheet.records.front().body).type;
+    if (sheet.type == kWorksheet) parse_worksheet(sheet, book.sst);
+    book.substreams.push_back(std::move(sheet));
+  }
+
+  std::vector<bool> taken(offsets.size(), false);
+  for (std::size_t i = 0; i < book.globals.size(); ++i) {
+    if (book.globals[i].type != rt::kBoundSheet) continue;
+    const BoundSheet bs = read_boundsheet(book.globals[i].body);
+    std::size_t k = 0;
+    while (k < offsets.size() && offsets[k] != bs.position) ++k;
+    if (k == offsets.size() || taken[k]) damaged("工作表“" + from_utf16(bs.name) + "”的位置不对");
+    taken[k] = true;
+    book.sheets.push_back({i, from_utf16(bs.name), k});
+  }
+}
+
+namespace {
+
+std::uint32_t count_labelsst(const BookData& book) {
+  std::uint64_t total = 0;
+  for (const auto& sheet : book.substreams)
+    for (const auto& [r, row] : sheet.rows)
+      for (const auto& [c, cell] : row.cells)
+        if (cell.sst) ++total;
+  return static_cast<std::uint32_t>(std::min<std::uint64_t>(total, 0xFFFFFFFF));
+}
+
+}  // namespace
+
+Bytes build_workbook_stream(const BookData& book) {
+  Bytes out;
+  std::vector<std::size_t> boundsheet_body(book.globals.size(), 0);
+  const std::uint32_t total = count_labelsst(book);
+  auto put_sst = [&] {
+    const SstRecords sst = write_sst(book.sst, total, out.size());
+    put_bytes(out, sst.sst);
+    put_bytes(out, sst.extsst);  // the index always follows its table
+  };
+
+  for (std::size_t i = 0; i < book.globals.size(); ++i) {
+    const auto& rec = book.globals[i];
+    if (book.sst_at && i == *book.sst_at) {
+      put_sst();
+      continue;
+    }
+    if (rec.type == rt::kExtSst) continue;  // rebuilt after the SST
+    if (rec.type == rt::kEof && !book.sst_at && !book.sst.empty()) put_sst();
+    if (rec.type == rt::kBoundSheet) boundsheet_body[i] = out.size() + 4;
+    put_record(out, rec.type, rec.body);
+  }
+
+  std::vector<std::size_t> offsets;
+  for (const auto& sheet : book.substreams) {
+    offsets.push_back(out.size());
+    put_bytes(out, sheet.dirty ? build_worksheet(sheet) : build_untouched_substream(sheet));
+  }
+  if (out.size() > 0xFFFFFFFFu) throw StopError("保存Excel文件", "工作簿超过 4 GB，Excel 格式无法容纳");
+
+  for (const auto& entry : book.sheets)
+    patch_u32(out, boundsheet_body[entry.boundsheet_at],
+              static_cast<std::uint32_t>(offsets[entry.substream]));
+  return out;
+}
+
+}  // namespace fapiao::xls

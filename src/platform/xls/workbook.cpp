@@ -1,0 +1,267 @@
+// The public face of the .xls layer: opening, cell access, writable copies
+// and saving.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/xls.h"
+#include "platform/xls/book.h"
+#include "platform/xls/strings.h"
+#include "util/error.h"
+
+namespace fapiao::xls {
+
+namespace {
+
+constexpr const char* kWriteStep = "写入Excel单元格";
+constexpr const char* kSaveStep = "保存Excel文件";
+// No template or report comes near this; a larger file is refused before
+// it is read into memory.
+constexpr std::uintmax_t kMaxFileSize = 256u << 20;
+
+Bytes read_file(const std::string& path) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) throw StopError(kReadStep, "文件不存在或无法读取");
+  if (size > kMaxFileSize) throw StopError(kReadStep, "文件过大，不是Excel模板");
+  std::ifstream in(path, std::ios::binary);
+  Bytes data(static_cast<std::size_t>(size));
+  if (!in || !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size)))
+    throw StopError(kReadStep, "文件无法读取");
+  return data;
+}
+
+std::size_t find_workbook_stream(const CfbEntry& root) {
+  for (std::size_t i = 0; i < root.children.size(); ++i) {
+    const auto& child = root.children[i];
+    if (child.storage) continue;
+    std::string lower = child.name;
+    for (auto& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (lower == "workbook") return i;
+    if (lower == "book") throw StopError(kReadStep, "是 Excel 5.0/95 格式的工作簿，需要 Excel 97-2003 格式");
+  }
+  damaged("没有 Workbook 数据流");
+}
+
+// Writes `bytes` to a new temporary file beside `path`, then renames it
+// over `path`. On any failure the temporary file is removed.
+void write_atomically(const std::string& path, const Bytes& bytes) {
+  const std::filesystem::path target(path);
+  const auto dir = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+  std::string tmp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkstemp(tmp.data());
+  if (fd < 0)
+    throw StopError(kSaveStep, "无法在目标文件夹中建立临时文件（" + std::string(std::strerror(errno)) +
+                                   "）：" + path);
+  auto fail = [&](const std::string& what, int err) {
+    ::unlink(tmp.c_str());
+    throw StopError(kSaveStep, what + "（" + std::strerror(err) + "）：" + path);
+  };
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int err = errno;
+      ::close(fd);
+      fail("写入临时文件失败", err);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  // mkstemp creates the file readable by its owner only; a report is an
+  // ordinary document.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  if (::close(fd) != 0) fail("写入临时文件失败", errno);
+  if (::rename(tmp.c_str(), path.c_str()) != 0) fail("无法以该文件名保存（文件被占用或同名文件夹已存在？）", errno);
+}
+
+Cell to_cell(const BookData& book, const StoredCell& stored) {
+  Cell cell;
+  cell.kind = stored.kind;
+  cell.xf = stored.xf;
+  cell.number = stored.number;
+  cell.text = stored.sst ? from_utf16(book.sst[*stored.sst].text) : stored.text;
+  return cell;
+}
+
+}  // namespace
+
+// ---- Workbook --------------------------------------------------------------
+
+Workbook::Workbook(std::unique_ptr<BookData> data) : data_(std::move(data)) {}
+Workbook::Workbook(Workbook&&) noexcept = default;
+Workbook& Workbook::operator=(Workbook&&) noexcept = default;
+Workbook::~Workbook() = default;
+
+Workbook Workbook::open(const std::string& path) {
+  try {
+    const Bytes file = read_file(path);
+    auto book = std::make_unique<BookData>();
+    book->container = read_compound_file(file);
+    book->workbook_entry = find_workbook_stream(book->container);
+    parse_workbook_stream(book->container.children[book->workbook_entry].data, *book);
+    return Workbook(std::move(book));
+  } catch (const StopError& e) {
+    // The path goes into the description: the error's file is the invoice
+    // file being read, which a clerk would move out of the folder.
+    throw StopError(e.step(), e.detail() + "：" + path, e.file());
+  }
+}
+
+Workbook Workbook::copy() const { return Workbook(std::make_unique<BookData>(*data_)); }
+
+std::optional<Sheet> Workbook::sheet(std::string_view name) {
+  for (std::size_t i = 0; i < data_->sheets.size(); ++i) {
+    const auto& entry = data_->sheets[i];
+    if (entry.name == name && data_->substreams[entry.substream].type == 0x0010)
+      return Sheet(*data_, i);
+  }
+  return std::nullopt;
+}
+
+void Workbook::save(const std::string& path) const {
+  CfbEntry root = data_->container;
+  // An untouched workbook is saved exactly as it was read.
+  if (data_->changed) root.children[data_->workbook_entry].data = build_workbook_stream(*data_);
+  write_atomically(path, write_compound_file(root));
+}
+
+// ---- Sheet -----------------------------------------------------------------
+
+namespace {
+
+SheetData& sheet_data(BookData& book, std::size_t index) {
+  return book.substreams[book.sheets[index].substream];
+}
+
+void check_position(std::uint32_t row, std::uint32_t col) {
+  if (row >= kMaxRows || col >= kMaxCols)
+    throw StopError(kWriteStep, "单元格位置超出 Excel 工作表范围（最多 65536 行、256 列）");
+}
+
+void check_xf(const BookData& book, std::uint16_t xf) {
+  if (xf >= book.xf_count)
+    throw StopError(kWriteStep, "单元格格式编号 " + std::to_string(xf) + " 在工作簿中不存在");
+}
+
+}  // namespace
+
+std::string Sheet::name() const { return book_->sheets[index_].name; }
+
+std::uint32_t Sheet::row_count() const {
+  const auto& rows = sheet_data(*book_, index_).rows;
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+    if (!it->second.cells.empty()) return static_cast<std::uint32_t>(it->first) + 1;
+  return 0;
+}
+
+std::uint32_t Sheet::col_count() const {
+  std::uint32_t n = 0;
+  for (const auto& [r, row] : sheet_data(*book_, index_).rows)
+    if (!row.cells.empty()) n = std::max<std::uint32_t>(n, row.cells.rbegin()->first + 1u);
+  return n;
+}
+
+std::optional<Cell> Sheet::cell(std::uint32_t row, std::uint32_t col) const {
+  if (row >= kMaxRows || col >= kMaxCols) return std::nullopt;
+  const auto& rows = sheet_data(*book_, index_).rows;
+  const auto r = rows.find(static_cast<std::uint16_t>(row));
+  if (r == rows.end()) return std::nullopt;
+  const auto c = r->second.cells.find(static_cast<std::uint16_t>(col));
+  if (c == r->second.cells.end()) return std::nullopt;
+  return to_cell(*book_, c->second);
+}
+
+std::optional<std::uint16_t> Sheet::xf(std::uint32_t row, std::uint32_t col) const {
+  if (row >= kMaxRows || col >= kMaxCols) return std::nullopt;
+  const auto& rows = sheet_data(*book_, index_).rows;
+  const auto r = rows.find(static_cast<std::uint16_t>(row));
+  if (r == rows.end()) return std::nullopt;
+  const auto c = r->second.cells.find(static_cast<std::uint16_t>(col));
+  if (c == r->second.cells.end()) return std::nullopt;
+  return c->second.xf;
+}
+
+std::vector<std::optional<Cell>> Sheet::row(std::uint32_t row) const {
+  std::vector<std::optional<Cell>> cells(col_count());
+  for (std::uint32_t c = 0; c < cells.size(); ++c) cells[c] = cell(row, c);
+  return cells;
+}
+
+void Sheet::write_text(std::uint32_t row, std::uint32_t col, std::string_view utf8,
+                       std::uint16_t xf) {
+  check_position(row, col);
+  check_xf(*book_, xf);
+  std::u16string text = to_utf16(utf8);
+  if (text.size() > kMaxCellText)
+    throw StopError(kWriteStep, "文本长 " + std::to_string(text.size()) +
+                                    " 个字符，超过 Excel 单元格上限 32767 个字符");
+  StoredCell cell;
+  cell.kind = CellKind::Text;
+  cell.xf = xf;
+  auto found = book_->sst_lookup.find(text);
+  if (found != book_->sst_lookup.end()) {
+    cell.sst = found->second;
+  } else {
+    if (book_->sst.size() >= 0xFFFFFFFFu) throw StopError(kWriteStep, "共享字符串过多");
+    cell.sst = static_cast<std::uint32_t>(book_->sst.size());
+    book_->sst_lookup.emplace(text, *cell.sst);
+    book_->sst.push_back(SstEntry{std::move(text), false, false, {}, {}});
+  }
+  put_cell(sheet_data(*book_, index_), static_cast<std::uint16_t>(row),
+           static_cast<std::uint16_t>(col), std::move(cell));
+  book_->changed = true;
+}
+
+void Sheet::write_number(std::uint32_t row, std::uint32_t col, double value, std::uint16_t xf) {
+  check_position(row, col);
+  check_xf(*book_, xf);
+  if (!std::isfinite(value)) throw StopError(kWriteStep, "数字单元格不能存放无穷大或非数");
+  StoredCell cell;
+  cell.kind = CellKind::Number;
+  cell.number = value;
+  cell.xf = xf;
+  put_cell(sheet_data(*book_, index_), static_cast<std::uint16_t>(row),
+           static_cast<std::uint16_t>(col), std::move(cell));
+  book_->changed = true;
+}
+
+void Sheet::write_blank(std::uint32_t row, std::uint32_t col, std::uint16_t xf) {
+  check_position(row, col);
+  check_xf(*book_, xf);
+  StoredCell cell;
+  cell.xf = xf;
+  put_cell(sheet_data(*book_, index_), static_cast<std::uint16_t>(row),
+           static_cast<std::uint16_t>(col), std::move(cell));
+  book_->changed = true;
+}
+
+void Sheet::set_xf(std::uint32_t row, std::uint32_t col, std::uint16_t xf) {
+  check_xf(*book_, xf);
+  auto& sheet = sheet_data(*book_, index_);
+  auto r = sheet.rows.find(static_cast<std::uint16_t>(row));
+  if (row >= kMaxRows || col >= kMaxCols || r == sheet.rows.end() ||
+      !r->second.cells.contains(static_cast<std::uint16_t>(col)))
+    throw StopError(kWriteStep, "要设置格式的单元格不存在");
+  auto& cell = r->second.cells[static_cast<std::uint16_t>(col)];
+  cell.xf = xf;
+  if (!cell.raw.empty()) patch_u16(cell.raw, kCellXfOffset, xf);
+  r->second.dirty = true;
+  sheet.dirty = true;
+  book_->changed = true;
+}
+
+std::uint16_t Sheet::default_xf() const {
+  if (!book_->default_xf) throw StopError(kWriteStep, "工作簿中没有可用于单元格的格式（XF）");
+  return *book_->default_xf;
+}
+
+}  // namespace fapiao::xls

@@ -1,0 +1,259 @@
+// Whole workbooks through the public layer: reading a template, writing a
+// copy, the layout of the saved stream, limits, damaged input and saving.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/xls.h"
+#include "platform/xls/book.h"
+#include "util/error.h"
+
+namespace fapiao::xls {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kRowsBelow = FAPIAO_FIXTURES "/xls/rows_below/res/Invoice.xls";
+const std::string kLibreOffice = FAPIAO_FIXTURES "/xls/libreoffice/res/Invoice.xls";
+
+Bytes slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    path_ = fs::temp_directory_path() /
+            ("fapiao-xls-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+  std::vector<std::string> entries() const {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(path_)) out.push_back(e.path().filename().string());
+    return out;
+  }
+
+ private:
+  fs::path path_;
+};
+
+Bytes workbook_stream(const std::string& path) {
+  const Bytes file = slurp(path);
+  for (const auto& child : read_compound_file(file).children)
+    if (child.name == "Workbook") return child.data;
+  return {};
+}
+
+TEST(Workbook, ReadsCellsWithTheirFormats) {
+  auto book = Workbook::open(kRowsBelow);
+  EXPECT_FALSE(book.sheet("Sheet1"));
+  ASSERT_TRUE(book.sheet("其他"));
+  auto sheet = book.sheet("发票信息");
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheet->row_count(), 11u);
+  EXPECT_EQ(sheet->col_count(), 5u);
+  const auto header = sheet->row(0);
+  ASSERT_EQ(header.size(), 5u);
+  EXPECT_EQ(header[2]->text, "货物清单");
+  EXPECT_EQ(header[2]->xf, 17);
+  const auto row1 = sheet->row(1);
+  EXPECT_EQ(row1[1]->kind, CellKind::Number);  // an RK record
+  EXPECT_DOUBLE_EQ(row1[1]->number, 12.5);
+  EXPECT_EQ(row1[1]->xf, 19);
+  EXPECT_EQ(row1[4]->kind, CellKind::Empty);
+  EXPECT_EQ(row1[4]->xf, 18);
+  EXPECT_FALSE(sheet->row(8)[0]);  // no cell at all
+  EXPECT_EQ(sheet->default_xf(), 16);  // xlwt's XF 0-15 are styles
+}
+
+TEST(Workbook, CopyIsIndependent) {
+  auto book = Workbook::open(kRowsBelow);
+  auto copy = book.copy();
+  copy.sheet("发票信息")->write_text(1, 0, "新", 21);
+  EXPECT_EQ(book.sheet("发票信息")->cell(1, 0)->text, "样例文件.pdf");
+  EXPECT_EQ(copy.sheet("发票信息")->cell(1, 0)->text, "新");
+  EXPECT_EQ(copy.sheet("发票信息")->xf(1, 0), 21);
+}
+
+// Walks a saved Workbook stream: (type, offset of header, body).
+std::vector<std::tuple<std::uint16_t, std::size_t, Bytes>> records_of(const Bytes& stream) {
+  std::vector<std::tuple<std::uint16_t, std::size_t, Bytes>> out;
+  for (std::size_t pos = 0; pos + 4 <= stream.size();) {
+    Record r = read_record(stream, pos);
+    out.emplace_back(r.type, pos, r.body);
+    pos += 4 + r.body.size();
+  }
+  return out;
+}
+
+TEST(Workbook, SavedStreamLayout) {
+  TempDir dir;
+  auto book = Workbook::open(kRowsBelow).copy();
+  auto sheet = *book.sheet("发票信息");
+  sheet.write_text(12, 6, std::string(20000, 'q'), 18);  // a new row, below everything
+  sheet.write_number(1, 1, 99.5, 19);
+  sheet.write_blank(2, 0, 18);
+  book.save(dir.file("out.xls"));
+
+  const Bytes stream = workbook_stream(dir.file("out.xls"));
+  const auto records = records_of(stream);
+  std::size_t labelsst = 0;
+  std::uint32_t sst_total = 0;
+  std::vector<std::uint32_t> sheet_positions;
+  std::optional<Dimensions> first_dimensions;
+  std::map<std::uint16_t, RowRecord> rows;
+  int sheets_seen = 0;
+  for (const auto& [type, pos, body] : records) {
+    EXPECT_LE(body.size(), kMaxRecordBody);
+    EXPECT_NE(type, rt::kIndex);
+    EXPECT_NE(type, rt::kDbCell);
+    if (type == rt::kBof) ++sheets_seen;
+    if (type == rt::kLabelSst) ++labelsst;
+    if (type == rt::kSst) sst_total = get_u32(body, 0);
+    if (type == rt::kBoundSheet) sheet_positions.push_back(get_u32(body, 0));
+    if (sheets_seen == 2 && type == rt::kDimensions) first_dimensions = read_dimensions(body);
+    if (sheets_seen == 2 && type == rt::kRow) rows[get_u16(body, 0)] = read_row_record(body);
+  }
+  EXPECT_EQ(sst_total, labelsst);
+  ASSERT_EQ(sheet_positions.size(), 2u);
+  for (auto p : sheet_positions) EXPECT_EQ(get_u16(stream, p), rt::kBof);
+  ASSERT_TRUE(first_dimensions);
+  EXPECT_EQ(first_dimensions->first_row, 0u);
+  EXPECT_EQ(first_dimensions->end_row, 13u);
+  EXPECT_EQ(first_dimensions->end_col, 7);
+  // The new row borrows the nearest ROW above (row 10) and covers column 6.
+  ASSERT_TRUE(rows.contains(12));
+  EXPECT_EQ(rows[12].first_col, 6);
+  EXPECT_EQ(rows[12].end_col, 7);
+  EXPECT_EQ(rows[12].rest, rows[10].rest);
+
+  auto back = Workbook::open(dir.file("out.xls"));
+  auto read = *back.sheet("发票信息");
+  EXPECT_EQ(read.cell(12, 6)->text.size(), 20000u);
+  EXPECT_EQ(read.cell(1, 1)->number, 99.5);
+  EXPECT_EQ(read.cell(2, 0)->kind, CellKind::Empty);
+  EXPECT_EQ(read.cell(3, 0)->text, "旧行3");
+  EXPECT_EQ(back.sheet("其他")->cell(1, 1)->text, "文件名");
+}
+
+TEST(Workbook, WriteLimits) {
+  auto book = Workbook::open(kRowsBelow).copy();
+  auto sheet = *book.sheet("发票信息");
+  std::string longest(32767, 'a');
+  EXPECT_NO_THROW(sheet.write_text(1, 0, longest, 18));
+  EXPECT_THROW(sheet.write_text(1, 0, longest + "a", 18), StopError);
+  // A character outside the BMP takes two UTF-16 units.
+  EXPECT_THROW(sheet.write_text(1, 0, std::string(32766, 'a') + "😀", 18), StopError);
+  EXPECT_NO_THROW(sheet.write_blank(65535, 255, 18));
+  EXPECT_THROW(sheet.write_blank(65536, 0, 18), StopError);
+  EXPECT_THROW(sheet.write_blank(0, 256, 18), StopError);
+  EXPECT_THROW(sheet.write_blank(1, 0, 23), StopError);  // 23 XF records: 0..22
+  EXPECT_THROW(sheet.write_number(1, 0, std::nan(""), 18), StopError);
+  EXPECT_THROW(sheet.set_xf(8, 0, 18), StopError);  // no cell there
+}
+
+TEST(Workbook, SaveReplacesAnExistingFile) {
+  TempDir dir;
+  { std::ofstream(dir.file("r.xls")) << "old"; }
+  auto book = Workbook::open(kRowsBelow).copy();
+  book.sheet("发票信息")->write_text(1, 0, "新", 18);
+  book.save(dir.file("r.xls"));
+  EXPECT_EQ(Workbook::open(dir.file("r.xls")).sheet("发票信息")->cell(1, 0)->text, "新");
+  EXPECT_EQ(dir.entries().size(), 1u);
+}
+
+TEST(Workbook, FailedSaveLeavesNoTemporaryFile) {
+  TempDir dir;
+  fs::create_directories(dir.file("r.xls"));  // a folder stands at the name
+  auto book = Workbook::open(kRowsBelow).copy();
+  try {
+    book.save(dir.file("r.xls"));
+    FAIL() << "saved over a folder";
+  } catch (const StopError& e) {
+    EXPECT_EQ(e.step(), "保存Excel文件");
+    EXPECT_TRUE(e.file().empty());  // not an invoice file to move away
+    EXPECT_NE(e.detail().find(dir.file("r.xls")), std::string::npos) << e.detail();
+  }
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"r.xls"});
+  EXPECT_THROW(book.save(dir.file("missing/r.xls")), StopError);
+}
+
+TEST(Workbook, TemplateOtherWriterKeepsItsStreams) {
+  // LibreOffice keeps the Workbook stream in the mini stream and adds
+  // summary streams; an unchanged save gives the same file content.
+  TempDir dir;
+  auto book = Workbook::open(kLibreOffice);
+  book.save(dir.file("same.xls"));
+  const auto a = read_compound_file(slurp(kLibreOffice));
+  const auto b = read_compound_file(slurp(dir.file("same.xls")));
+  ASSERT_EQ(a.children.size(), b.children.size());
+  for (std::size_t i = 0; i < a.children.size(); ++i) {
+    EXPECT_EQ(a.children[i].name, b.children[i].name);
+    EXPECT_EQ(a.children[i].data, b.children[i].data);
+  }
+  EXPECT_EQ(a.clsid, b.clsid);
+}
+
+TEST(Workbook, MissingOrForeignFilesAreStopErrors) {
+  TempDir dir;
+  EXPECT_THROW(Workbook::open(dir.file("none.xls")), StopError);
+  { std::ofstream(dir.file("text.xls")) << "文件名,价税合计\n"; }
+  EXPECT_THROW(Workbook::open(dir.file("text.xls")), StopError);
+  const Bytes file = slurp(kRowsBelow);
+  for (std::size_t len : {0ul, 8ul, 511ul, 512ul, 1000ul, file.size() - 1}) {
+    std::ofstream(dir.file("cut.xls"), std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(len));
+    EXPECT_THROW(Workbook::open(dir.file("cut.xls")), StopError) << len;
+  }
+}
+
+// Every damaged Workbook stream either reads or is a StopError; what reads
+// can be written and laid out again.
+void parse_damaged(const Bytes& stream) {
+  BookData book;
+  try {
+    parse_workbook_stream(stream, book);
+  } catch (const StopError&) {
+    return;
+  }
+  for (std::size_t i = 0; i < book.sheets.size(); ++i) {
+    if (book.substreams[book.sheets[i].substream].type != 0x0010) continue;
+    Sheet sheet(book, i);
+    (void)sheet.row(0);
+    try {
+      sheet.write_text(1, 0, "改", sheet.default_xf());
+      sheet.set_xf(1, 0, sheet.default_xf());
+    } catch (const StopError&) {
+    }
+  }
+  try {
+    (void)build_workbook_stream(book);
+  } catch (const StopError&) {
+  }
+}
+
+TEST(Workbook, DamagedStreamsNeverCrash) {
+  for (const auto& path : {kRowsBelow, kLibreOffice}) {
+    const Bytes stream = workbook_stream(path);
+    ASSERT_FALSE(stream.empty());
+    for (std::size_t len = 0; len < stream.size(); len += 13)
+      parse_damaged(Bytes(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(len)));
+    for (std::size_t pos = 0; pos < stream.size(); pos += 7) {
+      for (std::uint8_t v : {0x00, 0xFF}) {
+        Bytes bad = stream;
+        bad[pos] = v;
+        parse_damaged(bad);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace fapiao::xls
