@@ -106,6 +106,9 @@ Regex::Regex(std::string_view pattern) : pattern_(pattern) {
   if (!compiled->code) {
     throw StopError("编译正则表达式", "表达式“" + pattern_ + "”有误：" + pcre2_message(error));
   }
+  // JIT code is one to three orders of magnitude faster on the backtracking
+  // that "(.*)" chains do on long lines; without JIT the interpreter runs.
+  pcre2_jit_compile(compiled->code.get(), PCRE2_JIT_COMPLETE);
   compiled->context.reset(pcre2_match_context_create(nullptr));
   if (!compiled->context) throw StopError("编译正则表达式", "内存不足");
   pcre2_set_match_limit(compiled->context.get(), kMatchLimit);
@@ -125,8 +128,14 @@ struct Span {
 std::optional<Span> match_at(const pcre2_code* code, pcre2_match_context* context,
                              pcre2_match_data* data, std::string_view subject,
                              std::size_t offset, uint32_t options, const std::string& pattern) {
-  const int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
-                             offset, options | PCRE2_NO_UTF_CHECK, data, context);
+  const auto run = [&](uint32_t extra) {
+    return pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), offset,
+                       options | PCRE2_NO_UTF_CHECK | extra, data, context);
+  };
+  int rc = run(0);
+  // The JIT's machine stack is small; the interpreter keeps its frames on
+  // the heap, within the heap limit.
+  if (rc == PCRE2_ERROR_JIT_STACKLIMIT) rc = run(PCRE2_NO_JIT);
   if (rc == PCRE2_ERROR_NOMATCH) return std::nullopt;
   if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT ||
       rc == PCRE2_ERROR_HEAPLIMIT) {

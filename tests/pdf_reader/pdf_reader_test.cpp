@@ -4,6 +4,7 @@
 
 #include "expect_stop.h"
 #include "pdf_reader/page_text.h"
+#include "pdf_reader/pdf_reader.h"
 #include "pdf_reader/reader_frame.h"
 
 namespace fapiao {
@@ -112,6 +113,37 @@ TEST(ReaderFrame, StopsPropagateWithTheirStep) {
               "价税合计");
   expect_stop([] { read_pdf_invoice("x.pdf", "某省增值税电子普通发票\n价税合计", pdf::Page{}); },
               "读取发票代码", "未找到“发票代码”");
+}
+
+// The whole reader on a PDF written by reportlab: text from the PDF layer,
+// fields from the rules.
+TEST(ReaderOnPdf, ReadsTheFieldsOfACompleteInvoice) {
+  const std::string path = std::string(FAPIAO_FIXTURES) + "/invoice/invoice_complete.pdf";
+  const RecordMap record = get_dtl_from_pdf(path);
+  EXPECT_EQ(text(record, "fileName"), path);
+  EXPECT_EQ(text(record, "headline"), "北京增值税电子普通发票");
+  EXPECT_EQ(text(record, "InvoiceCode"), "011001900111");
+  EXPECT_EQ(text(record, "InvoiceNo"), "51142414");
+  EXPECT_EQ(text(record, "IssueDate"), "2020年07月20日");
+  EXPECT_EQ(text(record, "InvoiceCheckCode"), "65431 82477 18471 14698");
+  EXPECT_EQ(text(record, "MachineNo"), "661911908051");
+  ASSERT_TRUE(std::holds_alternative<TextList>(record.at("TaxControlCode")));
+  EXPECT_EQ(std::get<TextList>(record.at("TaxControlCode")).size(), 4u);
+  EXPECT_EQ(text(record, "BuyerName"), "个人");
+  EXPECT_EQ(record.at("TaxInclusiveTotalAmount"), Value(53.4));
+  EXPECT_EQ(record.at("TaxTotalAmount"), Value(6.14));
+  EXPECT_EQ(text(record, "SellerName"), "北京示例商贸有限公司");
+  EXPECT_EQ(text(record, "SellerTaxID"), "91110105MA01ABCD2X");
+  EXPECT_EQ(text(record, "SellerAddrTel"), "北京市朝阳区示例路6号010-66291117");
+  EXPECT_EQ(text(record, "SellerFinancialAccount"), "中国银行北京示例支行 280487613780");
+  EXPECT_EQ(text(record, "Payee"), "王陆");
+  EXPECT_EQ(text(record, "Checker"), "李思");
+  EXPECT_EQ(text(record, "InvoiceClerk"), "王梅");
+}
+
+TEST(ReaderOnPdf, MissingFileIsAStop) {
+  EXPECT_THROW(get_dtl_from_pdf(std::string(FAPIAO_FIXTURES) + "/invoice/no_such_file.pdf"), StopError);
+  EXPECT_THROW(get_txt_from_pdf(std::string(FAPIAO_FIXTURES) + "/invoice/no_such_file.pdf"), StopError);
 }
 
 }  // namespace
