@@ -141,6 +141,32 @@ TEST(ReaderOnPdf, ReadsTheFieldsOfACompleteInvoice) {
   EXPECT_EQ(text(record, "InvoiceClerk"), "王梅");
 }
 
+std::string pdf_fixture(const std::string& name) {
+  return std::string(FAPIAO_FIXTURES) + "/pdf/" + name;
+}
+
+TEST(ReaderOnPdf, ImageOnlyAndNonInvoicePagesGetTheGateMessage) {
+  EXPECT_EQ(get_txt_from_pdf(pdf_fixture("image_only.pdf")), kImagePageText);
+  for (const char* name : {"image_only.pdf", "non_invoice.pdf"}) {
+    const RecordMap record = get_dtl_from_pdf(pdf_fixture(name));
+    EXPECT_EQ(record.size(), 3u) << name;
+    EXPECT_EQ(text(record, "headline"), std::string(kGateMessage)) << name;
+    EXPECT_EQ(text(record, "fileType"), "PDF");
+  }
+}
+
+// The title printed glyph by glyph passes the gate; the page then lacks the
+// header labels, and the first of them stops the run.
+TEST(ReaderOnPdf, SpacedTitlePassesTheGate) {
+  const std::string txt = get_txt_from_pdf(pdf_fixture("spaced_title.pdf"));
+  EXPECT_NE(txt.find("某 省 增 值 税 电 子 普 通 发 票"), std::string::npos) << txt;
+  expect_stop([] { get_dtl_from_pdf(pdf_fixture("spaced_title.pdf")); }, "读取发票代码", "发票代码");
+}
+
+TEST(ReaderOnPdf, EncryptedFileIsAStop) {
+  EXPECT_THROW(get_dtl_from_pdf(pdf_fixture("encrypted.pdf")), StopError);
+}
+
 TEST(ReaderOnPdf, MissingFileIsAStop) {
   EXPECT_THROW(get_dtl_from_pdf(std::string(FAPIAO_FIXTURES) + "/invoice/no_such_file.pdf"), StopError);
   EXPECT_THROW(get_txt_from_pdf(std::string(FAPIAO_FIXTURES) + "/invoice/no_such_file.pdf"), StopError);
