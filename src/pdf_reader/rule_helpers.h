@@ -1,0 +1,48 @@
+// The small text steps that the field rules are made of. A rule reads as a
+// short sequence of these, and every "not there" becomes a StopError that
+// names the rule's step and what was missing.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/regex.h"
+
+namespace fapiao {
+
+// The leftmost match of `re` in `text`; stops with 未找到“label” when none.
+std::string must_search(const Regex& re, std::string_view text, const std::string& step,
+                        const std::string& label);
+
+// The colon rule: the text between the first and the second ":" of `match`
+// (or to its end). Stops when `match` holds no ":".
+std::string colon_rule(std::string_view match, const std::string& step, const std::string& label);
+
+// Piece `k` (counted from 0) of `text` cut at every `sep`, empty pieces kept.
+// Stops when there are not that many pieces; `what` names the text.
+std::string piece(std::string_view text, std::string_view sep, std::size_t k,
+                  const std::string& step, const std::string& what);
+
+// The text before the first space (all of it without a space).
+std::string before_first_space(std::string_view text);
+
+// Removes every occurrence of `what`.
+std::string remove_all(std::string_view text, std::string_view what);
+
+// Cuts at runs of white space, dropping empty pieces.
+std::vector<std::string> split_white_space(std::string_view text);
+
+// Every ASCII letter and digit of `text`, in order.
+std::string ascii_letters_and_digits(std::string_view text);
+// The characters of `text` in U+4E00..U+9FA5 or "(" / ")", in order.
+std::string ideographs_and_parens(std::string_view text);
+
+// Converts an amount; stops with “text”不是数字 when it does not read as one.
+double to_number(std::string_view text, const std::string& step);
+
+// Number of Unicode code points.
+std::size_t char_count(std::string_view text);
+
+}  // namespace fapiao
