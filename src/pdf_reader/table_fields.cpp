@@ -3,7 +3,6 @@
 #include <array>
 #include <string_view>
 
-#include "PDFInvoiceUtils/cell_text.h"
 #include "PDFInvoiceUtils/goods_lines.h"
 
 namespace fapiao {
@@ -13,8 +12,8 @@ namespace {
 constexpr std::string_view kNoTableNote = "程序未能正确解析文件中的表格，提取备注失败。";
 
 // A goods column runs from a lower-left corner on row 2 to an upper-right
-// corner on row 1. Row 1's points 6 and 7 (the crossings of the seller /
-// security-zone borders) lie between Quantity and Price and bound no column.
+// corner on row 1. Row 1's points 6 and 7 (the feet of the security-code
+// zone's label borders) lie between Quantity and Price and bound no column.
 struct ColumnCell {
   const char* key;
   std::size_t lower_left;   // point on row 2
@@ -40,26 +39,34 @@ bool has_form_shape(const Grid& g) {
 
 }  // namespace
 
+std::vector<TableCell> table_cells(const Grid& g) {
+  if (!has_form_shape(g)) return {};
+  std::vector<TableCell> cells;
+  cells.push_back({"Note", Range{g[4][3], g[3][5]}});
+  for (const ColumnCell& column : kGoodsColumns) {
+    cells.push_back({column.key, Range{g[2][column.lower_left], g[1][column.upper_right]}});
+  }
+  return cells;
+}
+
 std::string note_from_table(const pdf::Page& page, const std::optional<Grid>& grid) {
-  if (!grid || !has_form_shape(*grid)) return std::string(kNoTableNote);
-  const Grid& g = *grid;
-  const Range note_cell{g[4][3], g[3][5]};
+  const auto cells = grid ? table_cells(*grid) : std::vector<TableCell>{};
+  if (cells.empty()) return std::string(kNoTableNote);
   std::string note;
   // Lines top first, joined with nothing between: a note wrapped by the
   // issuing software reads as the one text it was typed as.
-  for (const auto& [key, text] : order_chars(get_char_list_from_range(page, note_cell))) {
+  for (const auto& [key, text] : order_chars(get_char_list_from_range(page, cells.front().range))) {
     note += text;
   }
   return note;
 }
 
 Value goods_from_table(const pdf::Page& page, const std::optional<Grid>& grid) {
-  if (!grid || !has_form_shape(*grid)) return Value();
-  const Grid& g = *grid;
+  const auto cells = grid ? table_cells(*grid) : std::vector<TableCell>{};
+  if (cells.empty()) return Value();
   ColumnMap item_dict;
-  for (const ColumnCell& column : kGoodsColumns) {
-    const Range cell{g[2][column.lower_left], g[1][column.upper_right]};
-    item_dict.set(column.key, order_chars(get_char_list_from_range(page, cell)));
+  for (auto cell = cells.begin() + 1; cell != cells.end(); ++cell) {
+    item_dict.set(cell->key, order_chars(get_char_list_from_range(page, cell->range)));
   }
   return format_goods_info(std::move(item_dict));
 }

@@ -3,12 +3,24 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "PDFInvoiceUtils/cell_text.h"
 #include "PDFInvoiceUtils/geometry.h"
 #include "eInvoice/eInvoice.h"
 #include "platform/pdf.h"
 
 namespace fapiao {
+
+// A cell of the form cut from the grid: "Note", or a goods key.
+struct TableCell {
+  std::string key;
+  Range range;
+};
+
+// The note cell and the eight goods columns (Item first) of a checked grid;
+// nothing for a grid without the form's point counts.
+std::vector<TableCell> table_cells(const Grid& grid);
 
 // The note cell's lines joined, or the no-table message without a grid.
 std::string note_from_table(const pdf::Page& page, const std::optional<Grid>& grid);
