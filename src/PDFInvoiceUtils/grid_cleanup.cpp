@@ -3,34 +3,75 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <unordered_map>
 
 namespace fapiao {
 
+namespace {
+
+// Both passes below take, in input order, each point not yet grouped as a
+// reference and group every later ungrouped point near it. Done naively that
+// is quadratic; the indexes here find the near points directly, and the
+// groups (members in input order, sums in that order) come out the same.
+
+// Cells of 10 x 10: a point similar to the reference lies in the reference's
+// cell or one of its eight neighbours. References are never similar to one
+// another, so only a bounded number of them ever look into one cell.
+std::int64_t cell_of(double v) {
+  constexpr double kLimit = 4e18;  // keeps the conversion defined; far cells merge
+  return static_cast<std::int64_t>(std::clamp(std::floor(v / 10), -kLimit, kLimit));
+}
+
+struct CellKey {
+  std::int64_t x, y;
+  bool operator==(const CellKey&) const = default;
+};
+
+struct CellHash {
+  std::size_t operator()(const CellKey& k) const {
+    return std::hash<std::int64_t>()(k.x) * 31 + std::hash<std::int64_t>()(k.y);
+  }
+};
+
+}  // namespace
+
 std::vector<point> merge_similar_point(std::vector<point> point_list) {
+  std::unordered_map<CellKey, std::vector<std::size_t>, CellHash> cells;
+  for (std::size_t i = 0; i < point_list.size(); ++i) {
+    cells[{cell_of(point_list[i].x), cell_of(point_list[i].y)}].push_back(i);
+  }
+  std::vector<bool> grouped(point_list.size());
   std::vector<point> result;
-  std::vector<point> rest;
-  while (!point_list.empty()) {
-    const point ref = point_list.front();
+  std::vector<std::size_t> group;
+  for (std::size_t i = 0; i < point_list.size(); ++i) {
+    if (grouped[i]) continue;
+    const point ref = point_list[i];
+    group.assign(1, i);
+    const CellKey home{cell_of(ref.x), cell_of(ref.y)};
+    for (std::int64_t dx = -1; dx <= 1; ++dx) {
+      for (std::int64_t dy = -1; dy <= 1; ++dy) {
+        auto cell = cells.find({home.x + dx, home.y + dy});
+        if (cell == cells.end()) continue;
+        for (std::size_t j : cell->second) {
+          if (j != i && !grouped[j] && ref.is_similar_with(point_list[j])) group.push_back(j);
+        }
+      }
+    }
+    std::sort(group.begin(), group.end());
     // Sums in group order: the reference first, then the members as they came.
     double sum_x = ref.x;
     double sum_y = ref.y;
-    std::size_t size = 1;
-    rest.clear();
-    for (std::size_t i = 1; i < point_list.size(); ++i) {
-      const point& p = point_list[i];
-      if (ref.is_similar_with(p)) {
-        sum_x += p.x;
-        sum_y += p.y;
-        ++size;
-      } else {
-        rest.push_back(p);
-      }
+    grouped[i] = true;
+    for (std::size_t k = 1; k < group.size(); ++k) {
+      grouped[group[k]] = true;
+      sum_x += point_list[group[k]].x;
+      sum_y += point_list[group[k]].y;
     }
-    const auto n = static_cast<double>(size);
+    const auto n = static_cast<double>(group.size());
     result.push_back({round_to_hundredths(sum_x / n), round_to_hundredths(sum_y / n)});
-    point_list.swap(rest);
   }
   return result;
 }
@@ -38,30 +79,41 @@ std::vector<point> merge_similar_point(std::vector<point> point_list) {
 std::vector<point> optimize_to_straight_line(std::vector<point> point_list, std::string_view typ) {
   const bool along_x = typ == "x";
   auto axis = [along_x](const point& p) { return along_x ? p.x : p.y; };
+  // Ungrouped points by their coordinate on the axis.
+  std::multimap<double, std::size_t> open;
+  for (std::size_t i = 0; i < point_list.size(); ++i) open.emplace(axis(point_list[i]), i);
+  std::vector<bool> grouped(point_list.size());
   std::vector<point> result;
   result.reserve(point_list.size());
-  std::vector<point> group;
-  std::vector<point> rest;
-  while (!point_list.empty()) {
-    const double ref = axis(point_list.front());
-    group.assign(1, point_list.front());
-    rest.clear();
-    double sum = ref;
-    for (std::size_t i = 1; i < point_list.size(); ++i) {
-      const point& p = point_list[i];
-      if (std::fabs(axis(p) - ref) < 12) {
-        group.push_back(p);
-        sum += axis(p);
+  std::vector<std::size_t> group;
+  for (std::size_t i = 0; i < point_list.size(); ++i) {
+    if (grouped[i]) continue;
+    const double ref = axis(point_list[i]);
+    group.clear();
+    // The window is a little wider than the test, so that no rounding of
+    // ref +- 12 can hide a member; the test itself decides.
+    auto it = open.lower_bound(ref - 13);
+    while (it != open.end() && it->first <= ref + 13) {
+      if (std::fabs(it->first - ref) < 12) {
+        group.push_back(it->second);
+        it = open.erase(it);
       } else {
-        rest.push_back(p);
+        ++it;
       }
     }
+    std::sort(group.begin(), group.end());
+    double sum = ref;
+    grouped[i] = true;
+    for (std::size_t k = 1; k < group.size(); ++k) {
+      grouped[group[k]] = true;
+      sum += axis(point_list[group[k]]);
+    }
     const double mean = round_to_hundredths(sum / static_cast<double>(group.size()));
-    for (point p : group) {
+    for (std::size_t j : group) {
+      point p = point_list[j];
       (along_x ? p.x : p.y) = mean;
       result.push_back(p);
     }
-    point_list.swap(rest);
   }
   return result;
 }

@@ -16,9 +16,9 @@ namespace fapiao {
 // The gathering strategies, in the order they are tried.
 inline constexpr std::string_view kGridStrategies[] = {"1", "2", "3", "4", "5", "6"};
 
-// A real invoice form gives a few hundred candidate points. A page that gives
-// more than this is not a form we can read, and refusing it keeps the
-// clean-up passes (quadratic in the number of points) bounded.
+// A real invoice form gives at most a few hundred candidate points. A page
+// that gives more than this is no form we can read: the attempt fails as for
+// a wrong row count, which bounds the work a hostile page can cause.
 inline constexpr std::size_t kMaxCandidatePoints = 20000;
 
 // The candidate points of one object: none (too small in both directions,

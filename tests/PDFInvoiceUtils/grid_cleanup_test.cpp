@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 namespace fapiao {
 namespace {
 
@@ -39,6 +42,71 @@ TEST(OptimizeToStraightLineTest, AlongYKeepsPassOrderAndStrictThreshold) {
   EXPECT_EQ(optimize_to_straight_line({{1, 100}, {2, 112}, {3, 111.99}, {4, 88.01}}, "y"),
             (Points{{1, 100}, {3, 100}, {4, 100}, {2, 112}}));
   EXPECT_EQ(optimize_to_straight_line({{0, 0}, {0, 11.99}}, "x"), (Points{{0, 0}, {0, 11.99}}));
+}
+
+// The passes as plainly written: each takes the first remaining point and
+// scans all the others. The indexed passes must give exactly the same points.
+Points plain_merge(Points pts) {
+  Points out;
+  while (!pts.empty()) {
+    const point ref = pts.front();
+    Points rest;
+    double sx = ref.x, sy = ref.y, n = 1;
+    for (std::size_t i = 1; i < pts.size(); ++i) {
+      if (ref.is_similar_with(pts[i])) {
+        sx += pts[i].x;
+        sy += pts[i].y;
+        n += 1;
+      } else {
+        rest.push_back(pts[i]);
+      }
+    }
+    out.push_back({round_to_hundredths(sx / n), round_to_hundredths(sy / n)});
+    pts = rest;
+  }
+  return out;
+}
+
+Points plain_straighten(Points pts, bool along_x) {
+  Points out;
+  while (!pts.empty()) {
+    const double ref = along_x ? pts.front().x : pts.front().y;
+    Points group, rest;
+    double sum = 0;
+    for (const point& p : pts) {
+      const double v = along_x ? p.x : p.y;
+      if (std::fabs(v - ref) < 12) {
+        group.push_back(p);
+        sum += v;
+      } else {
+        rest.push_back(p);
+      }
+    }
+    const double mean = round_to_hundredths(sum / static_cast<double>(group.size()));
+    for (point p : group) {
+      (along_x ? p.x : p.y) = mean;
+      out.push_back(p);
+    }
+    pts = rest;
+  }
+  return out;
+}
+
+TEST(CleanUpPassesTest, AgreeWithThePlainPassesOnRandomClouds) {
+  std::mt19937 gen(7);
+  for (int round = 0; round < 300; ++round) {
+    // Clustered points on a coarse lattice, so that exact distances of 10
+    // and 12 and long chains of near points occur often.
+    std::uniform_int_distribution<int> count(0, 120), lattice(0, 60), jitter(-3, 3);
+    const double step = round % 2 == 0 ? 2.0 : 0.5;
+    Points pts;
+    for (int i = count(gen); i > 0; --i) {
+      pts.push_back({lattice(gen) * step + jitter(gen) * 0.01, lattice(gen) * step + jitter(gen) * 0.25});
+    }
+    ASSERT_EQ(merge_similar_point(pts), plain_merge(pts)) << round;
+    ASSERT_EQ(optimize_to_straight_line(pts, "x"), plain_straighten(pts, true)) << round;
+    ASSERT_EQ(optimize_to_straight_line(pts, "y"), plain_straighten(pts, false)) << round;
+  }
 }
 
 TEST(OrderPointTest, RowsByExactYHighestFirstAndStableWithinRow) {
