@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "PDFInvoiceUtils/grid_search.h"
+#include "inspect/grid_view.h"
 #include "inspect/json_writer.h"
 #include "inspect/page_json.h"
 #include "inspect/record_print.h"
@@ -86,6 +87,9 @@ int inspect_pdf(const std::string& path, bool json, std::ostream& out, std::ostr
   if (page) {
     out << "== 表格网格 ==\n";
     ok &= stage(out, [&] { print_grid(*page, out); });
+    // The table geometry's own view: every strategy's outcome and each cell's lines.
+    out << "== 表格单元 ==\n";
+    ok &= stage(out, [&] { print_grid_cells(*page, out); });
   }
   out << "== 字段记录 ==\n";
   ok &= stage(out, [&] { out << record_map_json(get_dtl_from_pdf(path)); });
