@@ -209,18 +209,20 @@ void Collector::select_font(const char* name, pdf_font_desc* desc, float size) n
     state().font = -1;
     return;
   }
+  // A font description belongs to one font resource (we hold a reference,
+  // so its address is not reused): its facts are read once.
+  for (std::size_t i = 0; i < fonts_.size(); ++i) {
+    if (fonts_[i].desc == desc) {
+      state().font = static_cast<int>(i);
+      return;
+    }
+  }
   FontFacts facts =
       read_font_facts(ctx_, resources_.empty() ? nullptr : resources_.back(), name);
   if (!facts.found) {
     // Not reachable through the resources we track (a pattern or a Type 3
     // glyph): MuPDF's own description is the best we have.
     facts.descent = desc->descent / 1000.0f;
-  }
-  for (std::size_t i = 0; i < fonts_.size(); ++i) {
-    if (fonts_[i].desc == desc && fonts_[i].descent == facts.descent && fonts_[i].name == facts.name) {
-      state().font = static_cast<int>(i);
-      return;
-    }
   }
   try {
     fonts_.push_back({desc, facts.descent, std::move(facts.name), std::move(facts.widths)});
