@@ -110,22 +110,38 @@ std::string format_double(double value) {
   for (char c : mantissa)
     if (c != '.') digits.push_back(c);
 
-  std::string out = negative ? "-" : "";
+  // Built by appending only: GCC 12 warns falsely (-Wrestrict) on chains of
+  // operator+ with a literal on the left.
+  std::string out;
+  if (negative) out.push_back('-');
   if (exponent >= 16 || exponent < -4) {
-    out += digits.substr(0, 1);
-    if (digits.size() > 1) out += "." + digits.substr(1);
+    out.push_back(digits[0]);
+    if (digits.size() > 1) {
+      out.push_back('.');
+      out.append(digits, 1);
+    }
     char exp_buf[16];
     std::snprintf(exp_buf, sizeof exp_buf, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    return out + exp_buf;
+    out.append(exp_buf);
+    return out;
   }
   if (exponent < 0) {
-    return out + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    out.append("0.");
+    out.append(static_cast<std::size_t>(-exponent - 1), '0');
+    out.append(digits);
+    return out;
   }
   const auto int_len = static_cast<std::size_t>(exponent) + 1;
   if (digits.size() <= int_len) {
-    return out + digits + std::string(int_len - digits.size(), '0') + ".0";
+    out.append(digits);
+    out.append(int_len - digits.size(), '0');
+    out.append(".0");
+    return out;
   }
-  return out + digits.substr(0, int_len) + "." + digits.substr(int_len);
+  out.append(digits, 0, int_len);
+  out.push_back('.');
+  out.append(digits, int_len);
+  return out;
 }
 
 }  // namespace fapiao
