@@ -7,7 +7,7 @@
 #include "inspect/grid_view.h"
 #include "inspect/json_writer.h"
 #include "inspect/page_json.h"
-#include "inspect/record_print.h"
+#include "InvoiceMain/record_json.h"
 #include "ofd_reader/ofd_reader.h"
 #include "pdf_reader/pdf_reader.h"
 #include "platform/pdf.h"
@@ -92,13 +92,13 @@ int inspect_pdf(const std::string& path, bool json, std::ostream& out, std::ostr
     ok &= stage(out, [&] { print_grid_cells(*page, out); });
   }
   out << "== 字段记录 ==\n";
-  ok &= stage(out, [&] { out << record_map_json(get_dtl_from_pdf(path)); });
+  ok &= stage(out, [&] { out << record_to_json(get_dtl_from_pdf(path)); });
   return ok ? 0 : 1;
 }
 
 int inspect_ofd(const std::string& path, std::ostream& out) {
   out << "== 字段记录 ==\n";
-  return stage(out, [&] { out << record_map_json(parse_ofd_invoice(path)); }) ? 0 : 1;
+  return stage(out, [&] { out << record_to_json(parse_ofd_invoice(path)); }) ? 0 : 1;
 }
 
 }  // namespace
