@@ -19,4 +19,17 @@ TempInput::~TempInput() {
   std::filesystem::remove(path_, ec);
 }
 
+TempDir::TempDir() {
+  auto dir = std::filesystem::temp_directory_path() /
+             ("fapiao-fuzz-" + std::to_string(::getpid()) + ".d");
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  path_ = dir.string();
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
 }  // namespace fapiao::fuzz

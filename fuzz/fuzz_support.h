@@ -38,4 +38,17 @@ class TempInput {
   std::string path_;
 };
 
+// A fresh folder for the duration of one input; removed with its contents.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 }  // namespace fapiao::fuzz

@@ -5,11 +5,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace fapiao;
-  fuzz::TempInput file(fuzz::bytes_of(data, size), ".ofd");
   fuzz::stop_is_fine([&] {
-    eInvoice record(parse_ofd_invoice(file.path()));
-    GoodsInfo goods(record.col_dict["GoodsInfos"]);
-    (void)goods.text();
+    eInvoice record(parse_ofd_bytes(std::string(fuzz::bytes_of(data, size)), "fuzz.ofd"));
+    (void)GoodsInfo(record.col_dict["GoodsInfos"]).text();
   });
   return 0;
 }

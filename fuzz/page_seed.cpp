@@ -1,7 +1,9 @@
-// Writes the text form of a PDF file's first page (see page_codec.h), the
-// seed format of the grid fuzz target:  fapiao-page-seed IN.pdf OUT.page
+// Writes a PDF file's first page as a seed: OUT.page in the grid target's
+// text form (see page_codec.h), OUT.txt as the page's raw extracted text for
+// the text target.      fapiao-page-seed IN.pdf OUT.page|OUT.txt
 #include <fstream>
 #include <iostream>
+#include <string>
 
 #include "page_codec.h"
 #include "platform/pdf.h"
@@ -9,12 +11,17 @@
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::cerr << "usage: fapiao-page-seed IN.pdf OUT.page\n";
+    std::cerr << "usage: fapiao-page-seed IN.pdf OUT.page|OUT.txt\n";
     return 2;
   }
   try {
     auto page = fapiao::pdf::load_first_page(argv[1]);
-    std::ofstream(argv[2], std::ios::binary) << fapiao::fuzz::encode_page(page);
+    const std::string out = argv[2];
+    std::ofstream file(out, std::ios::binary);
+    if (out.ends_with(".txt"))
+      file << fapiao::pdf::extract_text(page.chars).value_or("");
+    else
+      file << fapiao::fuzz::encode_page(page);
   } catch (const fapiao::StopError& e) {
     std::cerr << e.what() << "\n";
     return 1;

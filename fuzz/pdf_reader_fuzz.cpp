@@ -1,20 +1,17 @@
 // Any bytes as a PDF file: MuPDF's in-memory open and page interpretation,
-// then the reader's text and table stages on that page.
-#include "PDFInvoiceUtils/grid_search.h"
+// then the reader's text stage, field rules and table stage on that page.
 #include "eInvoice/eInvoice.h"
 #include "fuzz_support.h"
-#include "pdf_reader/table_fields.h"
+#include "pdf_reader/page_text.h"
+#include "pdf_reader/reader_frame.h"
 #include "platform/pdf.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace fapiao;
   fuzz::stop_is_fine([&] {
     auto page = pdf::load_first_page_from_memory(fuzz::bytes_of(data, size), "fuzz.pdf");
-    (void)pdf::extract_text(page.chars);
-    auto grid = get_point_list_from_pdf(page);
-    (void)note_from_table(page, grid);
-    Value goods = goods_from_table(page, grid);
-    (void)GoodsInfo(goods).text();
+    eInvoice record(read_pdf_invoice("fuzz.pdf", page_text(page), page));
+    (void)GoodsInfo(record.col_dict["GoodsInfos"]).text();
   });
   return 0;
 }

@@ -19,6 +19,10 @@ template <class... F>
 struct Overloaded : F... {
   using F::operator()...;
 };
+// Spelled out for compilers without aggregate deduction (clang 14, the
+// fuzzing build).
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 std::string join_lines(const TextList& lines) {
   std::string out;

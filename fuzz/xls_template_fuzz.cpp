@@ -1,0 +1,48 @@
+// Any bytes as the template workbook: the report writer opens it, copies it,
+// reads its header and format rows, writes one record and saves; the saved
+// workbook is read back.
+#include <vector>
+
+#include "InvoiceMain/report.h"
+#include "eInvoice/eInvoice.h"
+#include "fuzz_support.h"
+#include "platform/xls.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+fapiao::eInvoice sample_record() {
+  using namespace fapiao;
+  GoodsLine line;
+  line.set("orderNo", 1LL);
+  line.set("Item", std::string("*餐饮服务*餐费"));
+  line.set("Amount", std::string("100.00"));
+  RecordMap map{{"fileName", std::string("a\\b.pdf")},
+                {"fileType", std::string("PDF")},
+                {"InvoiceNo", std::string("12345678")},
+                {"TaxInclusiveTotalAmount", std::string("113.00")},
+                {"TaxTotalAmount", std::string("***")},
+                {"TaxControlCode", TextList{"0123456789+-*/<>", "9876543210<>/*-+"}},
+                {"GoodsInfos", GoodsList{line}}};
+  return eInvoice(std::move(map));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace fapiao;
+  fuzz::TempDir dir;
+  std::filesystem::create_directories(dir.path() + "/res");
+  std::ofstream(dir.path() + "/res/Invoice.xls", std::ios::binary)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  fuzz::stop_is_fine([&] {
+    std::vector<eInvoice> records{sample_record()};
+    const std::string out = dir.path() + "/out.xls";
+    write_to_excel(out, records, dir.path());
+    auto saved = xls::Workbook::open(out);
+    if (auto sheet = saved.sheet("发票信息")) (void)sheet->row(1);
+  });
+  return 0;
+}
