@@ -79,14 +79,6 @@ bool array_string(fz_context* ctx, pdf_obj* array, int i, const unsigned char** 
   return ok;
 }
 
-int array_length(fz_context* ctx, pdf_obj* array) {
-  int n = 0;
-  fz_var(n);
-  fz_try(ctx) { n = pdf_array_len(ctx, array); }
-  fz_catch(ctx) { n = 0; }
-  return n;
-}
-
 std::optional<double> file_width_of(const std::vector<WidthRange>& widths, int cid) {
   auto it = std::upper_bound(widths.begin(), widths.end(), cid,
                              [](int c, const WidthRange& r) { return c < r.lo; });
@@ -102,6 +94,14 @@ Pt to_page(fz_point p, fz_matrix ctm) {
 }
 
 }  // namespace
+
+int array_length(fz_context* ctx, pdf_obj* array) {
+  int n = 0;
+  fz_var(n);
+  fz_try(ctx) { n = pdf_array_len(ctx, array); }
+  fz_catch(ctx) { n = 0; }
+  return n;
+}
 
 Collector* current_collector() noexcept { return g_current; }
 CurrentCollector::CurrentCollector(Collector& c) { g_current = &c; }

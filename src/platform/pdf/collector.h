@@ -17,6 +17,9 @@
 
 namespace fapiao::pdf::detail {
 
+// Length of a PDF array; 0 when the object is damaged or not an array.
+int array_length(fz_context* ctx, pdf_obj* array);
+
 // A font as selected by Tf: MuPDF's description plus what the boxes need.
 // Widths as the file writes them, for codes lo..hi, in thousandths.
 struct WidthRange {

@@ -85,14 +85,6 @@ pdf_obj* dict_array(fz_context* ctx, pdf_obj* dict, pdf_obj* key, int* len) {
   return *len > 0 ? array : nullptr;
 }
 
-int array_len(fz_context* ctx, pdf_obj* array) {
-  int n = 0;
-  fz_var(n);
-  fz_try(ctx) { n = pdf_array_len(ctx, array); }
-  fz_catch(ctx) { n = 0; }
-  return n;
-}
-
 int dict_int(fz_context* ctx, pdf_obj* dict, pdf_obj* key) {
   int value = 0;
   fz_var(value);
@@ -130,7 +122,7 @@ std::vector<WidthRange> cid_widths(fz_context* ctx, pdf_obj* cid_font) {
     if (!first.number) break;
     const int c = static_cast<int>(first.value);
     if (next.array != nullptr) {
-      const int m = array_len(ctx, next.array);
+      const int m = array_length(ctx, next.array);
       for (int k = 0; k < m && out.size() < kMaxWidthEntries; ++k) {
         const Element e = element(ctx, next.array, k);
         if (e.number) out.push_back({c + k, c + k, width_value(e.value)});

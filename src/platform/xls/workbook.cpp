@@ -147,6 +147,17 @@ void check_position(std::uint32_t row, std::uint32_t col) {
     throw StopError(kWriteStep, "单元格位置超出 Excel 工作表范围（最多 65536 行、256 列）");
 }
 
+// The cell stored at (row, col), or null when that row or cell does not exist.
+const StoredCell* find_stored(BookData& book, std::size_t index, std::uint32_t row,
+                              std::uint32_t col) {
+  if (row >= kMaxRows || col >= kMaxCols) return nullptr;
+  const auto& rows = sheet_data(book, index).rows;
+  const auto r = rows.find(static_cast<std::uint16_t>(row));
+  if (r == rows.end()) return nullptr;
+  const auto c = r->second.cells.find(static_cast<std::uint16_t>(col));
+  return c == r->second.cells.end() ? nullptr : &c->second;
+}
+
 void check_xf(const BookData& book, std::uint16_t xf) {
   if (xf >= book.xf_count)
     throw StopError(kWriteStep, "单元格格式编号 " + std::to_string(xf) + " 在工作簿中不存在");
@@ -171,23 +182,15 @@ std::uint32_t Sheet::col_count() const {
 }
 
 std::optional<Cell> Sheet::cell(std::uint32_t row, std::uint32_t col) const {
-  if (row >= kMaxRows || col >= kMaxCols) return std::nullopt;
-  const auto& rows = sheet_data(*book_, index_).rows;
-  const auto r = rows.find(static_cast<std::uint16_t>(row));
-  if (r == rows.end()) return std::nullopt;
-  const auto c = r->second.cells.find(static_cast<std::uint16_t>(col));
-  if (c == r->second.cells.end()) return std::nullopt;
-  return to_cell(*book_, c->second);
+  const StoredCell* stored = find_stored(*book_, index_, row, col);
+  if (!stored) return std::nullopt;
+  return to_cell(*book_, *stored);
 }
 
 std::optional<std::uint16_t> Sheet::xf(std::uint32_t row, std::uint32_t col) const {
-  if (row >= kMaxRows || col >= kMaxCols) return std::nullopt;
-  const auto& rows = sheet_data(*book_, index_).rows;
-  const auto r = rows.find(static_cast<std::uint16_t>(row));
-  if (r == rows.end()) return std::nullopt;
-  const auto c = r->second.cells.find(static_cast<std::uint16_t>(col));
-  if (c == r->second.cells.end()) return std::nullopt;
-  return c->second.xf;
+  const StoredCell* stored = find_stored(*book_, index_, row, col);
+  if (!stored) return std::nullopt;
+  return stored->xf;
 }
 
 std::vector<std::optional<Cell>> Sheet::row(std::uint32_t row) const {
