@@ -86,7 +86,8 @@ void decode_line(std::string_view line, pdf::Page& page) {
       if (!v) return;
       *slots[i] = *v;
     }
-    c.font = f[6];
+    page.char_fonts.emplace_back(f[6]);
+    c.font = static_cast<int>(page.char_fonts.size() - 1);
     c.text = f[7];
     page.chars.push_back(std::move(c));
     return;
@@ -145,7 +146,7 @@ std::string encode_page(const pdf::Page& page) {
       if (ch == '\n' || ch == '\r') ch = ' ';
     out += "char " + format_double(c.x0) + " " + format_double(c.y0) + " " +
            format_double(c.x1) + " " + format_double(c.y1) + " " + format_double(c.size) + " " +
-           no_spaces(c.font, "-") + " " + text + "\n";
+           no_spaces(c.font >= 0 ? page.char_fonts[static_cast<std::size_t>(c.font)] : "", "-") + " " + text + "\n";
   }
   auto objects = [&](std::string_view name, const std::vector<pdf::Object>& list) {
     for (const auto& o : list) {

@@ -69,7 +69,7 @@ void put_shape(std::string& out, const pdf::Object& o) {
   out += '}';
 }
 
-void put_char(std::string& out, const pdf::Char& c) {
+void put_char(std::string& out, const pdf::Page& page, const pdf::Char& c) {
   out += "{\"text\": ";
   out += json_string(c.text);
   out += ", ";
@@ -77,9 +77,9 @@ void put_char(std::string& out, const pdf::Char& c) {
   out += ", ";
   put_key(out, "size", c.size);
   out += ", \"font\": ";
-  out += json_string(c.font);
+  out += json_string(c.font >= 0 ? page.char_fonts[static_cast<std::size_t>(c.font)] : "");
   out += ", \"fill\": ";
-  put_color(out, c.non_stroking_color);
+  put_color(out, c.fill >= 0 ? page.char_fills[static_cast<std::size_t>(c.fill)] : pdf::Color{});
   out += '}';
 }
 
@@ -130,7 +130,8 @@ std::string page_to_json(const pdf::Page& page) {
   out += ", ";
   put_key(out, "height", page.height);
   out += '}';
-  put_list(out, "chars", page.chars, put_char);
+  put_list(out, "chars", page.chars,
+           [&page](std::string& o, const pdf::Char& c) { put_char(o, page, c); });
   put_list(out, "lines", page.lines, put_shape);
   put_list(out, "rects", page.rects, put_shape);
   put_list(out, "curves", page.curves, put_shape);

@@ -24,8 +24,11 @@ struct Char {
   std::string text;
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   double size = 0;  // height of the box
-  std::string font;
-  Color non_stroking_color;  // the fill colour the glyph was shown with
+  // The font's name and the fill colour the glyph was shown with, as indexes
+  // into the page's char_fonts and char_fills (a page has few of each);
+  // -1 when not known.
+  int font = -1;
+  int fill = -1;
 };
 
 // A painted line, rectangle, curve, rectangle side or annotation.
@@ -48,6 +51,8 @@ struct Page {
   std::array<double, 4> mediabox{};  // as the file gives it
   int rotate = 0;                    // 0, 90, 180 or 270
   std::vector<Char> chars;
+  std::vector<std::string> char_fonts;
+  std::vector<Color> char_fills;
   std::vector<Object> lines;   // two-point sub-paths
   std::vector<Object> rects;   // axis-aligned rectangles
   std::vector<Object> curves;  // every other painted sub-path

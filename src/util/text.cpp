@@ -1,5 +1,8 @@
 #include "util/text.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace fapiao {
 namespace {
 
@@ -85,11 +88,40 @@ std::size_t cp_count(std::string_view utf8) {
 }
 
 bool is_valid_utf8(std::string_view bytes) {
-  for (std::size_t i = 0; i < bytes.size();) {
-    const std::size_t start = i;
-    if (decode_one(bytes, i) == 0xFFFD && i == start + 1 &&
-        static_cast<unsigned char>(bytes[start]) >= 0x80)
+  // Called on every page text before each pattern match, so it is written
+  // for speed: eight ASCII bytes at a time, then each multi-byte form with
+  // the bounds that exclude overlong forms, surrogates and values past
+  // U+10FFFF (the sequences decode_one turns into U+FFFD).
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* const end = p + bytes.size();
+  const auto continuation = [](unsigned char b) { return (b & 0xC0) == 0x80; };
+  while (p < end) {
+    if (end - p >= 8) {
+      std::uint64_t chunk = 0;
+      std::memcpy(&chunk, p, sizeof chunk);
+      if ((chunk & 0x8080808080808080ULL) == 0) {
+        p += 8;
+        continue;
+      }
+    }
+    const unsigned char b0 = *p;
+    if (b0 < 0x80) {
+      ++p;
+    } else if (b0 >= 0xC2 && b0 <= 0xDF) {
+      if (end - p < 2 || !continuation(p[1])) return false;
+      p += 2;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+      if (end - p < 3 || !continuation(p[1]) || !continuation(p[2])) return false;
+      if ((b0 == 0xE0 && p[1] < 0xA0) || (b0 == 0xED && p[1] > 0x9F)) return false;
+      p += 3;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+      if (end - p < 4 || !continuation(p[1]) || !continuation(p[2]) || !continuation(p[3]))
+        return false;
+      if ((b0 == 0xF0 && p[1] < 0x90) || (b0 == 0xF4 && p[1] > 0x8F)) return false;
+      p += 4;
+    } else {
       return false;
+    }
   }
   return true;
 }

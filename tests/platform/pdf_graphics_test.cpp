@@ -1,6 +1,8 @@
 // Lines, rects, curves and edges of a page drawn with known shapes and colours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "pdf_fixture.h"
 #include "platform/pdf.h"
 #include "platform/pdf/shapes.h"
@@ -119,7 +121,11 @@ TEST_F(PdfGraphics, PageGeometry) {
 
 // ---- classification of painted paths, on plain values ----
 
-pdf::detail::PathOp op(char o, Pts pts = {}) { return {o, std::move(pts)}; }
+pdf::detail::PathOp op(char o, const Pts& pts = {}) {
+  pdf::detail::PathOp out{o, {}, static_cast<int>(pts.size())};
+  std::copy(pts.begin(), pts.end(), out.pt.begin());
+  return out;
+}
 
 TEST(PaintedPath, Classification) {
   using pdf::detail::PathOp;

@@ -31,23 +31,23 @@ void guarded(void* arg, F&& f) noexcept {
 }
 
 void walk_moveto(fz_context*, void* arg, float x, float y) {
-  guarded(arg, [&](PathWalk& w) { w.ops.push_back({'m', {{x, y}}}); });
+  guarded(arg, [&](PathWalk& w) { w.ops.push_back({'m', {{{x, y}}}, 1}); });
 }
 void walk_lineto(fz_context*, void* arg, float x, float y) {
-  guarded(arg, [&](PathWalk& w) { w.ops.push_back({'l', {{x, y}}}); });
+  guarded(arg, [&](PathWalk& w) { w.ops.push_back({'l', {{{x, y}}}, 1}); });
 }
 void walk_curveto(fz_context*, void* arg, float x1, float y1, float x2, float y2, float x3,
                   float y3) {
-  guarded(arg, [&](PathWalk& w) { w.ops.push_back({'c', {{x1, y1}, {x2, y2}, {x3, y3}}}); });
+  guarded(arg, [&](PathWalk& w) { w.ops.push_back({'c', {{{x1, y1}, {x2, y2}, {x3, y3}}}, 3}); });
 }
 void walk_curvetov(fz_context*, void* arg, float x2, float y2, float x3, float y3) {
-  guarded(arg, [&](PathWalk& w) { w.ops.push_back({'v', {{x2, y2}, {x3, y3}}}); });
+  guarded(arg, [&](PathWalk& w) { w.ops.push_back({'v', {{{x2, y2}, {x3, y3}}}, 2}); });
 }
 void walk_curvetoy(fz_context*, void* arg, float x1, float y1, float x3, float y3) {
-  guarded(arg, [&](PathWalk& w) { w.ops.push_back({'y', {{x1, y1}, {x3, y3}}}); });
+  guarded(arg, [&](PathWalk& w) { w.ops.push_back({'y', {{{x1, y1}, {x3, y3}}}, 2}); });
 }
 void walk_closepath(fz_context*, void* arg) {
-  guarded(arg, [&](PathWalk& w) { w.ops.push_back({'h', {}}); });
+  guarded(arg, [&](PathWalk& w) { w.ops.push_back({'h', {}, 0}); });
 }
 
 const fz_path_walker kWalker = {walk_moveto, walk_lineto,   walk_curveto,  walk_closepath,
@@ -88,9 +88,9 @@ std::optional<double> file_width_of(const std::vector<WidthRange>& widths, int c
   return it->width;
 }
 
-Pt to_page(fz_point p, fz_matrix ctm) {
+Pt to_page(fz_point p, fz_matrix ctm, FloatToDouble& coord) {
   const fz_point q = fz_transform_point(p, ctm);
-  return {to_double(q.x), to_double(q.y)};
+  return {coord(q.x), coord(q.y)};
 }
 
 }  // namespace
@@ -225,7 +225,9 @@ void Collector::select_font(const char* name, pdf_font_desc* desc, float size) n
     facts.descent = desc->descent / 1000.0f;
   }
   try {
-    fonts_.push_back({desc, facts.descent, std::move(facts.name), std::move(facts.widths)});
+    const int page_font = font_index(facts.name.c_str());
+    fonts_.push_back(
+        {desc, facts.descent, std::move(facts.name), page_font, std::move(facts.widths)});
     pdf_keep_font(ctx_, desc);
     state().font = static_cast<int>(fonts_.size() - 1);
   } catch (...) {
@@ -242,6 +244,7 @@ void Collector::queue_string(const unsigned char* bytes, std::size_t len) noexce
   unsigned char* s = const_cast<unsigned char*>(bytes);
   unsigned char* end = s + len;
   try {
+    const int fill = current_fill();
     // The same decoding MuPDF's interpreter applies, so that the widths line
     // up with the glyphs the device receives.
     while (s < end) {
@@ -260,9 +263,9 @@ void Collector::queue_string(const unsigned char* bytes, std::size_t len) noexce
       g.shift = line_shift_;
       if (desc->wmode == 0) line_shift_ += (file_width - engine_width) / 1000.0 * g.size;
       g.font = font;
-      g.fill = state().fill;
-      queue_.push_back(std::move(g));
-      if (queue_.size() > limits_.max_objects) {
+      g.fill = fill;
+      queue_.push_back(g);
+      if (queue_.size() - queue_head_ > limits_.max_objects) {
         fail("第一页的字符和图形数量过多");
         return;
       }
@@ -307,8 +310,8 @@ void Collector::paint_path(const fz_path* path, fz_matrix ctm, bool stroke, bool
   }
   try {
     for (PathOp& op : walk.ops) {
-      for (Pt& p : op.pts) {
-        p = to_page(fz_make_point(static_cast<float>(p.first), static_cast<float>(p.second)), ctm);
+      for (Pt& p : op.pts()) {
+        p = to_page(fz_make_point(static_cast<float>(p.first), static_cast<float>(p.second)), ctm, coord_);
       }
     }
     Paint paint{state().fill, state().stroke, stroke, fill};
@@ -327,14 +330,39 @@ void Collector::paint_path(const fz_path* path, fz_matrix ctm, bool stroke, bool
 bool Collector::take_queued(int gid, QueuedGlyph& out) {
   // Normally the front of the queue is this glyph. Glyphs that never reached
   // the device (hidden optional content) are skipped until the ids agree.
-  for (std::size_t i = 0; i < queue_.size() && i < 64; ++i) {
-    if (queue_[i].gid == gid) {
-      out = std::move(queue_[i]);
-      queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+  const std::size_t waiting = queue_.size() - queue_head_;
+  for (std::size_t i = 0; i < waiting && i < 64; ++i) {
+    if (queue_[queue_head_ + i].gid == gid) {
+      out = queue_[queue_head_ + i];
+      queue_head_ += i + 1;
+      if (queue_head_ == queue_.size()) {
+        queue_.clear();
+        queue_head_ = 0;
+      } else if (queue_head_ >= 4096 && queue_head_ * 2 >= queue_.size()) {
+        // Glyphs the device never takes must not pile up in front.
+        queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(queue_head_));
+        queue_head_ = 0;
+      }
       return true;
     }
   }
   return false;
+}
+
+int Collector::current_fill() {
+  std::vector<Color>& fills = page.char_fills;
+  if (fills.empty() || fills.back() != state().fill) fills.push_back(state().fill);
+  return static_cast<int>(fills.size() - 1);
+}
+
+int Collector::font_index(const char* name) {
+  std::vector<std::string>& fonts = page.char_fonts;
+  const std::string_view wanted = name == nullptr ? "" : name;
+  for (std::size_t i = fonts.size(); i-- > 0;) {
+    if (fonts[i] == wanted) return static_cast<int>(i);
+  }
+  fonts.emplace_back(wanted);
+  return static_cast<int>(fonts.size() - 1);
 }
 
 void Collector::add_glyph(const fz_text_span& span, const fz_text_item& item, fz_matrix ctm) {
@@ -357,14 +385,14 @@ void Collector::add_glyph(const fz_text_span& span, const fz_text_item& item, fz
     if (queued.size != 0) shift = static_cast<float>(queued.shift / queued.size);
     if (queued.font >= 0) {
       descent = fonts_[queued.font].descent;
-      ch.font = fonts_[queued.font].name;
+      ch.font = fonts_[queued.font].page_font;
     }
-    ch.non_stroking_color = std::move(queued.fill);
+    ch.fill = queued.fill;
   } else {
     // Only for glyphs we could not follow from the content stream.
     advance = engine_advance(ctx_, span.font, item.gid, span.wmode);
-    ch.font = fz_font_name(ctx_, span.font);
-    ch.non_stroking_color = state().fill;
+    ch.font = font_index(fz_font_name(ctx_, span.font));
+    ch.fill = current_fill();
   }
 
   // The box runs from the origin plus (0, descent) to the origin plus
@@ -380,10 +408,10 @@ void Collector::add_glyph(const fz_text_span& span, const fz_text_item& item, fz
   const fz_point b = fz_transform_vector(fz_make_point(advance, descent + 1), glyph);
   const float xa = origin.x + a.x, ya = origin.y + a.y;
   const float xb = origin.x + b.x, yb = origin.y + b.y;
-  ch.x0 = to_double(std::min(xa, xb));
-  ch.x1 = to_double(std::max(xa, xb));
-  ch.y0 = to_double(std::min(ya, yb));
-  ch.y1 = to_double(std::max(ya, yb));
+  ch.x0 = coord_(std::min(xa, xb));
+  ch.x1 = coord_(std::max(xa, xb));
+  ch.y0 = coord_(std::min(ya, yb));
+  ch.y1 = coord_(std::max(ya, yb));
   ch.size = ch.y1 - ch.y0;
   append_utf8(ch.text, cp);
   page.chars.push_back(std::move(ch));

@@ -8,11 +8,11 @@
 
 #include <chrono>
 #include <cstddef>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "platform/pdf.h"
+#include "platform/pdf/float_text.h"
 #include "platform/pdf/limits.h"
 
 namespace fapiao::pdf::detail {
@@ -31,6 +31,7 @@ struct FontState {
   pdf_font_desc* desc = nullptr;  // a kept reference
   float descent = 0;              // in units of the font size, negative
   std::string name;
+  int page_font = -1;  // index of the name in Page::char_fonts
   // MuPDF keeps widths as whole thousandths; these are the file's own (sorted
   // by lo), so that fractional widths do not drift along a line.
   std::vector<WidthRange> widths;
@@ -52,7 +53,7 @@ struct QueuedGlyph {
   double shift = 0;
   float size = 0;
   int font = -1;
-  Color fill;
+  int fill = -1;  // index into Page::char_fills
 };
 
 // The processor operators this layer wraps, as MuPDF's run processor set them.
@@ -129,6 +130,10 @@ class Collector {
   bool count_object() noexcept;
   void add_glyph(const fz_text_span& span, const fz_text_item& item, fz_matrix ctm);
   bool take_queued(int gid, QueuedGlyph& out);
+  // Index of the current fill colour in page.char_fills (added once per change).
+  int current_fill();
+  // Index of a font name in page.char_fonts.
+  int font_index(const char* name);
 
   fz_context* ctx_;
   Limits limits_;
@@ -141,8 +146,11 @@ class Collector {
   std::size_t lost_saves_ = 0;  // saves beyond max_state_depth, counted only
   std::vector<pdf_obj*> resources_;
   std::vector<FontState> fonts_;
-  std::deque<QueuedGlyph> queue_;
+  // Glyphs shown but not yet received by the device: queue_[queue_head_..].
+  std::vector<QueuedGlyph> queue_;
+  std::size_t queue_head_ = 0;
   double line_shift_ = 0;
+  FloatToDouble coord_;
 
   // The same path or text may reach the device twice (fill then stroke, or
   // show then clip); a kept reference makes the pointer a safe identity.

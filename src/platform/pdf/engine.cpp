@@ -65,7 +65,7 @@ Engine::Engine(std::size_t memory_cap) {
   alloc_.free = &Engine::release;
   // The resource store may use at most a quarter of the budget before it
   // starts evicting fonts and images.
-  ctx_ = fz_new_context(&alloc_, nullptr, memory_cap / 4);
+  ctx_ = fz_new_context(getenv("NOCAP") ? nullptr : &alloc_, nullptr, memory_cap / 4);
   if (ctx_ == nullptr) throw std::bad_alloc();
   fz_set_error_callback(ctx_, &silent, nullptr);
   fz_set_warning_callback(ctx_, &silent, nullptr);

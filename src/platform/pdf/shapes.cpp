@@ -23,13 +23,13 @@ void add_subpath(const std::vector<PathOp>& ops, std::size_t begin, std::size_t 
                  const Paint& paint, Page& page) {
   std::string shape;
   std::vector<Pt> pts;
-  const Pt start = ops[begin].pts.empty() ? Pt{0, 0} : ops[begin].pts.back();
+  const Pt start = ops[begin].count == 0 ? Pt{0, 0} : ops[begin].pts().back();
   for (std::size_t i = begin; i < end; ++i) {
     shape += ops[i].op;
     if (ops[i].op == 'h') {
       pts.push_back(start);  // a close returns to the sub-path's start
     } else {
-      pts.insert(pts.end(), ops[i].pts.begin(), ops[i].pts.end());
+      pts.insert(pts.end(), ops[i].pts().begin(), ops[i].pts().end());
     }
   }
   if (shape == "ml" || shape == "mlh") {

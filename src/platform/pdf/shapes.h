@@ -3,6 +3,8 @@
 // page coordinates.
 #pragma once
 
+#include <array>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -16,7 +18,11 @@ using Pt = std::pair<double, double>;
 // the end), 'v' / 'y' curves with one explicit control point, 'h' close.
 struct PathOp {
   char op = 'm';
-  std::vector<Pt> pts;  // the operator's own points, in operand order
+  std::array<Pt, 3> pt{};  // the operator's own points, in operand order
+  int count = 0;           // how many of them there are
+
+  std::span<const Pt> pts() const { return {pt.data(), static_cast<std::size_t>(count)}; }
+  std::span<Pt> pts() { return {pt.data(), static_cast<std::size_t>(count)}; }
 };
 
 struct Paint {
