@@ -4,9 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <map>
-#include <unordered_map>
+#include <utility>
 
 namespace fapiao {
 
@@ -25,24 +24,23 @@ std::int64_t cell_of(double v) {
   return static_cast<std::int64_t>(std::clamp(std::floor(v / 10), -kLimit, kLimit));
 }
 
-struct CellKey {
-  std::int64_t x, y;
-  bool operator==(const CellKey&) const = default;
-};
-
-struct CellHash {
-  std::size_t operator()(const CellKey& k) const {
-    return std::hash<std::int64_t>()(k.x) * 31 + std::hash<std::int64_t>()(k.y);
-  }
+// The points of each cell, as (cell x, cell y, index) sorted, so that the
+// members of one cell are a run in input order.
+struct Indexed {
+  std::int64_t cx, cy;
+  std::size_t i;
+  auto operator<=>(const Indexed&) const = default;
 };
 
 }  // namespace
 
 std::vector<point> merge_similar_point(std::vector<point> point_list) {
-  std::unordered_map<CellKey, std::vector<std::size_t>, CellHash> cells;
+  std::vector<Indexed> index;
+  index.reserve(point_list.size());
   for (std::size_t i = 0; i < point_list.size(); ++i) {
-    cells[{cell_of(point_list[i].x), cell_of(point_list[i].y)}].push_back(i);
+    index.push_back({cell_of(point_list[i].x), cell_of(point_list[i].y), i});
   }
+  std::sort(index.begin(), index.end());
   std::vector<bool> grouped(point_list.size());
   std::vector<point> result;
   std::vector<std::size_t> group;
@@ -50,12 +48,13 @@ std::vector<point> merge_similar_point(std::vector<point> point_list) {
     if (grouped[i]) continue;
     const point ref = point_list[i];
     group.assign(1, i);
-    const CellKey home{cell_of(ref.x), cell_of(ref.y)};
+    const std::int64_t hx = cell_of(ref.x);
+    const std::int64_t hy = cell_of(ref.y);
     for (std::int64_t dx = -1; dx <= 1; ++dx) {
       for (std::int64_t dy = -1; dy <= 1; ++dy) {
-        auto cell = cells.find({home.x + dx, home.y + dy});
-        if (cell == cells.end()) continue;
-        for (std::size_t j : cell->second) {
+        auto it = std::lower_bound(index.begin(), index.end(), Indexed{hx + dx, hy + dy, 0});
+        for (; it != index.end() && it->cx == hx + dx && it->cy == hy + dy; ++it) {
+          const std::size_t j = it->i;
           if (j != i && !grouped[j] && ref.is_similar_with(point_list[j])) group.push_back(j);
         }
       }
@@ -79,9 +78,11 @@ std::vector<point> merge_similar_point(std::vector<point> point_list) {
 std::vector<point> optimize_to_straight_line(std::vector<point> point_list, std::string_view typ) {
   const bool along_x = typ == "x";
   auto axis = [along_x](const point& p) { return along_x ? p.x : p.y; };
-  // Ungrouped points by their coordinate on the axis.
-  std::multimap<double, std::size_t> open;
-  for (std::size_t i = 0; i < point_list.size(); ++i) open.emplace(axis(point_list[i]), i);
+  // Points by their coordinate on the axis (input order among equals).
+  std::vector<std::pair<double, std::size_t>> by_axis;
+  by_axis.reserve(point_list.size());
+  for (std::size_t i = 0; i < point_list.size(); ++i) by_axis.emplace_back(axis(point_list[i]), i);
+  std::sort(by_axis.begin(), by_axis.end());
   std::vector<bool> grouped(point_list.size());
   std::vector<point> result;
   result.reserve(point_list.size());
@@ -91,15 +92,12 @@ std::vector<point> optimize_to_straight_line(std::vector<point> point_list, std:
     const double ref = axis(point_list[i]);
     group.clear();
     // The window is a little wider than the test, so that no rounding of
-    // ref +- 12 can hide a member; the test itself decides.
-    auto it = open.lower_bound(ref - 13);
-    while (it != open.end() && it->first <= ref + 13) {
-      if (std::fabs(it->first - ref) < 12) {
-        group.push_back(it->second);
-        it = open.erase(it);
-      } else {
-        ++it;
-      }
+    // ref +- 12 can hide a member; the test itself decides. References lie
+    // at least 12 apart, so each point is looked at a bounded number of times.
+    auto it = std::lower_bound(by_axis.begin(), by_axis.end(),
+                               std::pair<double, std::size_t>{ref - 13, 0});
+    for (; it != by_axis.end() && it->first <= ref + 13; ++it) {
+      if (!grouped[it->second] && std::fabs(it->first - ref) < 12) group.push_back(it->second);
     }
     std::sort(group.begin(), group.end());
     double sum = ref;
