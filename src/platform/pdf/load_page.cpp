@@ -223,16 +223,20 @@ Page load(const Source& src, const std::string& name, const detail::Limits& limi
   if (unlocked == 0) {
     throw StopError(kOpenStep, "文件设有打开密码，无法以空密码打开", name);
   }
-  const int pages = unlocked < 0 ? -1 : count_pages(ctx, doc.doc);
-  if (pages < 0) {
+  if (unlocked < 0) {
     if (engine.memory_exhausted()) throw too_big(name);
     throw StopError(kOpenStep, "文件已损坏，无法读取页面目录", name);
   }
-  if (pages == 0) throw StopError(kOpenStep, "文件中没有任何页面，应至少有一页", name);
 
+  // The pages are counted only to explain a first page that cannot be
+  // loaded (counting walks the whole page tree).
   pdf_page* raw_page = load_page(ctx, doc.doc);
   if (raw_page == nullptr) {
     if (engine.memory_exhausted()) throw too_big(name);
+    const int pages = count_pages(ctx, doc.doc);
+    if (engine.memory_exhausted()) throw too_big(name);
+    if (pages < 0) throw StopError(kOpenStep, "文件已损坏，无法读取页面目录", name);
+    if (pages == 0) throw StopError(kOpenStep, "文件中没有任何页面，应至少有一页", name);
     throw StopError(kReadStep, "第一页已损坏，无法读取", name);
   }
   PageHandle page{ctx, raw_page};
