@@ -50,13 +50,13 @@ std::vector<point> merge_similar_point(std::vector<point> point_list) {
     group.assign(1, i);
     const std::int64_t hx = cell_of(ref.x);
     const std::int64_t hy = cell_of(ref.y);
-    for (std::int64_t dx = -1; dx <= 1; ++dx) {
-      for (std::int64_t dy = -1; dy <= 1; ++dy) {
-        auto it = std::lower_bound(index.begin(), index.end(), Indexed{hx + dx, hy + dy, 0});
-        for (; it != index.end() && it->cx == hx + dx && it->cy == hy + dy; ++it) {
-          const std::size_t j = it->i;
-          if (j != i && !grouped[j] && ref.is_similar_with(point_list[j])) group.push_back(j);
-        }
+    // The three cells below, at and above the reference's in each of the
+    // three columns of cells are one run of the index.
+    for (std::int64_t cx = hx - 1; cx <= hx + 1; ++cx) {
+      auto it = std::lower_bound(index.begin(), index.end(), Indexed{cx, hy - 1, 0});
+      for (; it != index.end() && it->cx == cx && it->cy <= hy + 1; ++it) {
+        const std::size_t j = it->i;
+        if (j != i && !grouped[j] && ref.is_similar_with(point_list[j])) group.push_back(j);
       }
     }
     std::sort(group.begin(), group.end());
