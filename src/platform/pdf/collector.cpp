@@ -15,7 +15,7 @@ thread_local Collector* g_current = nullptr;
 
 // Text-space walk of a path into our operators; points are transformed later.
 struct PathWalk {
-  std::vector<PathOp> ops;
+  std::vector<PathOp>& ops;  // the collector's, reused from path to path
   bool failed = false;
 };
 
@@ -302,7 +302,8 @@ void Collector::paint_path(const fz_path* path, fz_matrix ctm, bool stroke, bool
   last_path_ = fz_keep_path(ctx_, path);
   for (int k = 0; k < 3; ++k) last_path_from_[k] = lists[k]->size();
 
-  PathWalk walk;
+  path_ops_.clear();
+  PathWalk walk{path_ops_};
   fz_walk_path(ctx_, path, &kWalker, &walk);
   if (walk.failed) {
     fail("内存不足");

@@ -14,6 +14,7 @@
 #include "platform/pdf.h"
 #include "platform/pdf/float_text.h"
 #include "platform/pdf/limits.h"
+#include "platform/pdf/shapes.h"
 
 namespace fapiao::pdf::detail {
 
@@ -151,6 +152,7 @@ class Collector {
   std::size_t queue_head_ = 0;
   double line_shift_ = 0;
   FloatToDouble coord_;
+  std::vector<PathOp> path_ops_;  // the path being painted, in text space
 
   // The same path or text may reach the device twice (fill then stroke, or
   // show then clip); a kept reference makes the pointer a safe identity.

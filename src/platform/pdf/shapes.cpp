@@ -22,10 +22,15 @@ Object make_object(const char* type, std::vector<Pt> pts, const Paint& paint) {
 void add_subpath(const std::vector<PathOp>& ops, std::size_t begin, std::size_t end,
                  const Paint& paint, Page& page) {
   std::string shape;
-  std::vector<Pt> pts;
-  const Pt start = ops[begin].count == 0 ? Pt{0, 0} : ops[begin].pts().back();
+  std::size_t count = 0;
   for (std::size_t i = begin; i < end; ++i) {
     shape += ops[i].op;
+    count += ops[i].op == 'h' ? 1 : static_cast<std::size_t>(ops[i].count);
+  }
+  std::vector<Pt> pts;
+  pts.reserve(count);
+  const Pt start = ops[begin].count == 0 ? Pt{0, 0} : ops[begin].pts().back();
+  for (std::size_t i = begin; i < end; ++i) {
     if (ops[i].op == 'h') {
       pts.push_back(start);  // a close returns to the sub-path's start
     } else {
@@ -33,13 +38,14 @@ void add_subpath(const std::vector<PathOp>& ops, std::size_t begin, std::size_t 
     }
   }
   if (shape == "ml" || shape == "mlh") {
-    page.lines.push_back(make_object("line", {pts[0], pts[1]}, paint));
+    pts.resize(2);
+    page.lines.push_back(make_object("line", std::move(pts), paint));
     return;
   }
   if (shape == "mlllh" || shape == "mllll") {
     const auto [x0, y0] = pts[0];
-    const auto [x1, y1] = pts[1];
     const auto [x2, y2] = pts[2];
+    const auto [x1, y1] = pts[1];
     const auto [x3, y3] = pts[3];
     const bool closed = pts[0] == pts[4];
     const bool axis_aligned = (x0 == x1 && y1 == y2 && x2 == x3 && y3 == y0) ||
@@ -47,8 +53,8 @@ void add_subpath(const std::vector<PathOp>& ops, std::size_t begin, std::size_t 
     if (closed && axis_aligned) {
       // The corners in the order a rectangle operator draws them, starting at
       // the first point and going through the opposite corner.
-      page.rects.push_back(
-          make_object("rect", {{x0, y0}, {x2, y0}, {x2, y2}, {x0, y2}}, paint));
+      pts.assign({{x0, y0}, {x2, y0}, {x2, y2}, {x0, y2}});
+      page.rects.push_back(make_object("rect", std::move(pts), paint));
       return;
     }
   }

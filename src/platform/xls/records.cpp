@@ -119,7 +119,9 @@ CellRef read_cell_ref(ByteReader& in) {
 
 namespace {
 
+// A cell record's body: the cell reference, then at most eight bytes.
 void put_cell_ref(Bytes& body, const CellRef& c) {
+  body.reserve(14);
   put_u16(body, c.row);
   put_u16(body, c.col);
   put_u16(body, c.xf);
