@@ -126,7 +126,10 @@ bool is_valid_utf8(std::string_view bytes) {
   return true;
 }
 
-std::string printable(std::string_view bytes) { return to_utf8(to_u32(bytes)); }
+std::string printable(std::string_view bytes) {
+  if (is_valid_utf8(bytes)) return std::string(bytes);
+  return to_utf8(to_u32(bytes));
+}
 
 bool is_white_space(char32_t cp) {
   return (cp >= 0x09 && cp <= 0x0D) || (cp >= 0x1C && cp <= 0x20) || cp == 0x85 || cp == 0xA0 ||

@@ -366,7 +366,8 @@ int Collector::font_index(const char* name) {
   return static_cast<int>(fonts.size() - 1);
 }
 
-void Collector::add_glyph(const fz_text_span& span, const fz_text_item& item, fz_matrix ctm) {
+void Collector::add_glyph(const fz_text_span& span, const fz_text_item& item, fz_matrix ctm,
+                          fz_matrix glyph) {
   const char32_t cp = (item.ucs >= 0 && item.ucs <= 0x10FFFF) ? static_cast<char32_t>(item.ucs)
                                                               : U'\uFFFD';
   if (item.gid < 0) {
@@ -398,7 +399,6 @@ void Collector::add_glyph(const fz_text_span& span, const fz_text_item& item, fz
 
   // The box runs from the origin plus (0, descent) to the origin plus
   // (advance, descent + 1), in the glyph's own space scaled by the font size.
-  const fz_matrix glyph = fz_concat(span.trm, ctm);
   fz_point origin = fz_transform_point(fz_make_point(item.x, item.y), ctm);
   if (shift != 0) {
     const fz_point s = fz_transform_vector(fz_make_point(shift, 0), glyph);
@@ -425,8 +425,9 @@ void Collector::show_text(const fz_text* text, fz_matrix ctm) noexcept {
   last_text_ = fz_keep_text(ctx_, text);
   try {
     for (const fz_text_span* span = text->head; span != nullptr; span = span->next) {
+      const fz_matrix glyph = fz_concat(span->trm, ctm);
       for (int i = 0; i < span->len; ++i) {
-        add_glyph(*span, span->items[i], ctm);
+        add_glyph(*span, span->items[i], ctm, glyph);
         if (!failure_.empty()) return;
       }
     }

@@ -129,7 +129,9 @@ class Collector {
 
  private:
   bool count_object() noexcept;
-  void add_glyph(const fz_text_span& span, const fz_text_item& item, fz_matrix ctm);
+  // `glyph` is the span's text matrix in page space.
+  void add_glyph(const fz_text_span& span, const fz_text_item& item, fz_matrix ctm,
+                 fz_matrix glyph);
   bool take_queued(int gid, QueuedGlyph& out);
   // Index of the current fill colour in page.char_fills (added once per change).
   int current_fill();
