@@ -4,7 +4,8 @@
 # pdfminer.six reading of page 1, over a folder of about 2,000 invoices made
 # of copies of the fixtures and, when present, of ../shared/corpus.
 #
-#   bench/run.sh [TARGET_FILES]      (default 2000; REPEAT=3 runs per figure)
+#   bench/run.sh [TARGET_FILES]      (default 2000; REPEAT=3 rounds, MINER_REPEAT=2
+#                                     of them with pdfminer)
 #
 # Prints per-file times, the ratios a/b and c/a, fapiao's peak RSS, and how
 # its time and memory grow from 500 to TARGET_FILES files.
@@ -64,50 +65,50 @@ fill() {
   done
 }
 
-# best_of CMD...: runs CMD $repeat times; prints "seconds peak_rss_kb" of the
-# fastest run.
-best_of() {
-  local best="" line
-  for ((r = 0; r < repeat; r++)); do
-    if ! /usr/bin/time -o "$work/time.out" -f '%e %M' "$@" </dev/null >/dev/null 2>&1; then
-      echo "failed: $*" >&2
-      exit 1
-    fi
-    line=$(tail -1 "$work/time.out")
-    if [[ -z $best ]] || awk -v a="${line%% *}" -v b="${best%% *}" 'BEGIN{exit !(a<b)}'; then
-      best=$line
-    fi
-  done
-  echo "$best"
+# timed CMD...: runs CMD once; prints "seconds peak_rss_kb".
+timed() {
+  if ! /usr/bin/time -o "$work/time.out" -f '%e %M' "$@" </dev/null >/dev/null 2>&1; then
+    echo "failed: $*" >&2
+    exit 1
+  fi
+  tail -1 "$work/time.out"
 }
 
-# The floor and pdfminer time themselves inside the process (3rd field).
-inner_best() {
-  local best="" t
-  for ((r = 0; r < $1; r++)); do
-    t=$("${@:2}" | awk '{print $3}')
-    if [[ -z $best ]] || awk -v a="$t" -v b="$best" 'BEGIN{exit !(a<b)}'; then best=$t; fi
-  done
-  echo "$best"
-}
+# faster A B: true when the number A is below B (or B is empty).
+faster() { [[ -z $2 ]] || awk -v a="$1" -v b="$2" 'BEGIN{exit !(a<b)}'; }
 
 sizes=(500 1000 "$target")
 for n in "${sizes[@]}"; do fill "$work/pdf$n" "$work/good-pdf" "$n"; done
 cat $(cat "$work/pdf$target.list") >/dev/null  # warm the page cache
 
+# A shared machine's speed drifts during a run, so the programs take turns
+# round after round and each keeps its best round. The floor and pdfminer
+# time themselves inside their process (3rd field of their output).
+miner_rounds=${MINER_REPEAT:-2}
+declare -A secs rss
+floor="" miner=""
+for ((round = 0; round < repeat; round++)); do
+  for n in "${sizes[@]}"; do
+    read -r s m <<<"$(timed "$out/fapiao" "$work/pdf$n")"
+    [[ -n $s ]] || exit 1
+    find "$work/pdf$n" -maxdepth 1 -name 'PDF发票信息-*.xls' -delete
+    if faster "$s" "${secs[$n]:-}"; then secs[$n]=$s rss[$n]=$m; fi
+  done
+  t=$("$out/bench-floor" "$work/pdf$target.list" | awk '{print $3}')
+  if faster "$t" "$floor"; then floor=$t; fi
+  if ((round < miner_rounds)); then
+    t=$(/usr/bin/python3 bench/pdfminer_page1.py "$work/pdf$target.list" | awk '{print $3}')
+    if faster "$t" "$miner"; then miner=$t; fi
+  fi
+done
+
 echo
 echo "fapiao over PDF folders (best of $repeat; time includes walk, report and start-up):"
-declare -A secs rss
 for n in "${sizes[@]}"; do
-  result=$(best_of "$out/fapiao" "$work/pdf$n")
-  read -r secs[$n] rss[$n] <<<"$result"
-  find "$work/pdf$n" -maxdepth 1 -name 'PDF发票信息-*.xls' -delete
   awk -v n="$n" -v s="${secs[$n]}" -v m="${rss[$n]}" \
     'BEGIN{printf "  %5d files: %7.2f s  %6.2f ms/file  peak RSS %6.1f MB\n", n, s, 1000*s/n, m/1024}'
 done
 
-floor=$(inner_best "$repeat" "$out/bench-floor" "$work/pdf$target.list")
-miner=$(inner_best 1 /usr/bin/python3 bench/pdfminer_page1.py "$work/pdf$target.list")
 a=${secs[$target]}
 awk -v n="$target" -v a="$a" -v b="$floor" -v c="$miner" -v m="${rss[$target]}" \
   -v m5="${rss[500]}" -v a5="${secs[500]}" 'BEGIN{
@@ -124,8 +125,13 @@ awk -v n="$target" -v a="$a" -v b="$floor" -v c="$miner" -v m="${rss[$target]}" 
 if ((nofd > 0)); then
   n_ofd=$((nofd * (target / (npdf + nofd) + 1)))
   fill "$work/ofd" "$work/good-ofd" "$n_ofd"
-  result=$(best_of "$out/fapiao" "$work/ofd")
-  read -r osecs orss <<<"$result"
+  osecs="" orss=""
+  for ((round = 0; round < repeat; round++)); do
+    read -r s m <<<"$(timed "$out/fapiao" "$work/ofd")"
+    [[ -n $s ]] || exit 1
+    find "$work/ofd" -maxdepth 1 -name 'PDF发票信息-*.xls' -delete
+    if faster "$s" "$osecs"; then osecs=$s orss=$m; fi
+  done
   awk -v n="$n_ofd" -v s="$osecs" -v m="$orss" 'BEGIN{
     printf "\nOFD on its own: %d files, %.2f s, %.2f ms/file, peak RSS %.1f MB\n", n, s, 1000*s/n, m/1024}'
 fi

@@ -2,19 +2,22 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <new>
 
 namespace fapiao::pdf::detail {
 
 namespace {
 
-// Every block carries its size in a header so that the budget can be kept
-// exact across realloc and free.
-constexpr std::size_t kHeader = alignof(std::max_align_t) > sizeof(std::size_t)
-                                    ? alignof(std::max_align_t)
-                                    : sizeof(std::size_t);
+// The budget counts what the C library handed out for each block, so it
+// stays exact across realloc and free without a header of our own: MuPDF's
+// blocks keep the sizes it asked for, and its many small objects stay as
+// densely packed as with its default allocator.
+std::size_t block_size(void* block) { return malloc_usable_size(block); }
 
-std::size_t& size_of_block(void* header) { return *static_cast<std::size_t*>(header); }
+std::size_t room(const Engine::Budget& budget) {
+  return budget.used >= budget.cap ? 0 : budget.cap - budget.used;
+}
 
 void silent(void*, const char*) {}
 
@@ -22,39 +25,35 @@ void silent(void*, const char*) {}
 
 void* Engine::allocate(void* user, std::size_t size) {
   auto* budget = static_cast<Budget*>(user);
-  if (size > budget->cap - budget->used || size > budget->cap) {
+  if (size > room(*budget)) {
     budget->refused = true;
     return nullptr;
   }
-  void* header = std::malloc(size + kHeader);
-  if (header == nullptr) return nullptr;
-  size_of_block(header) = size;
-  budget->used += size;
-  return static_cast<char*>(header) + kHeader;
+  void* block = std::malloc(size);
+  if (block == nullptr) return nullptr;
+  budget->used += block_size(block);
+  return block;
 }
 
 void* Engine::reallocate(void* user, void* old, std::size_t size) {
   if (old == nullptr) return allocate(user, size);
   auto* budget = static_cast<Budget*>(user);
-  void* header = static_cast<char*>(old) - kHeader;
-  const std::size_t old_size = size_of_block(header);
-  if (size > old_size && size - old_size > budget->cap - budget->used) {
+  const std::size_t old_size = block_size(old);
+  if (size > old_size && size - old_size > room(*budget)) {
     budget->refused = true;
     return nullptr;
   }
-  void* moved = std::realloc(header, size + kHeader);
+  void* moved = std::realloc(old, size);
   if (moved == nullptr) return nullptr;
-  size_of_block(moved) = size;
-  budget->used = budget->used - old_size + size;
-  return static_cast<char*>(moved) + kHeader;
+  budget->used = budget->used - old_size + block_size(moved);
+  return moved;
 }
 
 void Engine::release(void* user, void* block) {
   if (block == nullptr) return;
   auto* budget = static_cast<Budget*>(user);
-  void* header = static_cast<char*>(block) - kHeader;
-  budget->used -= size_of_block(header);
-  std::free(header);
+  budget->used -= block_size(block);
+  std::free(block);
 }
 
 Engine::Engine(std::size_t memory_cap) {
