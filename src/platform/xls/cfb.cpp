@@ -9,6 +9,7 @@
 #include <gsf/gsf-output-memory.h>
 
 #include <memory>
+#include <mutex>
 
 #include "util/error.h"
 
@@ -25,6 +26,22 @@ using GPtr = std::unique_ptr<T, GObjectUnref>;
 struct GErrorFree {
   void operator()(GError* e) const { g_error_free(e); }
 };
+
+void ignore_message(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+
+// libgsf reports what it finds wrong in a damaged file on standard error as
+// well as through its results; the clerk gets our own message instead.
+void quiet_libgsf() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    const auto levels = static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING |
+                                                    G_LOG_LEVEL_MESSAGE | G_LOG_LEVEL_INFO |
+                                                    G_LOG_LEVEL_DEBUG);
+    for (const char* domain : {"libgsf", "libgsf:msole"}) {
+      g_log_set_handler(domain, levels, &ignore_message, nullptr);
+    }
+  });
+}
 
 // Streams nested deeper than this are not something an .xls holds.
 constexpr int kMaxDepth = 16;
@@ -87,6 +104,7 @@ void write_entries(GsfOutfile* out, const CfbEntry& storage) {
 }  // namespace
 
 CfbEntry read_compound_file(ByteView file) {
+  quiet_libgsf();
   // libgsf reads straight from our buffer; the buffer outlives the input.
   GPtr<GsfInput> input(gsf_input_memory_new(file.data(), static_cast<gsf_off_t>(file.size()), FALSE));
   if (!input) damaged("无法读取文件内容");
@@ -101,6 +119,7 @@ CfbEntry read_compound_file(ByteView file) {
 }
 
 Bytes write_compound_file(const CfbEntry& root) {
+  quiet_libgsf();
   GPtr<GsfOutput> sink(gsf_output_memory_new());
   {
     GPtr<GsfOutfile> outfile(gsf_outfile_msole_new(sink.get()));

@@ -239,6 +239,16 @@ void parse_damaged(const Bytes& stream) {
   }
 }
 
+// libgsf's own complaints about a damaged file must not reach the clerk's
+// console; our StopError says what is wrong.
+TEST(Workbook, DamagedCompoundFileIsQuiet) {
+  testing::internal::CaptureStderr();
+  EXPECT_THROW(
+      Workbook::open(FAPIAO_FIXTURES "/regressions/template_directory_entry_twice.xls"),
+      StopError);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST(Workbook, DamagedStreamsNeverCrash) {
   for (const auto& path : {kRowsBelow, kLibreOffice}) {
     const Bytes stream = workbook_stream(path);
