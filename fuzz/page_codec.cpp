@@ -144,9 +144,10 @@ std::string encode_page(const pdf::Page& page) {
     std::string text = c.text;
     for (char& ch : text)
       if (ch == '\n' || ch == '\r') ch = ' ';
-    out += "char " + format_double(c.x0) + " " + format_double(c.y0) + " " +
-           format_double(c.x1) + " " + format_double(c.y1) + " " + format_double(c.size) + " " +
-           no_spaces(c.font >= 0 ? page.char_fonts[static_cast<std::size_t>(c.font)] : "", "-") + " " + text + "\n";
+    out += "char " + format_double(c.x0) + " " + format_double(c.y0) + " " + format_double(c.x1) +
+           " " + format_double(c.y1) + " " + format_double(c.size) + " " +
+           no_spaces(c.font >= 0 ? page.char_fonts[static_cast<std::size_t>(c.font)] : "", "-") +
+           " " + text + "\n";
   }
   auto objects = [&](std::string_view name, const std::vector<pdf::Object>& list) {
     for (const auto& o : list) {

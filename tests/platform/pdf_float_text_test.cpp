@@ -21,7 +21,7 @@ TEST(FloatToDouble, KnownValues) {
   EXPECT_EQ(to_double(595.28f), 595.28);
   EXPECT_EQ(to_double(-12.345f), -12.345);
   EXPECT_EQ(to_double(842.0f), 842.0);
-  EXPECT_EQ(to_double(1e-7f), 1e-7);           // below the fast range
+  EXPECT_EQ(to_double(1e-7f), 1e-7);  // below the fast range
   EXPECT_TRUE(std::signbit(to_double(-0.0f)));
   EXPECT_EQ(to_double(std::numeric_limits<float>::infinity()), 0.0);
   EXPECT_EQ(to_double(std::numeric_limits<float>::quiet_NaN()), 0.0);

@@ -19,21 +19,21 @@ TEST(Utf8Validity, BoundaryForms) {
   } cases[] = {
       {"", true},
       {"plain ascii, longer than eight bytes", true},
-      {"\xC2\x80", true},            // U+0080
-      {"\xC1\xBF", false},           // overlong U+007F
-      {"\xE0\x9F\xBF", false},       // overlong U+07FF
-      {"\xE0\xA0\x80", true},        // U+0800
-      {"\xED\x9F\xBF", true},        // U+D7FF
-      {"\xED\xA0\x80", false},       // surrogate U+D800
-      {"\xEF\xBF\xBD", true},        // U+FFFD itself
-      {"\xF0\x8F\xBF\xBF", false},   // overlong U+FFFF
-      {"\xF0\x90\x80\x80", true},    // U+10000
-      {"\xF4\x8F\xBF\xBF", true},    // U+10FFFF
-      {"\xF4\x90\x80\x80", false},   // past U+10FFFF
+      {"\xC2\x80", true},           // U+0080
+      {"\xC1\xBF", false},          // overlong U+007F
+      {"\xE0\x9F\xBF", false},      // overlong U+07FF
+      {"\xE0\xA0\x80", true},       // U+0800
+      {"\xED\x9F\xBF", true},       // U+D7FF
+      {"\xED\xA0\x80", false},      // surrogate U+D800
+      {"\xEF\xBF\xBD", true},       // U+FFFD itself
+      {"\xF0\x8F\xBF\xBF", false},  // overlong U+FFFF
+      {"\xF0\x90\x80\x80", true},   // U+10000
+      {"\xF4\x8F\xBF\xBF", true},   // U+10FFFF
+      {"\xF4\x90\x80\x80", false},  // past U+10FFFF
       {"\xF5\x80\x80\x80", false},
-      {"\xE7\x94\xB2", true},        // 甲
-      {"\xE7\x94", false},           // cut short
-      {"abcdefg\xE7\x94", false},    // cut short after an ASCII run
+      {"\xE7\x94\xB2", true},      // 甲
+      {"\xE7\x94", false},         // cut short
+      {"abcdefg\xE7\x94", false},  // cut short after an ASCII run
       {"\x80", false},
       {"abcdefgh\xFF", false},
   };

@@ -312,7 +312,8 @@ void Collector::paint_path(const fz_path* path, fz_matrix ctm, bool stroke, bool
   try {
     for (PathOp& op : walk.ops) {
       for (Pt& p : op.pts()) {
-        p = to_page(fz_make_point(static_cast<float>(p.first), static_cast<float>(p.second)), ctm, coord_);
+        p = to_page(fz_make_point(static_cast<float>(p.first), static_cast<float>(p.second)), ctm,
+                    coord_);
       }
     }
     Paint paint{state().fill, state().stroke, stroke, fill};

@@ -1,8 +1,9 @@
 #include "platform/pdf/engine.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <cstring>
-#include <malloc.h>
 #include <new>
 
 namespace fapiao::pdf::detail {

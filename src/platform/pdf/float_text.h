@@ -47,8 +47,8 @@ inline double to_double(float value) {
   const double half_away = (static_cast<double>(std::bit_cast<float>(bits + 1)) - m) / 2;
   const double half_towards = (m - static_cast<double>(std::bit_cast<float>(bits - 1))) / 2;
   const double half_max = half_away > half_towards ? half_away : half_towards;
-  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   for (double p : kPow10) {
     const double scaled = v * p;
     if (std::fabs(scaled) >= 0x1p52) break;

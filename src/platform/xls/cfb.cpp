@@ -34,9 +34,9 @@ void ignore_message(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
 void quiet_libgsf() {
   static std::once_flag once;
   std::call_once(once, [] {
-    const auto levels = static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING |
-                                                    G_LOG_LEVEL_MESSAGE | G_LOG_LEVEL_INFO |
-                                                    G_LOG_LEVEL_DEBUG);
+    const auto levels =
+        static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING |
+                                    G_LOG_LEVEL_MESSAGE | G_LOG_LEVEL_INFO | G_LOG_LEVEL_DEBUG);
     for (const char* domain : {"libgsf", "libgsf:msole"}) {
       g_log_set_handler(domain, levels, &ignore_message, nullptr);
     }
