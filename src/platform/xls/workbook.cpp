@@ -79,6 +79,14 @@ void write_atomically(const std::string& path, const Bytes& bytes) {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   ::fchmod(fd, 0666 & ~mask);
+  // On disk before it takes the report's name: a crash right after the
+  // rename must not leave an empty or partial workbook under that name.
+  // (File systems that cannot sync say so with EINVAL; nothing to wait for.)
+  if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) {
+    const int err = errno;
+    ::close(fd);
+    fail("写入临时文件失败", err);
+  }
   if (::close(fd) != 0) fail("写入临时文件失败", errno);
   if (::rename(tmp.c_str(), path.c_str()) != 0) fail("无法以该文件名保存（文件被占用或同名文件夹已存在？）", errno);
 }
