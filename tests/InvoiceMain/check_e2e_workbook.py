@@ -25,7 +25,10 @@ def main():
     binary, root, work = sys.argv[1:4]
     shutil.rmtree(work, ignore_errors=True)
     folder = os.path.join(work, "examples")
-    shutil.copytree(os.path.join(root, "examples"), folder)
+    # A report left in examples/ by the sample command is not part of the
+    # sample folder.
+    shutil.copytree(os.path.join(root, "examples"), folder,
+                    ignore=shutil.ignore_patterns("PDF发票信息-*.xls"))
     run = subprocess.run([binary, folder], stdin=subprocess.DEVNULL, capture_output=True)
     out = run.stdout.decode("utf-8", "replace")
     failures = []

@@ -243,7 +243,7 @@ void parse_damaged(const Bytes& stream) {
 // console; our StopError says what is wrong.
 TEST(Workbook, DamagedCompoundFileIsQuiet) {
   testing::internal::CaptureStderr();
-  EXPECT_THROW(Workbook::open(FAPIAO_FIXTURES "/regressions/template_directory_entry_twice.xls"),
+  EXPECT_THROW(Workbook::open(FAPIAO_FIXTURES "/regressions/invalid_ole2_directory.xls"),
                StopError);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
