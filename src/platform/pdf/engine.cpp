@@ -16,17 +16,13 @@ namespace {
 // densely packed as with its default allocator.
 std::size_t block_size(void* block) { return malloc_usable_size(block); }
 
-std::size_t room(const Engine::Budget& budget) {
-  return budget.used >= budget.cap ? 0 : budget.cap - budget.used;
-}
-
 void silent(void*, const char*) {}
 
 }  // namespace
 
 void* Engine::allocate(void* user, std::size_t size) {
   auto* budget = static_cast<Budget*>(user);
-  if (size > room(*budget)) {
+  if (size > budget->room()) {
     budget->refused = true;
     return nullptr;
   }
@@ -40,7 +36,7 @@ void* Engine::reallocate(void* user, void* old, std::size_t size) {
   if (old == nullptr) return allocate(user, size);
   auto* budget = static_cast<Budget*>(user);
   const std::size_t old_size = block_size(old);
-  if (size > old_size && size - old_size > room(*budget)) {
+  if (size > old_size && size - old_size > budget->room()) {
     budget->refused = true;
     return nullptr;
   }
@@ -65,7 +61,7 @@ Engine::Engine(std::size_t memory_cap) {
   alloc_.free = &Engine::release;
   // The resource store may use at most a quarter of the budget before it
   // starts evicting fonts and images.
-  ctx_ = fz_new_context(getenv("NOCAP") ? nullptr : &alloc_, nullptr, memory_cap / 4);
+  ctx_ = fz_new_context(&alloc_, nullptr, memory_cap / 4);
   if (ctx_ == nullptr) throw std::bad_alloc();
   fz_set_error_callback(ctx_, &silent, nullptr);
   fz_set_warning_callback(ctx_, &silent, nullptr);

@@ -27,13 +27,14 @@ class Engine {
   // Between files: drops what the store cached for the last document.
   void forget_document();
 
+ private:
   struct Budget {
     std::size_t used = 0;
     std::size_t cap = 0;
     bool refused = false;
+    // What may still be allocated (used can pass cap by a block's slack).
+    std::size_t room() const { return used >= cap ? 0 : cap - used; }
   };
-
- private:
   static void* allocate(void* user, std::size_t size);
   static void* reallocate(void* user, void* old, std::size_t size);
   static void release(void* user, void* block);

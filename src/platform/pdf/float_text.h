@@ -74,10 +74,6 @@ inline double to_double(float value) {
   return to_double_via_text(value);
 }
 
-}  // namespace fapiao::pdf::detail
-
-namespace fapiao::pdf::detail {
-
 // to_double with a memory of recent values: the glyphs of a line share their
 // top and bottom, and the rules of a table share their coordinates.
 class FloatToDouble {

@@ -44,8 +44,8 @@ void add_subpath(const std::vector<PathOp>& ops, std::size_t begin, std::size_t 
   }
   if (shape == "mlllh" || shape == "mllll") {
     const auto [x0, y0] = pts[0];
-    const auto [x2, y2] = pts[2];
     const auto [x1, y1] = pts[1];
+    const auto [x2, y2] = pts[2];
     const auto [x3, y3] = pts[3];
     const bool closed = pts[0] == pts[4];
     const bool axis_aligned = (x0 == x1 && y1 == y2 && x2 == x3 && y3 == y0) ||
