@@ -1,13 +1,15 @@
-// Any bytes as an OFD file: the zip container, both XML members, the record.
-#include "eInvoice/eInvoice.h"
+// Any bytes as an OFD file, through the reader seam: sniffing, the zip
+// container, both XML members, the record and its goods cell.
 #include "fuzz_support.h"
-#include "ofd_reader/ofd_reader.h"
+#include "readers/choose.h"
+#include "record/record.h"
+#include "report/goods_cell.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace fapiao;
   fuzz::stop_is_fine([&] {
-    eInvoice record(parse_ofd_bytes(std::string(fuzz::bytes_of(data, size)), "fuzz.ofd"));
-    (void)GoodsInfo(record.col_dict["GoodsInfos"]).text();
+    Record record(readers::read_bytes(std::string(fuzz::bytes_of(data, size)), "fuzz.ofd"));
+    (void)goods_cell_text(record.fields["GoodsInfos"]);
   });
   return 0;
 }

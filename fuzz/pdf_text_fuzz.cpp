@@ -1,16 +1,16 @@
 // Any text as a page's extracted text: normalisation, gate, security-code
 // zone, cut and every field rule (on a page without graphics, so no table).
-#include "eInvoice/eInvoice.h"
+#include "record/record.h"
 #include "fuzz_support.h"
-#include "pdf_reader/page_text.h"
-#include "pdf_reader/reader_frame.h"
+#include "readers/pdf_text/page_text.h"
+#include "readers/classic_pdf/reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace fapiao;
   static const pdf::Page no_graphics;
   fuzz::stop_is_fine([&] {
     std::string txt = normalise_page_text(fuzz::bytes_of(data, size));
-    eInvoice record(read_pdf_invoice("fuzz.pdf", std::move(txt), no_graphics));
+    Record record(classic_pdf::read_page("fuzz.pdf", std::move(txt), no_graphics));
   });
   return 0;
 }

@@ -3,8 +3,8 @@
 // workbook is read back.
 #include <vector>
 
-#include "InvoiceMain/report.h"
-#include "eInvoice/eInvoice.h"
+#include "report/workbook.h"
+#include "record/record.h"
 #include "fuzz_support.h"
 #include "platform/xls.h"
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-fapiao::eInvoice sample_record() {
+fapiao::Record sample_record() {
   using namespace fapiao;
   GoodsLine line;
   line.set("orderNo", 1LL);
@@ -26,7 +26,7 @@ fapiao::eInvoice sample_record() {
                 {"TaxTotalAmount", std::string("***")},
                 {"TaxControlCode", TextList{"0123456789+-*/<>", "9876543210<>/*-+"}},
                 {"GoodsInfos", GoodsList{line}}};
-  return eInvoice(std::move(map));
+  return Record(std::move(map));
 }
 
 }  // namespace
@@ -38,9 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ofstream(dir.path() + "/res/Invoice.xls", std::ios::binary)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   fuzz::stop_is_fine([&] {
-    std::vector<eInvoice> records{sample_record()};
+    std::vector<Record> records{sample_record()};
     const std::string out = dir.path() + "/out.xls";
-    write_to_excel(out, records, dir.path());
+    write_report(out, records, dir.path());
     auto saved = xls::Workbook::open(out);
     if (auto sheet = saved.sheet("发票信息")) (void)sheet->row(1);
   });

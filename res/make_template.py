@@ -14,47 +14,53 @@ import sys
 
 import xlwt
 
-# (key, display title, column width in characters, kind of cell)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "tools"))
+import catalogue  # noqa: E402  (the field catalogue, from src/record/catalogue.tsv)
+
 #   code   text format "@", wrapped: identifiers that must not turn into numbers
 #   wrap   text format "@", wrapped: multi-line texts (security-code zone, goods)
 #   amount number format "0.00"
 #   text   general format
-COLUMNS = [
-    ("fileName", "文件名", 36, "text"),
-    ("fileType", "文件类型", 10, "text"),
-    ("headline", "发票标题", 34, "text"),
-    ("DocID", "文件ID", 24, "code"),
-    ("InvoiceCode", "发票代码", 15, "code"),
-    ("InvoiceNo", "发票号码", 12, "code"),
-    ("TypeCode", "发票类型代码", 14, "code"),
-    ("IssueDate", "开票日期", 18, "text"),
-    ("InvoiceCheckCode", "校验码", 26, "code"),
-    ("MachineNo", "机器编号", 15, "code"),
-    ("TaxControlCode", "密码区", 32, "wrap"),
-    ("BuyerName", "购买方名称", 30, "text"),
-    ("BuyerTaxID", "购买方纳税人识别号", 22, "code"),
-    ("BuyerAddrTel", "购买方地址、电话", 34, "text"),
-    ("BuyerFinancialAccount", "购买方开户行及账号", 34, "text"),
-    ("Tpvn", "？暂时未知Tpvn", 16, "text"),
-    ("SellerName", "销售方名称", 30, "text"),
-    ("SellerTaxID", "销售方纳税人识别号", 22, "code"),
-    ("SellerAddrTel", "销售方地址、电话", 34, "text"),
-    ("SellerFinancialAccount", "销售方开户行及账号", 34, "text"),
-    ("Issuea1", "？暂时未知Issuea1", 18, "text"),
-    ("Issuea2", "？暂时未知Issuea2", 18, "text"),
-    ("TaxInclusiveTotalAmount", "价税合计", 14, "amount"),
-    ("Note", "备注", 30, "text"),
-    ("InvoiceClerk", "开票人", 10, "text"),
-    ("Payee", "收款人", 10, "text"),
-    ("Checker", "复核人", 10, "text"),
-    ("TaxTotalAmount", "税额合计", 14, "amount"),
-    ("TaxExclusiveTotalAmount", "不含税金额", 14, "amount"),
-    ("GraphCode", "二维码中的值", 30, "code"),
-    ("InvoiceSIA1", "？暂时未知InvoiceSIA1", 22, "text"),
-    ("InvoiceSIA2", "？暂时未知InvoiceSIA2", 22, "text"),
-    ("Signature", "签名", 20, "text"),
-    ("GoodsInfos", "货物清单", 60, "wrap"),
-]
+# Column width in characters and kind of cell, by field key; the titles and
+# their order come from the catalogue.
+LAYOUT = {
+    "fileName": (36, "text"),
+    "fileType": (10, "text"),
+    "headline": (34, "text"),
+    "DocID": (24, "code"),
+    "InvoiceCode": (15, "code"),
+    "InvoiceNo": (12, "code"),
+    "TypeCode": (14, "code"),
+    "IssueDate": (18, "text"),
+    "InvoiceCheckCode": (26, "code"),
+    "MachineNo": (15, "code"),
+    "TaxControlCode": (32, "wrap"),
+    "BuyerName": (30, "text"),
+    "BuyerTaxID": (22, "code"),
+    "BuyerAddrTel": (34, "text"),
+    "BuyerFinancialAccount": (34, "text"),
+    "Tpvn": (16, "text"),
+    "SellerName": (30, "text"),
+    "SellerTaxID": (22, "code"),
+    "SellerAddrTel": (34, "text"),
+    "SellerFinancialAccount": (34, "text"),
+    "Issuea1": (18, "text"),
+    "Issuea2": (18, "text"),
+    "TaxInclusiveTotalAmount": (14, "amount"),
+    "Note": (30, "text"),
+    "InvoiceClerk": (10, "text"),
+    "Payee": (10, "text"),
+    "Checker": (10, "text"),
+    "TaxTotalAmount": (14, "amount"),
+    "TaxExclusiveTotalAmount": (14, "amount"),
+    "GraphCode": (30, "code"),
+    "InvoiceSIA1": (22, "text"),
+    "InvoiceSIA2": (22, "text"),
+    "Signature": (20, "text"),
+    "GoodsInfos": (60, "wrap"),
+}
+assert set(LAYOUT) == set(catalogue.INVOICE_KEYS), "LAYOUT must name every catalogue field"
+COLUMNS = [(key, title) + LAYOUT[key] for key, title in catalogue.INVOICE_FIELDS]
 
 BORDERS = "borders: left thin, right thin, top thin, bottom thin;"
 FONT = "font: name 宋体, height 220;"

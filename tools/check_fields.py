@@ -18,6 +18,9 @@ import os
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import catalogue  # noqa: E402  (the field catalogue, from src/record/catalogue.tsv)
+
 FIELDS = [
     "headline", "InvoiceCode", "InvoiceNo", "IssueDate", "InvoiceCheckCode", "MachineNo",
     "TaxControlCode", "BuyerName", "BuyerTaxID", "BuyerAddrTel", "BuyerFinancialAccount",
@@ -25,7 +28,7 @@ FIELDS = [
     "TaxInclusiveTotalAmount", "TaxTotalAmount", "TaxExclusiveTotalAmount",
     "Payee", "Checker", "InvoiceClerk",
 ]
-AMOUNTS = {"TaxInclusiveTotalAmount", "TaxTotalAmount", "TaxExclusiveTotalAmount"}
+AMOUNTS = set(catalogue.AMOUNTS)
 RECORD_HEADING = "== 字段记录 =="
 
 

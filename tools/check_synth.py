@@ -23,8 +23,11 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import catalogue  # noqa: E402  (the field catalogue, from src/record/catalogue.tsv)
+
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-AMOUNTS = ("TaxInclusiveTotalAmount", "TaxTotalAmount", "TaxExclusiveTotalAmount")
+AMOUNTS = tuple(catalogue.AMOUNTS)
 GOODS_KEYS = ("orderNo", "Item", "Specification", "MeasurementDimension", "Quantity", "Price",
               "Amount", "TaxScheme", "TaxAmount")
 

@@ -23,26 +23,15 @@ import tempfile
 
 import xlrd
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import catalogue  # noqa: E402  (the field catalogue, from src/record/catalogue.tsv)
+
 FIELDS = ["InvoiceCode", "InvoiceNo", "IssueDate", "InvoiceCheckCode", "MachineNo", "BuyerName",
           "BuyerTaxID", "SellerName", "SellerTaxID", "TaxInclusiveTotalAmount", "TaxTotalAmount",
           "TaxExclusiveTotalAmount", "GoodsCount", "GoodsAmounts", "Note", "Payee", "Checker",
           "InvoiceClerk"]
 
-TITLES = {
-    "fileName": "文件名", "fileType": "文件类型", "headline": "发票标题", "DocID": "文件ID",
-    "InvoiceCode": "发票代码", "InvoiceNo": "发票号码", "TypeCode": "发票类型代码",
-    "IssueDate": "开票日期", "InvoiceCheckCode": "校验码", "MachineNo": "机器编号",
-    "TaxControlCode": "密码区", "BuyerName": "购买方名称", "BuyerTaxID": "购买方纳税人识别号",
-    "BuyerAddrTel": "购买方地址、电话", "BuyerFinancialAccount": "购买方开户行及账号",
-    "Tpvn": "？暂时未知Tpvn", "SellerName": "销售方名称", "SellerTaxID": "销售方纳税人识别号",
-    "SellerAddrTel": "销售方地址、电话", "SellerFinancialAccount": "销售方开户行及账号",
-    "Issuea1": "？暂时未知Issuea1", "Issuea2": "？暂时未知Issuea2",
-    "TaxInclusiveTotalAmount": "价税合计", "Note": "备注", "InvoiceClerk": "开票人",
-    "Payee": "收款人", "Checker": "复核人", "TaxTotalAmount": "税额合计",
-    "TaxExclusiveTotalAmount": "不含税金额", "GraphCode": "二维码中的值",
-    "InvoiceSIA1": "？暂时未知InvoiceSIA1", "InvoiceSIA2": "？暂时未知InvoiceSIA2",
-    "Signature": "签名", "GoodsInfos": "货物清单",
-}
+TITLES = catalogue.TITLE_OF
 
 
 def run_fapiao(binary, folder):
@@ -77,7 +66,7 @@ def goods_lines(cell):
 
 def normalise(key, value):
     """What the report holds, in the form the truth files use."""
-    if key in ("TaxInclusiveTotalAmount", "TaxTotalAmount", "TaxExclusiveTotalAmount"):
+    if key in catalogue.AMOUNTS:
         if isinstance(value, float):
             return round(value, 2)
         return value if value != "" else None

@@ -3,13 +3,13 @@
 #include <exception>
 #include <optional>
 
-#include "PDFInvoiceUtils/grid_search.h"
+#include "readers/classic_pdf/table/grid_search.h"
 #include "inspect/grid_view.h"
-#include "inspect/json_writer.h"
+#include "util/json.h"
 #include "inspect/page_json.h"
-#include "InvoiceMain/record_json.h"
-#include "ofd_reader/ofd_reader.h"
-#include "pdf_reader/pdf_reader.h"
+#include "record/record_json.h"
+#include "readers/choose.h"
+#include "readers/pdf_text/page_text.h"
 #include "platform/pdf.h"
 #include "util/error.h"
 #include "util/numbers.h"
@@ -49,56 +49,65 @@ bool stage(std::ostream& out, F&& f) {
 // The table grid as the geometry found it: one line per row of crossing
 // points. The table-geometry side extends this view (cells and their lines).
 void print_grid(const pdf::Page& page, std::ostream& out) {
-  std::string strategy;
-  const auto grid = get_point_list_from_pdf(page, &strategy);
+  GridStrategy strategy{};
+  const auto grid = find_grid(page, &strategy);
   if (!grid) {
     out << "（未找到可用的表格网格）\n";
     return;
   }
-  out << "策略 " << strategy << "，共 " << grid->size() << " 行\n";
+  out << "策略 " << strategy_number(strategy) << "，共 " << grid->size() << " 行\n";
   for (std::size_t r = 0; r < grid->size(); ++r) {
     out << "第" << r << "行:";
-    for (const point& p : (*grid)[r]) {
+    for (const Point& p : (*grid)[r]) {
       out << " (" << format_double(p.x) << ", " << format_double(p.y) << ")";
     }
     out << "\n";
   }
 }
 
-int inspect_pdf(const std::string& path, bool json, std::ostream& out, std::ostream& err) {
-  if (json) {
-    try {
-      out << page_to_json(pdf::load_first_page(path));
-      return 0;
-    } catch (const std::exception& e) {
-      print_error(e, err);
-      return 1;
-    }
-  }
+// What the PDF reader saw on the first page, stage by stage; a failing stage
+// is shown in place and the next one still runs.
+bool print_pdf_stages(const readers::Source& source, std::ostream& out) {
+  const pdf::Page& page = *source.page;
   bool ok = true;
-  std::optional<pdf::Page> page;
   out << "== 第一页文本（提取所得，未规范化）==\n";
   ok &= stage(out, [&] {
-    page = pdf::load_first_page(path);
-    out << pdf::extract_text(page->chars).value_or("（第一页没有任何字符）") << "\n";
+    out << pdf::extract_text(page.chars).value_or("（第一页没有任何字符）") << "\n";
   });
   out << "== 页面文本（规范化后）==\n";
-  ok &= stage(out, [&] { out << get_txt_from_pdf(path) << "\n"; });
-  if (page) {
-    out << "== 表格网格 ==\n";
-    ok &= stage(out, [&] { print_grid(*page, out); });
-    // The table geometry's own view: every strategy's outcome and each cell's lines.
-    out << "== 表格单元 ==\n";
-    ok &= stage(out, [&] { print_grid_cells(*page, out); });
-  }
-  out << "== 字段记录 ==\n";
-  ok &= stage(out, [&] { out << record_to_json(get_dtl_from_pdf(path)); });
-  return ok ? 0 : 1;
+  ok &= stage(out, [&] { out << page_text(page) << "\n"; });
+  out << "== 表格网格 ==\n";
+  ok &= stage(out, [&] { print_grid(page, out); });
+  // The table geometry's own view: every strategy's outcome and each cell's lines.
+  out << "== 表格单元 ==\n";
+  ok &= stage(out, [&] { print_grid_cells(page, out); });
+  return ok;
 }
 
-int inspect_ofd(const std::string& path, std::ostream& out) {
+int inspect_file(const std::string& path, bool json, std::ostream& out, std::ostream& err) {
+  std::optional<readers::Source> source;
+  try {
+    source = readers::open_file(path);
+  } catch (const std::exception& e) {
+    print_error(e, json ? err : out);
+    return 1;
+  }
+  if (json) {
+    if (!source->page) {
+      err << "--json 只适用于PDF文件\n";
+      return 2;
+    }
+    out << page_to_json(*source->page);
+    return 0;
+  }
+  bool ok = true;
+  if (source->page) ok &= print_pdf_stages(*source, out);
   out << "== 字段记录 ==\n";
-  return stage(out, [&] { out << record_to_json(parse_ofd_invoice(path)); }) ? 0 : 1;
+  ok &= stage(out, [&] {
+    const readers::Reader& reader = readers::choose(*source);
+    out << "读取器：" << reader.name << "\n" << record_to_json(reader.read(*source));
+  });
+  return ok ? 0 : 1;
 }
 
 }  // namespace
@@ -120,12 +129,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     err << kUsage;
     return 2;
   }
-  if (ends_with_ci(file, "pdf")) return inspect_pdf(file, json, out, err);
-  if (json) {
-    err << "--json 只适用于PDF文件\n";
-    return 2;
-  }
-  return inspect_ofd(file, out);
+  return inspect_file(file, json, out, err);
 }
 
 }  // namespace fapiao::inspect

@@ -1,6 +1,6 @@
 #include "inspect/page_json.h"
 
-#include "inspect/json_writer.h"
+#include "util/json.h"
 
 namespace fapiao::inspect {
 

@@ -40,14 +40,6 @@ stdfs::path program_folder() {
   return stdfs::current_path(ec);
 }
 
-void change_directory(const stdfs::path& folder) {
-  std::error_code ec;
-  stdfs::current_path(folder, ec);
-  if (ec)
-    throw StopError("进入文件夹", "无法将 " + printable(folder.string()) + " 设为工作目录（" +
-                                      ec.message() + "）");
-}
-
 namespace {
 
 struct Listing {

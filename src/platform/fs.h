@@ -24,9 +24,6 @@ bool is_existing_folder(const std::string& text);
 // The folder holding the running program, with links resolved.
 std::filesystem::path program_folder();
 
-// Makes `folder` the working directory. Throws StopError when that fails.
-void change_directory(const std::filesystem::path& folder);
-
 // Every file below `root`, as the names of the sub-folders that lead to it
 // followed by its own name (raw bytes). Within one folder, entries come in
 // byte order of their names and the folder's files come before its

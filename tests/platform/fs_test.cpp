@@ -83,14 +83,13 @@ TEST(FsPaths, JoinAddsOneSeparatorOnlyWhenMissing) {
   EXPECT_EQ(join("", "a.ofd"), "/a.ofd");
 }
 
-TEST(FsPaths, ExistingFolderAndWorkingDirectory) {
+TEST(FsPaths, ExistingFolder) {
   TempDir t;
   t.file("f.ofd");
   EXPECT_TRUE(is_existing_folder(t.path().string()));
   EXPECT_FALSE(is_existing_folder((t.path() / "f.ofd").string()));
   EXPECT_FALSE(is_existing_folder((t.path() / "missing").string()));
   EXPECT_FALSE(is_existing_folder(""));
-  EXPECT_THROW(change_directory(t.path() / "missing"), StopError);
 }
 
 TEST(FsConsole, ReadLineStripsTheLineEndAndReportsEndOfInput) {

@@ -1,0 +1,97 @@
+#include "readers/choose.h"
+
+#include <array>
+#include <fstream>
+
+#include "readers/classic_ofd/reader.h"
+#include "readers/classic_pdf/reader.h"
+#include "util/error.h"
+
+namespace fapiao::readers {
+
+namespace {
+
+constexpr const char* kStep = "识别文件格式";
+
+// The reader families, asked in this order. A new family is one line here.
+constexpr std::array kReaders = {
+    Reader{"classic_pdf", classic_pdf::accepts, classic_pdf::read},
+    Reader{"classic_ofd", classic_ofd::accepts, classic_ofd::read},
+};
+
+bool starts_with(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+std::string read_head(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw StopError(kStep, "无法打开文件（文件不存在或没有读取权限）");
+  std::string head(kSniffLength, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  if (in.bad()) throw StopError(kStep, "读取文件开头失败");
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  return head;
+}
+
+Format require_format(std::string_view head) {
+  if (head.empty()) throw StopError(kStep, "文件是空的（0 字节），不是PDF或OFD文件");
+  if (auto format = sniff(head)) return *format;
+  throw StopError(kStep, "文件开头既不是PDF（%PDF）也不是OFD（zip压缩包），无法识别");
+}
+
+}  // namespace
+
+std::optional<Format> sniff(std::string_view head) {
+  if (starts_with(head, "PK\x03\x04") || starts_with(head, "PK\x05\x06")) return Format::ofd;
+  if (head.substr(0, kSniffLength).find("%PDF") != std::string_view::npos) return Format::pdf;
+  std::string_view rest = head;
+  if (starts_with(rest, "\xEF\xBB\xBF")) rest.remove_prefix(3);
+  const auto start = rest.find_first_not_of(" \t\r\n");
+  if (start != std::string_view::npos && rest[start] == '<') return Format::xml;
+  // UTF-16 with a byte order mark: "<" as two bytes.
+  if (starts_with(head, "\xFF\xFE<") || starts_with(head, std::string_view("\xFE\xFF\0<", 4))) return Format::xml;
+  return std::nullopt;
+}
+
+Source open_file(const std::string& path) {
+  Source source{path, require_format(read_head(path)), {}, {}, {}};
+  switch (source.format) {
+    case Format::pdf: source.page = pdf::load_first_page(path); break;
+    case Format::ofd: source.archive = zip::Archive::open_file(path); break;
+    case Format::xml: {
+      std::ifstream in(path, std::ios::binary);
+      source.bytes.assign(std::istreambuf_iterator<char>(in), {});
+      break;
+    }
+  }
+  return source;
+}
+
+Source open_bytes(std::string bytes, const std::string& name) {
+  Source source{name, require_format(std::string_view(bytes).substr(0, kSniffLength)), {}, {}, {}};
+  switch (source.format) {
+    case Format::pdf: source.page = pdf::load_first_page_from_memory(bytes, name); break;
+    case Format::ofd: source.archive = zip::Archive::open_memory(std::move(bytes)); break;
+    case Format::xml: source.bytes = std::move(bytes); break;
+  }
+  return source;
+}
+
+const Reader& choose(const Source& source) {
+  for (const Reader& reader : kReaders)
+    if (reader.accepts(source)) return reader;
+  throw StopError(kStep, source.format == Format::xml ? "XML文件目前不能被本程序处理"
+                                                      : "没有能读取此文件的读取器");
+}
+
+RecordMap read_file(const std::string& path) {
+  const Source source = open_file(path);
+  return choose(source).read(source);
+}
+
+RecordMap read_bytes(std::string bytes, const std::string& name) {
+  const Source source = open_bytes(std::move(bytes), name);
+  return choose(source).read(source);
+}
+
+}  // namespace fapiao::readers

@@ -1,0 +1,35 @@
+// Which reader reads a file: decided by the file's first bytes and, once the
+// file is opened, by what the reader families find in it. A file's name plays
+// no part here (the extension only decides which files are collected).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "readers/reader.h"
+
+namespace fapiao::readers {
+
+// How many bytes from the start of a file sniffing looks at.
+inline constexpr std::size_t kSniffLength = 1024;
+
+// PDF when "%PDF" starts within the first KiB; a zip container (OFD) when the
+// bytes start with a zip signature; XML when, after a byte order mark and
+// white space, they start with "<". No value for anything else.
+std::optional<Format> sniff(std::string_view head);
+
+// Opens the file at `path` once. Empty or unknown content, and a file that
+// cannot be opened, stop with a StopError (the driver names the file).
+Source open_file(const std::string& path);
+// The same for bytes held in memory; `name` fills `fileName`.
+Source open_bytes(std::string bytes, const std::string& name);
+
+// The first reader family that accepts the source. Stops when none does.
+const Reader& choose(const Source& source);
+
+// open_file / open_bytes, choose, read.
+RecordMap read_file(const std::string& path);
+RecordMap read_bytes(std::string bytes, const std::string& name);
+
+}  // namespace fapiao::readers

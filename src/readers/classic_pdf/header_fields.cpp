@@ -1,0 +1,151 @@
+// Header and buyer fields, read from the head text (the page text before
+// "价税合计"). Labels and values stand side by side on one line, so most rules
+// take a label and the rest of its line, and keep what follows the colon.
+#include "readers/classic_pdf/field_rules.h"
+#include "readers/pdf_text/rule_helpers.h"
+#include "platform/regex.h"
+#include "util/error.h"
+#include "util/text.h"
+
+namespace fapiao {
+namespace {
+
+constexpr std::string_view kTitle = "增值税电子普通发票";
+
+// Label, colon rule, every space removed.
+std::string labelled_without_spaces(const Regex& re, std::string_view txt_h,
+                                    const std::string& step, const std::string& label) {
+  return remove_spaces(colon_rule(must_search(re, txt_h, step, label), step, label));
+}
+
+std::size_t count_occurrences(std::string_view text, std::string_view needle) {
+  std::size_t n = 0;
+  for (std::size_t pos = text.find(needle); pos != std::string_view::npos;
+       pos = text.find(needle, pos + needle.size()))
+    ++n;
+  return n;
+}
+
+}  // namespace
+
+std::string read_machine_no(std::string_view txt_h) {
+  static const Regex re("机器编号(.*)");
+  const auto match = re.search(txt_h);
+  if (!match) return "";
+  return before_first_space(strip_leading_ws(colon_rule(*match, "读取机器编号", "机器编号")));
+}
+
+std::string read_headline(std::string_view txt_h) {
+  static const Regex plain("(.*)电子普通发票");
+  static const Regex spaced("(.*)电(\\s*)子(\\s*)普(\\s*)通(\\s*)发(\\s*)票");
+  std::string h;
+  if (auto match = plain.search(txt_h)) {
+    h = std::move(*match);
+  } else {
+    h = remove_spaces(must_search(spaced, txt_h, "读取发票标题", "电子普通发票"));
+  }
+  // Text printed left of the title on its line (a stray code, a "No.")
+  // stands apart by white space; a piece that carries the whole title with
+  // a region before it is the title.
+  if (char_count(h) > 11 && contains(h, " ")) {
+    for (const auto& candidate : split_white_space(h))
+      if (count_occurrences(candidate, kTitle) == 1 && char_count(candidate) >= 11) h = candidate;
+  }
+  return remove_spaces(h);
+}
+
+std::string read_invoice_code(std::string_view txt_h) {
+  static const Regex re("发票代码(.*)");
+  return labelled_without_spaces(re, txt_h, "读取发票代码", "发票代码");
+}
+
+std::string read_invoice_no(std::string_view txt_h) {
+  static const Regex re("发票号码(.*)");
+  return labelled_without_spaces(re, txt_h, "读取发票号码", "发票号码");
+}
+
+std::string read_issue_date(std::string_view txt_h) {
+  static const Regex re("开票日期(.*)");
+  return labelled_without_spaces(re, txt_h, "读取开票日期", "开票日期");
+}
+
+std::string read_check_code(std::string_view txt_h) {
+  static const Regex re("校(.*)验(.*)码(.*)");
+  const std::string step = "读取校验码";
+  // The groups of digits keep their spaces.
+  return colon_rule(must_search(re, txt_h, step, "校验码"), step, "校验码");
+}
+
+Party read_buyer(std::string_view txt_h) {
+  static const Regex name_re("名(.*)称(.*):(.*)");
+  static const Regex tax_re("纳税人识别号(.*)");
+  static const Regex run_before_label("[A-Za-z0-9]{15,}.{1,10}纳税人识别号");
+  static const Regex run("[A-Za-z0-9]{15,}");
+
+  const std::string name_step = "读取购买方名称";
+  Party buyer;
+  buyer.name = before_first_space(
+      strip_leading_ws(colon_rule(must_search(name_re, txt_h, name_step, "名称"), name_step, "名称")));
+
+  const std::string tax_step = "读取购买方纳税人识别号";
+  const std::string v = remove_spaces(
+      colon_rule(must_search(tax_re, txt_h, tax_step, "纳税人识别号"), tax_step, "纳税人识别号"));
+  if (char_count(v) >= 10) {
+    buyer.tax_id = run.search(v).value_or("");
+    return buyer;
+  }
+  // Nothing usable behind the label: the number may stand just before it,
+  // at the end of the line above.
+  if (auto match = run_before_label.search(replace_all(txt_h, "\n", " "))) {
+    buyer.tax_id = run.search(remove_spaces(*match)).value_or("");
+    return buyer;
+  }
+  // Or it was printed on the name's line, right after the name.
+  const std::string letters = ascii_letters_and_digits(buyer.name);
+  if (char_count(letters) >= 15) {
+    buyer.tax_id = letters;
+    buyer.name = ideographs_and_parens(buyer.name);
+  }
+  return buyer;
+}
+
+std::string read_buyer_addr_tel(std::string_view txt_h) {
+  static const Regex line_re("地(.*)址(.*)、(.*)电(.*)话(.*)");
+  static const Regex value_re(":(.+)[\\u4E00-\\u9FA5 ]+(.*)([0-9]|-|#{6,})");
+  const std::string line = must_search(line_re, txt_h, "读取购买方地址、电话", "地址、电话");
+  const auto match = value_re.search(line);
+  return match ? remove_all(*match, ":") : "";
+}
+
+std::string read_buyer_account(std::string_view txt_h) {
+  static const Regex bank_re("开户行及账号(.*)");
+  static const Regex payment_re("电子支付标识(.*)");
+  static const Regex value_re("[\\u4E00-\\u9FA5 ]+[A-Za-z0-9]{10,}");
+  const std::string step = "读取购买方开户行及账号";
+  std::string v;
+  if (auto match = bank_re.search(txt_h)) {
+    v = colon_rule(*match, step, "开户行及账号");
+  } else if (auto payment = payment_re.search(txt_h)) {
+    v = colon_rule(*payment, step, "电子支付标识");
+  } else {
+    throw StopError(step, "未找到“开户行及账号”或“电子支付标识”");
+  }
+  const auto found = value_re.find_all(v);
+  return found.empty() ? "" : found.front();
+}
+
+void read_header_and_buyer(std::string_view txt_h, RecordMap& record) {
+  record["MachineNo"] = read_machine_no(txt_h);
+  record["headline"] = read_headline(txt_h);
+  record["InvoiceCode"] = read_invoice_code(txt_h);
+  record["InvoiceNo"] = read_invoice_no(txt_h);
+  record["IssueDate"] = read_issue_date(txt_h);
+  record["InvoiceCheckCode"] = read_check_code(txt_h);
+  Party buyer = read_buyer(txt_h);
+  record["BuyerName"] = std::move(buyer.name);
+  record["BuyerTaxID"] = std::move(buyer.tax_id);
+  record["BuyerAddrTel"] = read_buyer_addr_tel(txt_h);
+  record["BuyerFinancialAccount"] = read_buyer_account(txt_h);
+}
+
+}  // namespace fapiao

@@ -1,0 +1,16 @@
+#include "readers/classic_pdf/page_parts.h"
+
+#include "util/error.h"
+#include "util/text.h"
+
+namespace fapiao {
+
+bool passes_gate(std::string_view txt) { return contains(remove_spaces(txt), "电子普通发票"); }
+
+CutText cut_at_total(std::string_view txt) {
+  auto pieces = split(txt, "价税合计");
+  if (pieces.size() < 2) throw StopError("切分发票文本", "页面文字中未找到“价税合计”");
+  return {std::move(pieces[0]), std::move(pieces[1])};
+}
+
+}  // namespace fapiao

@@ -1,0 +1,24 @@
+// The classic PDF reader: the first page of an electronic ordinary invoice
+// (增值税电子普通发票) to a record map, from the page text and the table grid.
+#pragma once
+
+#include <string>
+
+#include "platform/pdf.h"
+#include "readers/reader.h"
+#include "record/record.h"
+
+namespace fapiao::classic_pdf {
+
+// Every PDF: the page decides between invoice and gate message.
+bool accepts(const readers::Source& source);
+
+// Reads the source's first page. Expected failures become messages inside the
+// map; anything else throws StopError.
+RecordMap read(const readers::Source& source);
+
+// The same rules on a page already loaded and its text as page_text() gives
+// it, so that the whole sequence can run on a made-up text.
+RecordMap read_page(const std::string& name, std::string txt, const pdf::Page& page);
+
+}  // namespace fapiao::classic_pdf

@@ -1,0 +1,56 @@
+// The security-code zone ("密码区"): four lines of digits and the symbols
+// / + * < > - printed in the upper right of the form. Generators print it
+// in three ways, so three strategies are tried in turn.
+#include <string>
+#include <vector>
+
+#include "readers/classic_pdf/page_parts.h"
+#include "platform/regex.h"
+#include "util/text.h"
+
+namespace fapiao {
+namespace {
+
+bool has_zone_symbol(std::string_view text) {
+  return text.find_first_of("/+*<>-") != std::string_view::npos;
+}
+
+// Every occurrence of each candidate, one candidate after the other.
+void remove_candidates(std::string& txt, const std::vector<std::string>& candidates) {
+  for (const auto& candidate : candidates) txt = replace_all(txt, candidate, "");
+}
+
+}  // namespace
+
+Value take_security_code_zone(std::string& txt) {
+  static const Regex unspaced("[0-9/+*<>-]{21,28}");
+  static const Regex spaced("[ 0-9/+*<>-]{21,60}");
+  static const Regex hexadecimal("[0-9a-f ]{21,60}");
+
+  // All three lists come from the text as it was before anything is removed.
+  const auto unspaced_candidates = unspaced.find_all(txt);
+  const auto spaced_candidates = spaced.find_all(txt);
+  const auto hex_candidates = hexadecimal.find_all(txt);
+
+  if (unspaced_candidates.size() > 3) {
+    TextList zone(unspaced_candidates.begin(), unspaced_candidates.begin() + 4);
+    remove_candidates(txt, zone);
+    return zone;
+  }
+  if (spaced_candidates.size() > 3) {
+    TextList retained;
+    for (const auto& candidate : spaced_candidates)
+      if (has_zone_symbol(candidate)) retained.push_back(candidate);
+    if (retained.size() <= 3) return std::string(kZoneFailureMessage);
+    remove_candidates(txt, TextList(retained.begin(), retained.begin() + 4));
+    return retained;
+  }
+  if (hex_candidates.size() >= 3) {
+    TextList zone(hex_candidates.begin(), hex_candidates.begin() + 3);
+    remove_candidates(txt, zone);
+    return zone;
+  }
+  return std::string(kZoneFailureMessage);
+}
+
+}  // namespace fapiao

@@ -1,0 +1,119 @@
+// Seller and signatory fields, read from the tail text (the page text after
+// "价税合计"). They look like the buyer's rules but differ on purpose in
+// their fallbacks: a single space for a missing tax number, "未找到" for a
+// missing address, and no second label for the bank account.
+#include <string>
+
+#include "readers/classic_pdf/field_rules.h"
+#include "readers/pdf_text/rule_helpers.h"
+#include "platform/regex.h"
+#include "util/text.h"
+
+namespace fapiao {
+namespace {
+
+// Clerk, payee and checker share one rule. `stop` is the first character of
+// the label that follows the name on the signature line.
+std::string read_signatory(std::string_view txt_t, const Regex& re, const std::string& label,
+                           std::string_view stop) {
+  const std::string step = "读取" + label;
+  const std::string after_colon = colon_rule(must_search(re, txt_t, step, label), step, label);
+  const std::string value = before_first_space(after_colon);
+  // Nothing after the colon, a space right after it, or the next label
+  // right after it: the form was printed without this name.
+  if (value.empty() || value.starts_with(stop)) return "";
+  return value;
+}
+
+}  // namespace
+
+Party read_seller(std::string_view txt_t) {
+  static const Regex name_re("名(.*)称(.*):(.*)");
+  static const Regex tax_re("纳税人识别号(.*)");
+  static const Regex run("[A-Za-z0-9]{15,}");
+  static const Regex run_above_label("[A-Za-z0-9]{15,}(.*)\\n(.*)纳税人识别号");
+
+  const std::string name_step = "读取销售方名称";
+  Party seller;
+  seller.name = before_first_space(strip_leading_ws(
+      colon_rule(must_search(name_re, txt_t, name_step, "名称"), name_step, "名称")));
+
+  const std::string tax_step = "读取销售方纳税人识别号";
+  const std::string candidate = remove_spaces(
+      colon_rule(must_search(tax_re, txt_t, tax_step, "纳税人识别号"), tax_step, "纳税人识别号"));
+  if (char_count(candidate) >= 10) {
+    seller.tax_id = run.search(candidate).value_or("");
+    return seller;
+  }
+  // The number may stand on the line just above the label.
+  if (auto match = run_above_label.search(remove_spaces(txt_t))) {
+    seller.tax_id = run.search(*match).value_or("");
+    return seller;
+  }
+  // Or right after the name, on the name's line.
+  const std::string letters = ascii_letters_and_digits(seller.name);
+  if (char_count(letters) >= 15) {
+    seller.tax_id = letters;
+    seller.name = ideographs_and_parens(seller.name);
+  } else {
+    seller.tax_id = std::string(1, ' ');  // a single space, unlike the buyer
+  }
+  return seller;
+}
+
+std::string read_seller_addr_tel(std::string_view txt_t) {
+  static const Regex line_re("地(.*)址(.*)、(.*)电(.*)话(.*)");
+  static const Regex on_line(":(.*?)[\\u4E00-\\u9FA5 ]+(.*)([0-9#-]{5,})");
+  static const Regex across_lines(":(.*?)[\\u4E00-\\u9FA5 ]+(.*?)([0-9#-]{5,})");
+  auto clean = [](std::string_view match) { return remove_spaces(remove_all(match, ":")); };
+
+  const std::string line = must_search(line_re, txt_t, "读取销售方地址、电话", "地址、电话");
+  if (auto match = on_line.search(line)) return clean(*match);
+  // The value may have been printed on the lines below its label.
+  const auto joined = line_re.search(remove_all(txt_t, "\n"));
+  if (joined) {
+    if (auto match = across_lines.search(*joined)) return clean(*match);
+  }
+  return "未找到";
+}
+
+std::string read_seller_account(std::string_view txt_t) {
+  static const Regex line_re("开户行及账号(.*)");
+  static const Regex value_re("[\\u4E00-\\u9FA5 ()]+[A-Za-z0-9-]{10,}");
+  const std::string step = "读取销售方开户行及账号";
+  const std::string v = colon_rule(must_search(line_re, txt_t, step, "开户行及账号"), step,
+                                   "开户行及账号");
+  const auto found = value_re.find_all(v);
+  return found.empty() ? "" : found.front();
+}
+
+void read_seller_fields(std::string_view txt_t, RecordMap& record) {
+  Party seller = read_seller(txt_t);
+  record["SellerName"] = std::move(seller.name);
+  record["SellerTaxID"] = std::move(seller.tax_id);
+  record["SellerAddrTel"] = read_seller_addr_tel(txt_t);
+  record["SellerFinancialAccount"] = read_seller_account(txt_t);
+}
+
+std::string read_invoice_clerk(std::string_view txt_t) {
+  static const Regex re("开(.*)票(.*):(.*)");
+  return read_signatory(txt_t, re, "开票人", "销");
+}
+
+std::string read_payee(std::string_view txt_t) {
+  static const Regex re("收(.*)款(.*):(.*)");
+  return read_signatory(txt_t, re, "收款人", "复");
+}
+
+std::string read_checker(std::string_view txt_t) {
+  static const Regex re("复(.*)核(.*):(.*)");
+  return read_signatory(txt_t, re, "复核人", "开");
+}
+
+void read_signatories(std::string_view txt_t, RecordMap& record) {
+  record["InvoiceClerk"] = read_invoice_clerk(txt_t);
+  record["Payee"] = read_payee(txt_t);
+  record["Checker"] = read_checker(txt_t);
+}
+
+}  // namespace fapiao

@@ -1,0 +1,74 @@
+#include "readers/classic_pdf/table_fields.h"
+
+#include <array>
+#include <string_view>
+
+#include "readers/classic_pdf/table/goods_lines.h"
+
+namespace fapiao {
+
+namespace {
+
+constexpr std::string_view kNoTableNote = "程序未能正确解析文件中的表格，提取备注失败。";
+
+// A goods column runs from a lower-left corner on row 2 to an upper-right
+// corner on row 1. Row 1's points 6 and 7 (the feet of the security-code
+// zone's label borders) lie between Quantity and Price and bound no column.
+struct ColumnCell {
+  const char* key;
+  std::size_t lower_left;   // point on row 2
+  std::size_t upper_right;  // point on row 1
+};
+constexpr std::array<ColumnCell, 8> kGoodsColumns = {{
+    {"Item", 0, 2},
+    {"Specification", 1, 3},
+    {"MeasurementDimension", 2, 4},
+    {"Quantity", 3, 5},
+    {"Price", 4, 8},
+    {"Amount", 5, 9},
+    {"TaxScheme", 6, 10},
+    {"TaxAmount", 7, 11},
+}};
+
+// A checked grid always has these counts; anything less is treated as no
+// grid rather than read out of bounds.
+bool has_form_shape(const Grid& g) {
+  return g.size() >= 5 && g[0].size() >= 5 && g[1].size() >= 12 && g[2].size() >= 9 &&
+         g[3].size() >= 6 && g[4].size() >= 5;
+}
+
+}  // namespace
+
+std::vector<TableCell> table_cells(const Grid& g) {
+  if (!has_form_shape(g)) return {};
+  std::vector<TableCell> cells;
+  cells.push_back({"Note", Range{g[4][3], g[3][5]}});
+  for (const ColumnCell& column : kGoodsColumns) {
+    cells.push_back({column.key, Range{g[2][column.lower_left], g[1][column.upper_right]}});
+  }
+  return cells;
+}
+
+std::string note_from_table(const pdf::Page& page, const std::optional<Grid>& grid) {
+  const auto cells = grid ? table_cells(*grid) : std::vector<TableCell>{};
+  if (cells.empty()) return std::string(kNoTableNote);
+  std::string note;
+  // Lines top first, joined with nothing between: a note wrapped by the
+  // issuing software reads as the one text it was typed as.
+  for (const auto& [key, text] : lines_of_chars(chars_in_range(page, cells.front().range))) {
+    note += text;
+  }
+  return note;
+}
+
+Value goods_from_table(const pdf::Page& page, const std::optional<Grid>& grid) {
+  const auto cells = grid ? table_cells(*grid) : std::vector<TableCell>{};
+  if (cells.empty()) return Value();
+  ColumnMap columns;
+  for (auto cell = cells.begin() + 1; cell != cells.end(); ++cell) {
+    columns.set(cell->key, lines_of_chars(chars_in_range(page, cell->range)));
+  }
+  return assemble_goods_lines(std::move(columns));
+}
+
+}  // namespace fapiao

@@ -1,0 +1,31 @@
+// The note and the goods lines, read from the table grid.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "readers/classic_pdf/table/cell_text.h"
+#include "readers/classic_pdf/table/geometry.h"
+#include "record/record.h"
+#include "platform/pdf.h"
+
+namespace fapiao {
+
+// A cell of the form cut from the grid: "Note", or a goods key.
+struct TableCell {
+  std::string key;
+  Range range;
+};
+
+// The note cell and the eight goods columns (Item first) of a checked grid;
+// nothing for a grid without the form's point counts.
+std::vector<TableCell> table_cells(const Grid& grid);
+
+// The note cell's lines joined, or the no-table message without a grid.
+std::string note_from_table(const pdf::Page& page, const std::optional<Grid>& grid);
+
+// The goods lines (possibly an empty list), or no value without a grid.
+Value goods_from_table(const pdf::Page& page, const std::optional<Grid>& grid);
+
+}  // namespace fapiao

@@ -1,0 +1,76 @@
+#include "readers/pdf_text/rule_helpers.h"
+
+#include "util/error.h"
+#include "util/numbers.h"
+#include "util/text.h"
+
+namespace fapiao {
+
+std::string must_search(const Regex& re, std::string_view text, const std::string& step,
+                        const std::string& label) {
+  auto match = re.search(text);
+  if (!match) throw StopError(step, "未找到“" + label + "”");
+  return std::move(*match);
+}
+
+std::string colon_rule(std::string_view match, const std::string& step, const std::string& label) {
+  const auto pieces = split(match, ":");
+  if (pieces.size() < 2) throw StopError(step, "“" + label + "”所在行中未找到冒号“:”");
+  return pieces[1];
+}
+
+std::string piece(std::string_view text, std::string_view sep, std::size_t k,
+                  const std::string& step, const std::string& what) {
+  auto pieces = split(text, sep);
+  if (k >= pieces.size()) {
+    const std::string sep_name = sep == " " ? "空格" : "“" + std::string(sep) + "”";
+    throw StopError(step, what + "“" + printable(text) + "”按" + sep_name + "切分后没有第" +
+                              std::to_string(k + 1) + "段");
+  }
+  return std::move(pieces[k]);
+}
+
+std::string before_first_space(std::string_view text) { return split(text, " ").front(); }
+
+std::string remove_all(std::string_view text, std::string_view what) {
+  return replace_all(text, what, "");
+}
+
+std::vector<std::string> split_white_space(std::string_view text) {
+  std::vector<std::string> pieces;
+  std::u32string current;
+  for (char32_t cp : to_u32(text)) {
+    if (is_white_space(cp)) {
+      if (!current.empty()) pieces.push_back(to_utf8(current));
+      current.clear();
+    } else {
+      current.push_back(cp);
+    }
+  }
+  if (!current.empty()) pieces.push_back(to_utf8(current));
+  return pieces;
+}
+
+std::string ascii_letters_and_digits(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) out += c;
+  return out;
+}
+
+std::string ideographs_and_parens(std::string_view text) {
+  std::u32string out;
+  for (char32_t cp : to_u32(text))
+    if ((cp >= 0x4E00 && cp <= 0x9FA5) || cp == U'(' || cp == U')') out.push_back(cp);
+  return to_utf8(out);
+}
+
+double to_number(std::string_view text, const std::string& step) {
+  const auto value = parse_number(text);
+  if (!value) throw StopError(step, "“" + printable(text) + "”不是数字");
+  return *value;
+}
+
+std::size_t char_count(std::string_view text) { return cp_count(text); }
+
+}  // namespace fapiao

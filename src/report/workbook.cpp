@@ -1,0 +1,170 @@
+// The report writer: the template's header row chooses the fields and their
+// order, its second row the formats; every record becomes one row below.
+#include "report/workbook.h"
+
+#include <cmath>
+
+#include "report/goods_cell.h"
+#include "util/error.h"
+#include "util/numbers.h"
+#include "util/text.h"
+
+namespace fapiao {
+
+namespace {
+
+constexpr const char* kStep = "写入Excel文件";
+constexpr const char* kSheetName = "发票信息";
+
+template <class... F>
+struct Overloaded : F... {
+  using F::operator()...;
+};
+// Spelled out for compilers without aggregate deduction (clang 14, the
+// fuzzing build).
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+std::string join_lines(const TextList& lines) {
+  std::string out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) out += '\n';
+    out += lines[i];
+  }
+  return out;
+}
+
+// Writes a record value with the workbook's default format; the caller
+// copies the column's format afterwards.
+void write_value(xls::Sheet& sheet, std::uint32_t row, std::uint32_t col, Value& value) {
+  const auto xf = sheet.default_xf();
+  auto text_or_blank = [&](const std::string& text) {
+    if (text.empty()) sheet.write_blank(row, col, xf);
+    else sheet.write_text(row, col, text, xf);
+  };
+  std::visit(Overloaded{
+                 [&](std::monostate) { sheet.write_blank(row, col, xf); },
+                 [&](const std::string& text) { text_or_blank(text); },
+                 [&](double number) {
+                   // A number cell cannot hold inf or nan: show the amount as text.
+                   if (std::isfinite(number)) sheet.write_number(row, col, number, xf);
+                   else sheet.write_text(row, col, format_double(number), xf);
+                 },
+                 [&](const TextList& lines) { text_or_blank(join_lines(lines)); },
+                 [&](GoodsList&) { sheet.write_text(row, col, goods_cell_text(value), xf); },
+             },
+             value);
+}
+
+// The text a value is written as, if it is written as text.
+std::optional<std::string> cell_text(const Value& value) {
+  if (const auto* text = std::get_if<std::string>(&value)) return *text;
+  if (const auto* lines = std::get_if<TextList>(&value)) return join_lines(*lines);
+  return std::nullopt;
+}
+
+std::size_t utf16_units(std::string_view utf8) {
+  std::size_t n = 0;
+  for (char32_t cp : to_u32(utf8)) n += cp >= 0x10000 ? 2 : 1;
+  return n;
+}
+
+// Spreadsheet column letters: A..Z, AA..IV.
+std::string column_letters(std::uint32_t col) {
+  std::string out;
+  for (std::uint32_t n = col + 1; n > 0; n = (n - 1) / 26)
+    out.insert(out.begin(), static_cast<char>('A' + (n - 1) % 26));
+  return out;
+}
+
+std::string header_text(const std::optional<xls::Cell>& cell) {
+  if (!cell) return {};
+  switch (cell->kind) {
+    case xls::CellKind::Number: return format_double(cell->number);
+    case xls::CellKind::Empty: return {};
+    default: return cell->text;
+  }
+}
+
+std::string title_of(std::string_view key) {
+  for (const auto& entry : kInvoiceFields)
+    if (entry.key == key) return std::string(entry.title);
+  return std::string(key);
+}
+
+void check_text_length(const Record& record, const std::string& key, const Value& value) {
+  const auto text = cell_text(value);
+  if (!text) return;
+  const std::size_t units = utf16_units(*text);
+  if (units <= xls::kMaxCellText) return;
+  std::string file;
+  if (const auto it = record.fields.find("fileName"); it != record.fields.end())
+    if (const auto* name = std::get_if<std::string>(&it->second)) file = *name;
+  throw StopError(kStep,
+                  "文件“" + file + "”的字段“" + title_of(key) + "”（" + key + "）有 " +
+                      std::to_string(units) + " 个字符，超过 Excel 单元格最多 32767 个字符的限制",
+                  file);
+}
+
+}  // namespace
+
+std::optional<xls::Cell> stored_cell(const xls::Sheet& out_sheet, std::uint32_t col_index,
+                                       std::uint32_t row_index) {
+  return out_sheet.cell(row_index, col_index);
+}
+
+xls::Sheet& write_styled_cell(xls::Sheet& sheet_ori, xls::Sheet& sheet_copy, std::uint32_t col_idx,
+                             std::uint32_t row_idx, Value& value, std::uint32_t copy_line) {
+  // Looked up first: the write may replace this very cell.
+  const auto format = sheet_ori.xf(copy_line, col_idx);
+  write_value(sheet_copy, row_idx, col_idx, value);
+  if (format && sheet_copy.xf(row_idx, col_idx)) sheet_copy.set_xf(row_idx, col_idx, *format);
+  return sheet_copy;
+}
+
+void write_report(const std::string& output_path, std::vector<Record>& records,
+                    const std::string& res_path) {
+  if (records.size() > kMaxReportRecords)
+    throw StopError(kStep, "共有 " + std::to_string(records.size()) +
+                               " 个发票文件，超过 Excel 工作表最多 65535 行的限制；请把文件分到几个文件夹中分别处理");
+
+  const std::string template_path = res_path + "/res/Invoice.xls";
+  xls::Workbook original = xls::Workbook::open(template_path);
+  xls::Workbook copy = original.copy();
+  auto sheet = copy.sheet(kSheetName);
+  // Template errors name the template in the description, not as the
+  // error's file: that is the invoice file a clerk would move away.
+  if (!sheet)
+    throw StopError(kStep, std::string("Excel模板中没有工作表“") + kSheetName + "”：" + template_path);
+  if (sheet->row_count() == 0)
+    throw StopError(kStep,
+                    std::string("Excel模板的工作表“") + kSheetName + "”没有标题行：" + template_path);
+
+  const auto header = sheet->row(0);
+  std::vector<std::optional<std::string>> plan;
+  plan.reserve(header.size());
+  for (const auto& cell : header)
+    plan.push_back(cell && cell->kind == xls::CellKind::Text
+                       ? key_for_title(cell->text)
+                       : std::nullopt);
+
+  for (std::size_t c = 0; c < records.size(); ++c) {
+    auto& record = records[c];
+    for (std::uint32_t i = 0; i < plan.size(); ++i) {
+      if (!plan[i])
+        throw StopError(kStep,
+                        "Excel模板“" + std::string(kSheetName) + "”第 1 行第 " + std::to_string(i + 1) +
+                            " 列（" + column_letters(i) + " 列）的标题“" + header_text(header[i]) +
+                            "”不是发票字段的名称：" + template_path);
+      const std::string& key = *plan[i];
+      Value& stored = record.fields[key];
+      Value goods_text;
+      Value& value = key == "GoodsInfos" ? (goods_text = goods_cell_text(stored)) : stored;
+      check_text_length(record, key, value);
+      write_styled_cell(*sheet, *sheet, i, static_cast<std::uint32_t>(c + 1), value, 1);
+    }
+  }
+  copy.save(output_path);
+}
+
+}  // namespace fapiao

@@ -1,0 +1,4 @@
+# A whole run of the program on the sample folder, its workbook read back.
+add_test(NAME report_workbook_e2e
+  COMMAND ${FAPIAO_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/check_e2e_workbook.py
+          $<TARGET_FILE:fapiao> ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/report_e2e)

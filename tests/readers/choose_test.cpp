@@ -1,0 +1,112 @@
+#include "readers/choose.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "util/error.h"
+
+namespace fapiao::readers {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(Sniff, FirstBytesDecideTheFormat) {
+  struct Case {
+    std::string head;
+    std::optional<Format> format;
+  };
+  const std::string junk_kib(kSniffLength, 'x');
+  const Case cases[] = {
+      {"%PDF-1.7\n", Format::pdf},
+      {"\r\n%junk before the header\n%PDF-1.4", Format::pdf},
+      {junk_kib.substr(0, kSniffLength - 4) + "%PDF", Format::pdf},
+      {junk_kib + "%PDF-1.4", std::nullopt},  // beyond the first KiB
+      {std::string("PK\x03\x04", 4) + "Doc_0/", Format::ofd},
+      {std::string("PK\x05\x06", 4), Format::ofd},  // an empty archive
+      {"<?xml version=\"1.0\"?><EInvoice/>", Format::xml},
+      {"\xEF\xBB\xBF\n  <EInvoice>", Format::xml},
+      {std::string("\xFF\xFE<\0?\0", 6), Format::xml},
+      {"", std::nullopt},
+      {"hello", std::nullopt},
+      {"PK", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(sniff(c.head), c.format) << c.head;
+}
+
+// Copies of fixtures under other names: the content chooses the reader.
+class ChooseFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = stdfs::temp_directory_path() / ("fapiao-choose-" + std::to_string(std::random_device{}()));
+    stdfs::create_directories(dir_);
+  }
+  void TearDown() override { stdfs::remove_all(dir_); }
+  std::string put(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    return (dir_ / name).string();
+  }
+  stdfs::path dir_;
+};
+
+TEST_F(ChooseFiles, ContentNotNameChoosesTheReader) {
+  const std::string ofd = slurp(FAPIAO_FIXTURES "/ofd/basic.ofd");
+  const std::string pdf = slurp(FAPIAO_FIXTURES "/invoice/invoice_complete.pdf");
+  struct Case {
+    std::string name;
+    const std::string* bytes;
+    std::string_view reader;
+    std::string file_type;
+  };
+  const Case cases[] = {
+      {"a.pdf", &pdf, "classic_pdf", "PDF"},
+      {"zip.pdf", &ofd, "classic_ofd", "OFD"},
+      {"pdf.ofd", &pdf, "classic_pdf", "PDF"},
+      {"b.OFD", &ofd, "classic_ofd", "OFD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = put(c.name, *c.bytes);
+    const Source source = open_file(path);
+    EXPECT_EQ(choose(source).name, c.reader);
+    const RecordMap record = read_file(path);
+    EXPECT_EQ(std::get<std::string>(record.at("fileType")), c.file_type);
+    EXPECT_EQ(std::get<std::string>(record.at("fileName")), path);
+    EXPECT_EQ(read_bytes(*c.bytes, c.name).at("fileType"), record.at("fileType"));
+  }
+}
+
+TEST_F(ChooseFiles, EmptyUnknownAndMissingFilesStop) {
+  struct Case {
+    std::string name;
+    std::optional<std::string> bytes;  // no value: the file does not exist
+    std::string detail_part;
+  };
+  const Case cases[] = {
+      {"empty.pdf", "", "空的"},
+      {"text.ofd", "just some text", "无法识别"},
+      {"data.xml.pdf", "<EInvoice/>", "XML"},
+      {"missing.pdf", std::nullopt, "无法打开"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = c.bytes ? put(c.name, *c.bytes) : (dir_ / c.name).string();
+    try {
+      read_file(path);
+      ADD_FAILURE() << "no stop";
+    } catch (const StopError& e) {
+      EXPECT_NE(e.detail().find(c.detail_part), std::string::npos) << e.detail();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace fapiao::readers

@@ -1,0 +1,173 @@
+#include "readers/classic_ofd/reader.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "readers/choose.h"
+#include "util/error.h"
+
+namespace fapiao {
+namespace {
+
+const std::string kDir = FAPIAO_FIXTURES "/ofd/";
+
+std::string text(const RecordMap& m, const std::string& key) {
+  auto it = m.find(key);
+  if (it == m.end()) return "<absent>";
+  if (auto* s = std::get_if<std::string>(&it->second)) return *s;
+  return "<not text>";
+}
+
+const GoodsList& goods(const RecordMap& m) { return std::get<GoodsList>(m.at("GoodsInfos")); }
+
+std::string goods_text(const GoodsLine& line, const std::string& key) {
+  auto* v = line.find(key);
+  return v ? goods_value_text(*v) : "<absent>";
+}
+
+TEST(OfdReader, ReadsEveryFieldAndTheTitleFromThePage) {
+  const auto m = readers::read_file(kDir + "basic.ofd");
+  EXPECT_EQ(m.size(), 34u);  // fileName, fileType, 31 fields, GoodsInfos
+  EXPECT_EQ(text(m, "fileName"), kDir + "basic.ofd");
+  EXPECT_EQ(text(m, "fileType"), "OFD");
+  // The seller's name comes first on the page; the title is the first text with "发票".
+  EXPECT_EQ(text(m, "headline"), "深圳增值税电子普通发票");
+  EXPECT_EQ(text(m, "InvoiceCode"), "044031900111");
+  EXPECT_EQ(text(m, "TaxControlCode"), "03*4<1+/-98>7");
+  EXPECT_EQ(text(m, "TaxInclusiveTotalAmount"), "121.64");  // the record converts, not the reader
+  EXPECT_EQ(text(m, "Note"), "");
+  EXPECT_EQ(text(m, "Signature"), "U2lnbmF0dXJl");
+
+  const auto& g = goods(m);
+  ASSERT_EQ(g.size(), 2u);
+  EXPECT_EQ(std::get<long long>(*g[0].find("orderNo")), 1);
+  EXPECT_EQ(std::get<long long>(*g[1].find("orderNo")), 2);
+  EXPECT_EQ(goods_text(g[0], "Item"), "*办公用品*签字笔");
+  EXPECT_EQ(goods_text(g[1], "Specification"), "");
+  EXPECT_EQ(goods_text(g[1], "TaxAmount"), "5.19");
+  EXPECT_EQ(g[0].size(), 9u);
+}
+
+TEST(OfdReader, FollowsTheTextRulesOnNestedFieldsCdataEntitiesAndBlanks) {
+  const auto m = readers::read_file(kDir + "nested.ofd");
+  struct Case {
+    const char* key;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"InvoiceNo", "11111111"},           // first in document order, inside a group
+      {"BuyerName", "嵌套的购买方"},       // at any depth
+      {"InvoiceCode", "  044031900111 "},  // blanks kept
+      {"SellerName", "A&B<C> 行\"i'"},     // references resolved
+      {"Note", "备注<含尖括号>&amp;"},     // a leading CDATA section, taken as is
+      {"Payee", ""},                       // no child nodes
+      {"Checker", ""},
+      {"BuyerAddrTel", "地址"},  // up to the first nested markup
+      {"Issuea1", ""},           // begins with a nested element
+      {"Tpvn", "093062"},        // a comment is no content
+      {"Issuea2", "ab"},
+      {"InvoiceClerk", "   "},  // blanks without a line feed are a value
+      {"TaxInclusiveTotalAmount", " 113.00 "},
+      {"DocID", ""},  // absent element
+      // No text on the page contains "发票" outside nested markup: the attachment's title stays.
+      {"headline", "附件中的标题"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(text(m, c.key), c.expected) << c.key;
+
+  const auto& g = goods(m);  // only the first goods list
+  ASSERT_EQ(g.size(), 2u);
+  EXPECT_EQ(goods_text(g[0], "Specification"), "规格一");
+  // Looked for only inside its own goods element, not after it.
+  EXPECT_EQ(goods_text(g[1], "Specification"), "");
+  EXPECT_EQ(goods_text(g[1], "Item"), "乙");
+  EXPECT_EQ(goods_text(g[1], "Price"), "");
+}
+
+TEST(OfdReader, PrettyPrintedAttachmentGivesCleanValuesAndGoods) {
+  const auto m = readers::read_file(kDir + "pretty.ofd");
+  EXPECT_EQ(text(m, "Note"), "");  // indentation only
+  EXPECT_EQ(text(m, "Payee"), "  ");
+  EXPECT_EQ(text(m, "SellerName"), " 有空格的销售方 ");
+  EXPECT_EQ(text(m, "headline"), " 上海增值税电子普通发票 ");  // untrimmed
+  const auto& g = goods(m);
+  ASSERT_EQ(g.size(), 3u);
+  for (std::size_t i = 0; i < g.size(); ++i)
+    EXPECT_EQ(std::get<long long>(*g[i].find("orderNo")), static_cast<long long>(i + 1));
+  EXPECT_EQ(goods_text(g[0], "Specification"), "");
+  EXPECT_EQ(goods_text(g[2], "Item"), "*服务*会议费");
+}
+
+TEST(OfdReader, GoodsListsThatAreEmptyOrAbsent) {
+  EXPECT_TRUE(goods(readers::read_file(kDir + "empty_goods.ofd")).empty());
+  EXPECT_TRUE(goods(readers::read_file(kDir + "no_goods.ofd")).empty());
+}
+
+TEST(OfdReader, MissingMembersBecomeTheTitleMessage) {
+  const std::string message(classic_ofd::kOfdMemberMissing);
+  const auto no_attachment = readers::read_file(kDir + "missing_attachment.ofd");
+  EXPECT_EQ(no_attachment.size(), 3u);
+  EXPECT_EQ(text(no_attachment, "headline"), message);
+  EXPECT_EQ(text(no_attachment, "fileType"), "OFD");
+
+  const auto encrypted = readers::read_file(kDir + "encrypted_attachment.ofd");
+  EXPECT_EQ(text(encrypted, "headline"), message);
+
+  const auto no_page = readers::read_file(kDir + "missing_page.ofd");
+  EXPECT_EQ(text(no_page, "headline"), message);
+  EXPECT_EQ(text(no_page, "BuyerName"), "广州某某有限公司");  // fields read so far stay
+  EXPECT_EQ(goods(no_page).size(), 2u);
+}
+
+TEST(OfdReader, LegacyEncodingsAreConverted) {
+  for (const char* name : {"gbk.ofd", "utf16.ofd"}) {
+    const auto m = readers::read_file(kDir + name);
+    EXPECT_EQ(text(m, "BuyerName"), "广州某某有限公司") << name;
+    EXPECT_EQ(goods_text(goods(m)[0], "Item"), "*办公用品*签字笔") << name;
+  }
+}
+
+TEST(OfdReader, StopsOnDamagedOrHostileFiles) {
+  struct Case {
+    const char* file;
+    const char* detail_part;
+  };
+  const Case cases[] = {
+      {"not_zip.ofd", "压缩包"},
+      {"truncated.ofd", "压缩包"},
+      {"crc_error.ofd", "损坏"},
+      {"malformed.ofd", "original_invoice.xml"},
+      {"malformed_page.ofd", "Content.xml"},
+      {"external_entity.ofd", "secret"},
+      {"internal_entity.ofd", "co"},
+      {"text_between_goods.ofd", "说明文字"},
+      {"oversized.ofd", "64 MiB"},
+      {"oversized_lying.ofd", "64 MiB"},
+      {"no-such-file.ofd", "无法打开"},
+  };
+  for (const auto& c : cases) {
+    try {
+      readers::read_file(kDir + c.file);
+      ADD_FAILURE() << c.file << " did not stop";
+    } catch (const StopError& e) {
+      EXPECT_NE(e.detail().find(c.detail_part), std::string::npos) << c.file << ": " << e.detail();
+    }
+  }
+}
+
+TEST(OfdReader, InMemoryArchiveReadsLikeAFile) {
+  std::ifstream in(kDir + "basic.ofd", std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  const auto m = readers::read_bytes(bytes, "memory.ofd");
+  EXPECT_EQ(text(m, "fileName"), "memory.ofd");
+  EXPECT_EQ(m, [&] {
+    auto from_file = readers::read_file(kDir + "basic.ofd");
+    from_file["fileName"] = std::string("memory.ofd");
+    return from_file;
+  }());
+  EXPECT_THROW(readers::read_bytes("not a zip", "memory.ofd"), StopError);
+}
+
+}  // namespace
+}  // namespace fapiao

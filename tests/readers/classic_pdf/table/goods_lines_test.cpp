@@ -1,0 +1,96 @@
+#include "readers/classic_pdf/table/goods_lines.h"
+
+#include <gtest/gtest.h>
+
+namespace fapiao {
+namespace {
+
+// The eight columns in reader order, filled from `given`.
+ColumnMap columns(std::initializer_list<std::pair<const char*, LineTextMap>> given) {
+  ColumnMap m;
+  for (const char* key : {"Item", "Specification", "MeasurementDimension", "Quantity", "Price", "Amount",
+                          "TaxScheme", "TaxAmount"}) {
+    m.set(key, {});
+  }
+  for (const auto& [key, lines] : given) m.set(key, lines);
+  return m;
+}
+
+// A goods line as "key=value;" pairs in its order.
+std::string describe(const GoodsLine& line) {
+  std::string s;
+  for (const auto& [key, value] : line) s += key + "=" + goods_value_text(value) + ";";
+  return s;
+}
+
+std::vector<std::string> describe(const GoodsList& goods) {
+  std::vector<std::string> out;
+  for (const auto& line : goods) out.push_back(describe(line));
+  return out;
+}
+
+using Described = std::vector<std::string>;
+
+TEST(IsNumInListTest, FirstElementStrictlyWithinFour) {
+  EXPECT_EQ(near_height(100, {200, 103.99, 99}), 103.99);
+  EXPECT_EQ(near_height(100, {104, 96}), std::nullopt);
+  EXPECT_EQ(near_height(100, {}), std::nullopt);
+}
+
+TEST(FormatGoodsInfoTest, WorkedExample) {
+  auto goods = assemble_goods_lines(columns({
+      {"Item", {{250.0, "H"}, {230.0, "P"}, {220.0, "Q"}, {210.0, "R"}, {150.0, "合 计"}}},
+      {"Quantity", {{230.5, "U"}}},
+      {"Amount", {{250.5, "金 额"}, {231.0, "V"}, {150.2, "W"}}},
+      {"TaxAmount", {{229.0, "X"}, {149.0, "Y"}}},
+  }));
+  EXPECT_EQ(describe(goods), (Described{"orderNo=1;Item=PQ;Quantity=U;Amount=V;TaxAmount=X;"}));
+}
+
+TEST(FormatGoodsInfoTest, AlignmentThresholdAndFirstRegisteredKey) {
+  // 3.99 aligns, 4 does not. 106.5 is within 4 of 110 and 105 (registered
+  // in that order) and goes to 110 although 105 is nearer.
+  auto goods = assemble_goods_lines(columns({
+      {"Item", {{200, "A"}, {110, "C"}, {105, "B"}}},
+      {"Specification", {{196.01, "s"}, {106.5, "t"}}},
+      {"Amount", {{196.01, "1"}, {110, "3"}, {105, "2"}}},
+      {"TaxAmount", {{204, "x"}}},
+  }));
+  EXPECT_EQ(describe(goods), (Described{"orderNo=1;Item=A;Specification=s;Amount=1;",
+                                        "orderNo=2;Item=C;Specification=t;Amount=3;",
+                                        "orderNo=3;Item=B;Amount=2;"}));
+}
+
+TEST(FormatGoodsInfoTest, LaterLineReplacesEarlierOnTheSameKey) {
+  auto goods = assemble_goods_lines(columns({
+      {"Item", {{100, "A"}}},
+      {"Amount", {{102, "upper"}, {98.5, "lower"}}},
+  }));
+  EXPECT_EQ(describe(goods), (Described{"orderNo=1;Item=A;Amount=lower;"}));
+}
+
+TEST(FormatGoodsInfoTest, HeadingsFarFromItemsAndOrphanAmountsGiveNothing) {
+  auto goods = assemble_goods_lines(columns({
+      {"Item", {{250, "项目名称"}, {150, "合计"}}},
+      {"Quantity", {{240, "数量"}, {200, "7"}}},
+      {"Amount", {{240, "金额"}, {200, "9.00"}, {150, "￥9.00"}}},
+  }));
+  EXPECT_TRUE(goods.empty());
+  EXPECT_TRUE(assemble_goods_lines(columns({})).empty());
+  EXPECT_TRUE(assemble_goods_lines(columns({{"Amount", {{100, "1.00"}}}})).empty());
+}
+
+TEST(FormatGoodsInfoTest, OnlyTheFirstContinuationLineIsFolded) {
+  auto goods = assemble_goods_lines(columns({
+      {"Item", {{240, "*a*x"}, {230, "-1"}, {220, "*b*y"}, {210, "-2"}, {200, "lost"}, {190, "*c*z"},
+                {180, "-3"}}},
+      {"Specification", {{240, "S"}}},
+      {"Amount", {{240, "1"}, {220, "2"}, {190, "3"}}},
+  }));
+  EXPECT_EQ(describe(goods), (Described{"orderNo=1;Item=*a*x-1;Specification=S;Amount=1;",
+                                        "orderNo=2;Item=*b*y-2;Amount=2;",
+                                        "orderNo=3;Item=*c*z-3;Amount=3;"}));
+}
+
+}  // namespace
+}  // namespace fapiao

@@ -1,0 +1,107 @@
+// The grid search on invoice PDFs made by tests/fixtures/make_invoice_fixtures.py,
+// read through the PDF layer: the form drawn in each way finds its strategy,
+// and the note and goods lines come out of the cells.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "readers/classic_pdf/table/grid_search.h"
+#include "readers/classic_pdf/table_fields.h"
+#include "platform/pdf.h"
+
+namespace fapiao {
+namespace {
+
+std::string fixture(const std::string& name) { return std::string(FAPIAO_FIXTURES) + "/invoice/" + name; }
+
+const std::string kOrderNote = "订单号:100068586537";
+
+struct FixtureCase {
+  const char* file;
+  const char* strategy;  // "" when no grid is found
+  std::string note;
+};
+
+TEST(InvoiceFixturesTest, EachDrawingOfTheFormFindsItsStrategy) {
+  const FixtureCase cases[] = {
+      {"grid_lines.pdf", "1", kOrderNote},
+      {"grid_white_edges.pdf", "2", kOrderNote},  // white rules spoil "1"
+      {"grid_curves.pdf", "3", kOrderNote},
+      {"grid_annots.pdf", "6", kOrderNote},
+      {"no_table.pdf", "", "程序未能正确解析文件中的表格，提取备注失败。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const pdf::Page page = pdf::load_first_page(fixture(c.file));
+    GridStrategy strategy{};
+    const auto grid = find_grid(page, &strategy);
+    EXPECT_EQ(grid ? strategy_number(strategy) : "", c.strategy);
+    EXPECT_EQ(note_from_table(page, grid), c.note);
+    const Value goods = goods_from_table(page, grid);
+    if (!grid) {
+      EXPECT_TRUE(std::holds_alternative<std::monostate>(goods));
+      continue;
+    }
+    ASSERT_TRUE(std::holds_alternative<GoodsList>(goods));
+    const GoodsList& lines = std::get<GoodsList>(goods);
+    ASSERT_EQ(lines.size(), 1u);
+    GoodsLine expected{{"orderNo", 1LL},       {"Item", "*餐饮服务*餐费"}, {"MeasurementDimension", "次"},
+                       {"Quantity", "1"},      {"Price", "47.26"},         {"Amount", "47.26"},
+                       {"TaxScheme", "13%"},   {"TaxAmount", "6.14"}};
+    EXPECT_EQ(lines[0], expected);
+  }
+}
+
+TEST(InvoiceFixturesTest, CompleteInvoiceWithWrappedNameAndTwoLineNote) {
+  const pdf::Page page = pdf::load_first_page(fixture("invoice_complete.pdf"));
+  GridStrategy strategy{};
+  const auto grid = find_grid(page, &strategy);
+  ASSERT_TRUE(grid);
+  EXPECT_EQ(strategy, GridStrategy::edges);  // the supervision stamp's curves do not matter
+  EXPECT_EQ(note_from_table(page, grid), "订单号:100068586537配送地址:北京市朝阳区示例路6号");
+  const Value goods = goods_from_table(page, grid);
+  ASSERT_TRUE(std::holds_alternative<GoodsList>(goods));
+  const GoodsList expected = {
+      {{"orderNo", 1LL},
+       {"Item", "*其他食品*良品铺子臭豆腐休闲零食黑色油炸豆腐干香辣味"},
+       {"Specification", "20g"},
+       {"MeasurementDimension", "袋"},
+       {"Quantity", "3"},
+       {"Price", "16.7256637168"},
+       {"Amount", "50.18"},
+       {"TaxScheme", "13%"},
+       {"TaxAmount", "6.52"}},
+      {{"orderNo", 2LL}, {"Item", "*其他食品*折扣"}, {"Amount", "-2.92"}, {"TaxScheme", "13%"}, {"TaxAmount", "-0.38"}},
+  };
+  EXPECT_EQ(std::get<GoodsList>(goods), expected);
+}
+
+// Standard output of fapiao-inspect on `file`.
+std::string inspect(const std::string& file) {
+  const std::string command = std::string(FAPIAO_INSPECT_BIN) + " '" + file + "' 2>/dev/null";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  std::string out;
+  char buf[4096];
+  while (pipe && fgets(buf, sizeof buf, pipe.get()) != nullptr) out += buf;
+  return out;
+}
+
+TEST(InvoiceFixturesTest, InspectShowsTheWinningStrategyAndTheCells) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"grid_lines.pdf", "采用策略：1\n"},  {"grid_white_edges.pdf", "采用策略：2\n"},
+      {"grid_curves.pdf", "采用策略：3\n"}, {"grid_annots.pdf", "采用策略：6\n"},
+      {"no_table.pdf", "采用策略：无\n"},   {"invoice_complete.pdf", "采用策略：1\n"},
+  };
+  for (const auto& [file, line] : cases) {
+    const std::string out = inspect(fixture(file));
+    EXPECT_NE(out.find(line), std::string::npos) << file << "\n" << out;
+  }
+  const std::string out = inspect(fixture("grid_white_edges.pdf"));
+  EXPECT_NE(out.find("策略 1：提取到的表格行点位点数不对。\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("货物行：1\nψ1ψ*餐饮服务*餐费ψψ次ψ1ψ47.26ψ47.26ψ13%ψ6.14\n"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace fapiao

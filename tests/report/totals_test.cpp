@@ -1,0 +1,71 @@
+#include "report/totals.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "util/error.h"
+
+namespace fapiao {
+namespace {
+
+Record record(const std::string& file_name, Value total) {
+  RecordMap m;
+  m["TaxInclusiveTotalAmount"] = std::move(total);
+  Record r(std::move(m));
+  r.fields["fileName"] = file_name;
+  return r;
+}
+
+std::string totals_line(const std::vector<Record>& records) {
+  return format_totals(sum_by_folder(records));
+}
+
+TEST(Totals, PrintedFormOfTypicalRuns) {
+  struct Case {
+    std::vector<Record> records;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {{}, "{'----汇总': 0.0, '----根目录': 0.0}"},
+      {{record("a.ofd", std::string("100"))}, "{'----汇总': 100.0, '----根目录': 100.0}"},
+      // Folders in the order of their first record; deeper files count under the first level.
+      {{record("2020/01/a.ofd", std::string("0.1")), record("A.PDF", std::string("350.5")),
+        record("差旅/b.ofd", std::string("-100.00")), record("2020/c.ofd", std::string("0.2"))},
+       "{'----汇总': 250.8, '----根目录': 350.5, '2020': 0.30000000000000004, '差旅': -100.0}"},
+      // A failure record without amounts still shows its folder.
+      {{record("bad/x.ofd", std::string()), record("bad/y.ofd", Value{})},
+       "{'----汇总': 0.0, '----根目录': 0.0, 'bad': 0.0}"},
+      {{record("big/a.ofd", std::string("1e16")), record("tiny/b.ofd", std::string("0.00001"))},
+       "{'----汇总': 1e+16, '----根目录': 0.0, 'big': 1e+16, 'tiny': 1e-05}"},
+      // Quotes: double quotes for a key with a single quote only.
+      {{record("it's/a.ofd", std::string("1")), record("say \"x\"/b.ofd", std::string("2")),
+        record("both'\"/c.ofd", std::string("3"))},
+       "{'----汇总': 6.0, '----根目录': 0.0, \"it's\": 1.0, 'say \"x\"': 2.0, 'both'\"': 3.0}"},
+      // A sub-folder whose name ends like an invoice file is still a sub-folder.
+      {{record("scans.pdf/a.ofd", std::string("5"))},
+       "{'----汇总': 5.0, '----根目录': 0.0, 'scans.pdf': 5.0}"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(totals_line(c.records), c.expected);
+}
+
+TEST(Totals, PrintSumWrapsTheLineInBlanksAndEmptyLines) {
+  std::ostringstream out;
+  print_totals({record("a.ofd", std::string("100"))}, out);
+  EXPECT_EQ(out.str(), "\n {'----汇总': 100.0, '----根目录': 100.0} \n\n");
+}
+
+TEST(Totals, ATotalThatIsNoNumberStopsNamingTheFile) {
+  const std::vector<Record> records = {record("ok.ofd", std::string("1")),
+                                         record("2021/bad.ofd", std::string("1,130.00"))};
+  try {
+    sum_by_folder(records);
+    FAIL() << "no stop";
+  } catch (const StopError& e) {
+    EXPECT_EQ(e.file(), "2021/bad.ofd");
+    EXPECT_NE(e.detail().find("1,130.00"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace fapiao

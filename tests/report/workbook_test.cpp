@@ -1,0 +1,175 @@
+// The report writer's rules and stops, read back through our own layer.
+// check_report_workbooks.py reads the same kind of output with python3-xlrd.
+#include "report/workbook.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "util/error.h"
+
+namespace fapiao {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kFixtures = FAPIAO_FIXTURES "/xls/";
+
+class TempDir {
+ public:
+  TempDir() {
+    path_ = fs::temp_directory_path() /
+            ("fapiao-report-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  std::string str() const { return path_.string(); }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  fs::path path_;
+};
+
+std::vector<Record> one_record(const std::string& note = "备注") {
+  std::vector<Record> list;
+  list.emplace_back(RecordMap{{"fileName", std::string("2020\\a.pdf")},
+                              {"TaxInclusiveTotalAmount", std::string("113.00")},
+                              {"Note", note}});
+  return list;
+}
+
+// A program folder whose template has the header `titles` (a title of
+// "#12" becomes the number 12; an empty title leaves a gap).
+std::string program_folder(const TempDir& dir, const std::vector<std::string>& titles) {
+  auto book = xls::Workbook::open(kFixtures + "no_format_row/res/Invoice.xls").copy();
+  auto sheet = *book.sheet("发票信息");
+  const auto xf = sheet.default_xf();
+  for (std::uint32_t c = 0; c < titles.size(); ++c) {
+    if (titles[c].empty()) continue;
+    if (titles[c][0] == '#') sheet.write_number(0, c, std::stod(titles[c].substr(1)), xf);
+    else sheet.write_text(0, c, titles[c], xf);
+  }
+  fs::create_directories(dir.file("prog/res"));
+  book.save(dir.file("prog/res/Invoice.xls"));
+  return dir.file("prog");
+}
+
+struct BadHeader {
+  std::vector<std::string> titles;
+  std::string column;  // named in the message
+  std::string text;
+};
+
+TEST(Report, HeaderThatNamesNoFieldStopsAtFirstRecord) {
+  const BadHeader cases[] = {
+      {{"文件名", "价税合计 "}, "第 2 列（B 列）", "“价税合计 ”"},
+      {{"文件名", "#12"}, "第 2 列（B 列）", "“12.0”"},
+      {{"文件名", "价税合计", "", "备注"}, "第 3 列（C 列）", "“”"},
+      {{"文件名", "?暂时未知Tpvn"}, "（B 列）", "“?暂时未知Tpvn”"},  // ASCII, not full-width
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const auto prog = program_folder(dir, c.titles);
+    auto records = one_record();
+    try {
+      write_report(dir.file("out.xls"), records, prog);
+      ADD_FAILURE() << c.text << ": no error";
+    } catch (const StopError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.column), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.text), std::string::npos) << e.what();
+      EXPECT_TRUE(e.file().empty()) << "the template is no invoice file to move away";
+    }
+    EXPECT_FALSE(fs::exists(dir.file("out.xls")));
+    // No record reaches the column: the copy is saved.
+    std::vector<Record> none;
+    EXPECT_NO_THROW(write_report(dir.file("out.xls"), none, prog));
+    EXPECT_TRUE(fs::exists(dir.file("out.xls")));
+  }
+}
+
+TEST(Report, TooManyRecordsStopBeforeAnythingIsRead) {
+  TempDir dir;
+  Record bare{RecordMap{}};
+  bare.fields.clear();  // only the count matters here
+  std::vector<Record> records(kMaxReportRecords + 1, bare);
+  try {
+    write_report(dir.file("out.xls"), records, dir.file("no-such-folder"));
+    FAIL() << "no error";
+  } catch (const StopError& e) {
+    EXPECT_NE(std::string(e.what()).find("65536"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("65535"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(fs::exists(dir.file("out.xls")));
+}
+
+TEST(Report, TextLongerThanACellStopsNamingFileAndField) {
+  TempDir dir;
+  const auto prog = program_folder(dir, {"文件名", "备注", "货物清单"});
+  {
+    auto records = one_record(std::string(32767, 'n'));
+    EXPECT_NO_THROW(write_report(dir.file("ok.xls"), records, prog));
+  }
+  auto records = one_record(std::string(32768, 'n'));
+  try {
+    write_report(dir.file("out.xls"), records, prog);
+    FAIL() << "no error";
+  } catch (const StopError& e) {
+    EXPECT_EQ(e.file(), "2020\\a.pdf");
+    EXPECT_NE(std::string(e.what()).find("“备注”（Note）"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("32768"), std::string::npos) << e.what();
+  }
+  // The goods cell text counts too.
+  records = one_record();
+  records[0].fields["GoodsInfos"] =
+      GoodsList{GoodsLine{{"orderNo", 1LL}, {"Item", std::string(32760, 'g')}}};
+  EXPECT_THROW(write_report(dir.file("out.xls"), records, prog), StopError);
+  EXPECT_FALSE(fs::exists(dir.file("out.xls")));
+}
+
+TEST(Report, UnusableTemplatesStop) {
+  TempDir dir;
+  for (const std::string folder : {"wrong_sheet", "empty_sheet", "missing"}) {
+    auto records = one_record();
+    try {
+      write_report(dir.file("out.xls"), records, kFixtures + folder);
+      ADD_FAILURE() << folder << ": no error";
+    } catch (const StopError& e) {
+      EXPECT_TRUE(e.file().empty()) << folder;
+      EXPECT_NE(e.detail().find("Invoice.xls"), std::string::npos) << e.detail();
+    }
+    EXPECT_FALSE(fs::exists(dir.file("out.xls")));
+  }
+}
+
+TEST(Report, SaveOntoAFolderStopsWithoutStrayFiles) {
+  TempDir dir;
+  fs::create_directories(dir.file("out.xls"));
+  auto records = one_record();
+  EXPECT_THROW(write_report(dir.file("out.xls"), records, kFixtures + "rows_below"), StopError);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.str()), fs::directory_iterator()), 1);
+}
+
+TEST(Report, WriteWithStyleCopiesTheFormatLookedUpBeforeTheWrite) {
+  auto book = xls::Workbook::open(kFixtures + "rows_below/res/Invoice.xls").copy();
+  auto sheet = *book.sheet("发票信息");
+  Value text = std::string("新值");
+  // copy_line defaults to the header row.
+  write_styled_cell(sheet, sheet, 0, 1, text);
+  EXPECT_EQ(stored_cell(sheet, 0, 1)->xf, 17);
+  // Writing the format row itself: its own old format is kept.
+  write_styled_cell(sheet, sheet, 1, 1, text, 1);
+  EXPECT_EQ(stored_cell(sheet, 1, 1)->xf, 19);
+  EXPECT_EQ(stored_cell(sheet, 1, 1)->text, "新值");
+  // No format cell: the default format stays.
+  Value number = 2.5;
+  write_styled_cell(sheet, sheet, 3, 20, number, 8);
+  EXPECT_EQ(stored_cell(sheet, 3, 20)->xf, sheet.default_xf());
+  EXPECT_EQ(stored_cell(sheet, 3, 20)->kind, xls::CellKind::Number);
+  EXPECT_FALSE(stored_cell(sheet, 3, 30));
+  EXPECT_FALSE(stored_cell(sheet, 2, 20));
+}
+
+}  // namespace
+}  // namespace fapiao
