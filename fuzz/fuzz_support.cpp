@@ -20,8 +20,8 @@ TempInput::~TempInput() {
 }
 
 TempDir::TempDir() {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("fapiao-fuzz-" + std::to_string(::getpid()) + ".d");
+  auto dir =
+      std::filesystem::temp_directory_path() / ("fapiao-fuzz-" + std::to_string(::getpid()) + ".d");
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   path_ = dir.string();

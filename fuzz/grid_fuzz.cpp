@@ -1,11 +1,11 @@
 // Any page objects through the grid search, the note cell and the goods
 // columns (the text form of a page is described in page_codec.h).
-#include "readers/classic_pdf/table/grid_search.h"
-#include "record/record.h"
-#include "report/goods_cell.h"
 #include "fuzz_support.h"
 #include "page_codec.h"
+#include "readers/classic_pdf/table/grid_search.h"
 #include "readers/classic_pdf/table_fields.h"
+#include "record/record.h"
+#include "report/goods_cell.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace fapiao;

@@ -1,9 +1,9 @@
 // Any text as a page's extracted text: normalisation, gate, security-code
 // zone, cut and every field rule (on a page without graphics, so no table).
-#include "record/record.h"
 #include "fuzz_support.h"
-#include "readers/pdf_text/page_text.h"
 #include "readers/classic_pdf/reader.h"
+#include "readers/pdf_text/page_text.h"
+#include "record/record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace fapiao;

@@ -1,15 +1,14 @@
 // Any bytes as the template workbook: the report writer opens it, copies it,
 // reads its header and format rows, writes one record and saves; the saved
 // workbook is read back.
-#include <vector>
-
-#include "report/workbook.h"
-#include "record/record.h"
-#include "fuzz_support.h"
-#include "platform/xls.h"
-
 #include <filesystem>
 #include <fstream>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "platform/xls.h"
+#include "record/record.h"
+#include "report/workbook.h"
 
 namespace {
 

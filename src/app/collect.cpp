@@ -15,7 +15,7 @@ bool has_invoice_extension(std::string_view name) {
 }
 
 std::vector<InvoiceFile> collect_files(const std::string& folder,
-                                      const std::filesystem::path& resolved) {
+                                       const std::filesystem::path& resolved) {
   std::vector<InvoiceFile> files;
   for (const auto& parts : fs::walk_files(resolved)) {
     if (!has_invoice_extension(parts.back())) continue;

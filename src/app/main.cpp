@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/run.h"
 #include "app/console.h"
+#include "app/run.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args;

@@ -4,16 +4,18 @@
 
 #include "readers/classic_pdf/table/cell_text.h"
 #include "readers/classic_pdf/table/grid_search.h"
+#include "readers/classic_pdf/table_fields.h"
 #include "record/record.h"
 #include "report/goods_cell.h"
-#include "readers/classic_pdf/table_fields.h"
 #include "util/numbers.h"
 
 namespace fapiao::inspect {
 
 namespace {
 
-std::string corner(const Point& p) { return "(" + format_double(p.x) + ", " + format_double(p.y) + ")"; }
+std::string corner(const Point& p) {
+  return "(" + format_double(p.x) + ", " + format_double(p.y) + ")";
+}
 
 }  // namespace
 
@@ -22,7 +24,8 @@ void print_grid_cells(const pdf::Page& page, std::ostream& out) {
   // can be traced to the drawing of the form.
   for (GridStrategy candidate : kGridStrategies) {
     const GridCheck attempt = try_strategy(page, candidate);
-    out << "策略 " << strategy_number(candidate) << "：" << (attempt.grid ? "成功" : attempt.failure) << "\n";
+    out << "策略 " << strategy_number(candidate) << "："
+        << (attempt.grid ? "成功" : attempt.failure) << "\n";
   }
   GridStrategy strategy{};
   const auto grid = find_grid(page, &strategy);

@@ -3,15 +3,15 @@
 #include <exception>
 #include <optional>
 
-#include "readers/classic_pdf/table/grid_search.h"
 #include "inspect/grid_view.h"
-#include "util/json.h"
 #include "inspect/page_json.h"
-#include "record/record_json.h"
-#include "readers/choose.h"
-#include "readers/pdf_text/page_text.h"
 #include "platform/pdf.h"
+#include "readers/choose.h"
+#include "readers/classic_pdf/table/grid_search.h"
+#include "readers/pdf_text/page_text.h"
+#include "record/record_json.h"
 #include "util/error.h"
+#include "util/json.h"
 #include "util/numbers.h"
 #include "util/text.h"
 

@@ -47,7 +47,7 @@ struct Object {
 };
 
 struct Page {
-  double width = 0, height = 0;  // of the media box (as displayed)
+  double width = 0, height = 0;      // of the media box (as displayed)
   std::array<double, 4> mediabox{};  // as the file gives it
   int rotate = 0;                    // 0, 90, 180 or 270
   std::vector<Char> chars;

@@ -78,8 +78,10 @@ std::string translate_pattern(std::string_view pattern) {
       ++i;
       continue;
     }
-    if (c == '[' && !in_class) in_class = true;
-    else if (c == ']' && in_class) in_class = false;
+    if (c == '[' && !in_class)
+      in_class = true;
+    else if (c == ']' && in_class)
+      in_class = false;
     out += c;
   }
   return out;
@@ -126,8 +128,8 @@ struct Span {
 
 // One match attempt from `offset`; no value when there is none.
 std::optional<Span> match_at(const pcre2_code* code, pcre2_match_context* context,
-                             pcre2_match_data* data, std::string_view subject,
-                             std::size_t offset, uint32_t options, const std::string& pattern) {
+                             pcre2_match_data* data, std::string_view subject, std::size_t offset,
+                             uint32_t options, const std::string& pattern) {
   const auto run = [&](uint32_t extra) {
     return pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), offset,
                        options | PCRE2_NO_UTF_CHECK | extra, data, context);
@@ -137,8 +139,7 @@ std::optional<Span> match_at(const pcre2_code* code, pcre2_match_context* contex
   // the heap, within the heap limit.
   if (rc == PCRE2_ERROR_JIT_STACKLIMIT) rc = run(PCRE2_NO_JIT);
   if (rc == PCRE2_ERROR_NOMATCH) return std::nullopt;
-  if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT ||
-      rc == PCRE2_ERROR_HEAPLIMIT) {
+  if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT) {
     throw StopError("匹配正则表达式",
                     "文本过于复杂，表达式“" + pattern + "”超出了匹配的步数或内存限制");
   }
@@ -165,8 +166,8 @@ std::optional<std::string> Regex::search(std::string_view text) const {
   std::unique_ptr<pcre2_match_data, MatchDataDeleter> data(
       pcre2_match_data_create_from_pattern(compiled_->code.get(), nullptr));
   if (!data) throw StopError("匹配正则表达式", "内存不足");
-  const auto span =
-      match_at(compiled_->code.get(), compiled_->context.get(), data.get(), subject, 0, 0, pattern_);
+  const auto span = match_at(compiled_->code.get(), compiled_->context.get(), data.get(), subject,
+                             0, 0, pattern_);
   if (!span) return std::nullopt;
   return std::string(subject.substr(span->start, span->end - span->start));
 }
@@ -182,14 +183,15 @@ std::vector<std::string> Regex::find_all(std::string_view text) const {
   std::size_t offset = 0;
   uint32_t options = 0;
   while (offset <= subject.size()) {
-    const auto span = match_at(compiled_->code.get(), compiled_->context.get(), data.get(),
-                               subject, offset, options, pattern_);
+    const auto span = match_at(compiled_->code.get(), compiled_->context.get(), data.get(), subject,
+                               offset, options, pattern_);
     if (!span) {
       if (options == 0) break;
       // No non-empty match right where the empty one was: step one code point.
       options = 0;
       ++offset;
-      while (offset < subject.size() && (static_cast<unsigned char>(subject[offset]) & 0xC0) == 0x80)
+      while (offset < subject.size() &&
+             (static_cast<unsigned char>(subject[offset]) & 0xC0) == 0x80)
         ++offset;
       continue;
     }

@@ -24,10 +24,10 @@ inline constexpr std::uint32_t kMaxRows = 65536;
 inline constexpr std::uint32_t kMaxCols = 256;
 
 enum class CellKind {
-  Empty,   // a cell that carries only a format
+  Empty,  // a cell that carries only a format
   Text,
   Number,
-  Other,   // a boolean or an error value; `text` holds its display form
+  Other,  // a boolean or an error value; `text` holds its display form
 };
 
 // A cell as a reader sees it, with its format index (XF record index).

@@ -49,15 +49,20 @@ std::optional<Format> sniff(std::string_view head) {
   const auto start = rest.find_first_not_of(" \t\r\n");
   if (start != std::string_view::npos && rest[start] == '<') return Format::xml;
   // UTF-16 with a byte order mark: "<" as two bytes.
-  if (starts_with(head, "\xFF\xFE<") || starts_with(head, std::string_view("\xFE\xFF\0<", 4))) return Format::xml;
+  if (starts_with(head, "\xFF\xFE<") || starts_with(head, std::string_view("\xFE\xFF\0<", 4)))
+    return Format::xml;
   return std::nullopt;
 }
 
 Source open_file(const std::string& path) {
   Source source{path, require_format(read_head(path)), {}, {}, {}};
   switch (source.format) {
-    case Format::pdf: source.page = pdf::load_first_page(path); break;
-    case Format::ofd: source.archive = zip::Archive::open_file(path); break;
+    case Format::pdf:
+      source.page = pdf::load_first_page(path);
+      break;
+    case Format::ofd:
+      source.archive = zip::Archive::open_file(path);
+      break;
     case Format::xml: {
       std::ifstream in(path, std::ios::binary);
       source.bytes.assign(std::istreambuf_iterator<char>(in), {});
@@ -70,9 +75,15 @@ Source open_file(const std::string& path) {
 Source open_bytes(std::string bytes, const std::string& name) {
   Source source{name, require_format(std::string_view(bytes).substr(0, kSniffLength)), {}, {}, {}};
   switch (source.format) {
-    case Format::pdf: source.page = pdf::load_first_page_from_memory(bytes, name); break;
-    case Format::ofd: source.archive = zip::Archive::open_memory(std::move(bytes)); break;
-    case Format::xml: source.bytes = std::move(bytes); break;
+    case Format::pdf:
+      source.page = pdf::load_first_page_from_memory(bytes, name);
+      break;
+    case Format::ofd:
+      source.archive = zip::Archive::open_memory(std::move(bytes));
+      break;
+    case Format::xml:
+      source.bytes = std::move(bytes);
+      break;
   }
   return source;
 }

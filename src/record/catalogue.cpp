@@ -63,8 +63,8 @@ const std::array<std::string_view, 9> kGoodsKeys = [] {
   return keys;
 }();
 
-const std::array<std::string_view, 3> kAmountKeys = {
-    "TaxInclusiveTotalAmount", "TaxTotalAmount", "TaxExclusiveTotalAmount"};
+const std::array<std::string_view, 3> kAmountKeys = {"TaxInclusiveTotalAmount", "TaxTotalAmount",
+                                                     "TaxExclusiveTotalAmount"};
 
 std::optional<std::string> key_for_title(std::string_view title) {
   for (const auto& entry : kInvoiceFields)

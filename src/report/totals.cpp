@@ -29,8 +29,7 @@ double amount_of(const Record& record) {
   if (const auto* s = std::get_if<std::string>(&it->second); s && s->empty()) return 0.0;
 
   std::string file;
-  if (auto f = record.fields.find("fileName"); f != record.fields.end())
-    file = text_of(f->second);
+  if (auto f = record.fields.find("fileName"); f != record.fields.end()) file = text_of(f->second);
   throw StopError("汇总价税合计",
                   "价税合计“" + printable(text_of(it->second)) + "”不是数字，无法相加", file);
 }

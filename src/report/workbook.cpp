@@ -39,16 +39,20 @@ std::string join_lines(const TextList& lines) {
 void write_value(xls::Sheet& sheet, std::uint32_t row, std::uint32_t col, Value& value) {
   const auto xf = sheet.default_xf();
   auto text_or_blank = [&](const std::string& text) {
-    if (text.empty()) sheet.write_blank(row, col, xf);
-    else sheet.write_text(row, col, text, xf);
+    if (text.empty())
+      sheet.write_blank(row, col, xf);
+    else
+      sheet.write_text(row, col, text, xf);
   };
   std::visit(Overloaded{
                  [&](std::monostate) { sheet.write_blank(row, col, xf); },
                  [&](const std::string& text) { text_or_blank(text); },
                  [&](double number) {
                    // A number cell cannot hold inf or nan: show the amount as text.
-                   if (std::isfinite(number)) sheet.write_number(row, col, number, xf);
-                   else sheet.write_text(row, col, format_double(number), xf);
+                   if (std::isfinite(number))
+                     sheet.write_number(row, col, number, xf);
+                   else
+                     sheet.write_text(row, col, format_double(number), xf);
                  },
                  [&](const TextList& lines) { text_or_blank(join_lines(lines)); },
                  [&](GoodsList&) { sheet.write_text(row, col, goods_cell_text(value), xf); },
@@ -80,9 +84,12 @@ std::string column_letters(std::uint32_t col) {
 std::string header_text(const std::optional<xls::Cell>& cell) {
   if (!cell) return {};
   switch (cell->kind) {
-    case xls::CellKind::Number: return format_double(cell->number);
-    case xls::CellKind::Empty: return {};
-    default: return cell->text;
+    case xls::CellKind::Number:
+      return format_double(cell->number);
+    case xls::CellKind::Empty:
+      return {};
+    default:
+      return cell->text;
   }
 }
 
@@ -109,12 +116,12 @@ void check_text_length(const Record& record, const std::string& key, const Value
 }  // namespace
 
 std::optional<xls::Cell> stored_cell(const xls::Sheet& out_sheet, std::uint32_t col_index,
-                                       std::uint32_t row_index) {
+                                     std::uint32_t row_index) {
   return out_sheet.cell(row_index, col_index);
 }
 
 xls::Sheet& write_styled_cell(xls::Sheet& sheet_ori, xls::Sheet& sheet_copy, std::uint32_t col_idx,
-                             std::uint32_t row_idx, Value& value, std::uint32_t copy_line) {
+                              std::uint32_t row_idx, Value& value, std::uint32_t copy_line) {
   // Looked up first: the write may replace this very cell.
   const auto format = sheet_ori.xf(copy_line, col_idx);
   write_value(sheet_copy, row_idx, col_idx, value);
@@ -123,10 +130,12 @@ xls::Sheet& write_styled_cell(xls::Sheet& sheet_ori, xls::Sheet& sheet_copy, std
 }
 
 void write_report(const std::string& output_path, std::vector<Record>& records,
-                    const std::string& res_path) {
+                  const std::string& res_path) {
   if (records.size() > kMaxReportRecords)
-    throw StopError(kStep, "共有 " + std::to_string(records.size()) +
-                               " 个发票文件，超过 Excel 工作表最多 65535 行的限制；请把文件分到几个文件夹中分别处理");
+    throw StopError(
+        kStep,
+        "共有 " + std::to_string(records.size()) +
+            " 个发票文件，超过 Excel 工作表最多 65535 行的限制；请把文件分到几个文件夹中分别处理");
 
   const std::string template_path = res_path + "/res/Invoice.xls";
   xls::Workbook original = xls::Workbook::open(template_path);
@@ -135,27 +144,27 @@ void write_report(const std::string& output_path, std::vector<Record>& records,
   // Template errors name the template in the description, not as the
   // error's file: that is the invoice file a clerk would move away.
   if (!sheet)
-    throw StopError(kStep, std::string("Excel模板中没有工作表“") + kSheetName + "”：" + template_path);
-  if (sheet->row_count() == 0)
     throw StopError(kStep,
-                    std::string("Excel模板的工作表“") + kSheetName + "”没有标题行：" + template_path);
+                    std::string("Excel模板中没有工作表“") + kSheetName + "”：" + template_path);
+  if (sheet->row_count() == 0)
+    throw StopError(
+        kStep, std::string("Excel模板的工作表“") + kSheetName + "”没有标题行：" + template_path);
 
   const auto header = sheet->row(0);
   std::vector<std::optional<std::string>> plan;
   plan.reserve(header.size());
   for (const auto& cell : header)
-    plan.push_back(cell && cell->kind == xls::CellKind::Text
-                       ? key_for_title(cell->text)
-                       : std::nullopt);
+    plan.push_back(cell && cell->kind == xls::CellKind::Text ? key_for_title(cell->text)
+                                                             : std::nullopt);
 
   for (std::size_t c = 0; c < records.size(); ++c) {
     auto& record = records[c];
     for (std::uint32_t i = 0; i < plan.size(); ++i) {
       if (!plan[i])
-        throw StopError(kStep,
-                        "Excel模板“" + std::string(kSheetName) + "”第 1 行第 " + std::to_string(i + 1) +
-                            " 列（" + column_letters(i) + " 列）的标题“" + header_text(header[i]) +
-                            "”不是发票字段的名称：" + template_path);
+        throw StopError(kStep, "Excel模板“" + std::string(kSheetName) + "”第 1 行第 " +
+                                   std::to_string(i + 1) + " 列（" + column_letters(i) +
+                                   " 列）的标题“" + header_text(header[i]) +
+                                   "”不是发票字段的名称：" + template_path);
       const std::string& key = *plan[i];
       Value& stored = record.fields[key];
       Value goods_text;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "record/record.h"
 #include "platform/xls.h"
+#include "record/record.h"
 
 namespace fapiao {
 
@@ -16,16 +16,16 @@ inline constexpr std::size_t kMaxReportRecords = 65535;
 // Fills a copy of `res_path`/res/Invoice.xls with one row per record and
 // saves it at `output_path`. Throws StopError on any failure.
 void write_report(const std::string& output_path, std::vector<Record>& records,
-                    const std::string& res_path);
+                  const std::string& res_path);
 
 // Writes `value` at (row_idx, col_idx) of `sheet_copy` and gives the cell
 // the format of the cell at (copy_line, col_idx) of `sheet_ori`, looked up
 // before the write. Without such a cell the library's default format stays.
 xls::Sheet& write_styled_cell(xls::Sheet& sheet_ori, xls::Sheet& sheet_copy, std::uint32_t col_idx,
-                             std::uint32_t row_idx, Value& value, std::uint32_t copy_line = 0);
+                              std::uint32_t row_idx, Value& value, std::uint32_t copy_line = 0);
 
 // The cell the writable sheet holds at (row_index, col_index), if any.
 std::optional<xls::Cell> stored_cell(const xls::Sheet& out_sheet, std::uint32_t col_index,
-                                       std::uint32_t row_index);
+                                     std::uint32_t row_index);
 
 }  // namespace fapiao

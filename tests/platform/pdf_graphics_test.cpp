@@ -95,8 +95,8 @@ TEST_F(PdfGraphics, EdgesAreRectSidesThenLinesButNoCurveSegments) {
   const auto& edges = page().edges;
   ASSERT_EQ(edges.size(), 4u * 2 + 3);
   const pdf::Object& rect = page().rects[0];
-  const double sides[4][4] = {{50, 600, 250, 600}, {50, 500, 250, 500}, {50, 500, 50, 600},
-                              {250, 500, 250, 600}};
+  const double sides[4][4] = {
+      {50, 600, 250, 600}, {50, 500, 250, 500}, {50, 500, 50, 600}, {250, 500, 250, 600}};
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(edges[i].object_type, "rect_edge");
@@ -139,23 +139,37 @@ TEST(PaintedPath, Classification) {
       {"move, line, close", {op('m', {{0, 0}}), op('l', {{10, 5}}), op('h')}, 1, 0, 0},
       {"rectangle operator",
        {op('m', {{0, 0}}), op('l', {{10, 0}}), op('l', {{10, 5}}), op('l', {{0, 5}}), op('h')},
-       0, 1, 0},
+       0,
+       1,
+       0},
       {"four lines back to the start",
        {op('m', {{0, 0}}), op('l', {{0, 5}}), op('l', {{10, 5}}), op('l', {{10, 0}}),
         op('l', {{0, 0}})},
-       0, 1, 0},
+       0,
+       1,
+       0},
       {"four lines not back to the start",
        {op('m', {{0, 0}}), op('l', {{0, 5}}), op('l', {{10, 5}}), op('l', {{10, 0}}),
         op('l', {{0, 1}})},
-       0, 0, 1},
+       0,
+       0,
+       1},
       {"explicit return and close",
        {op('m', {{0, 0}}), op('l', {{10, 0}}), op('l', {{10, 5}}), op('l', {{0, 5}}),
         op('l', {{0, 0}}), op('h')},
-       0, 0, 1},
-      {"two sub-paths", {op('m', {{0, 0}}), op('l', {{10, 0}}), op('m', {{0, 5}}), op('l', {{10, 5}})},
-       2, 0, 0},
-      {"a lone move paints nothing", {op('m', {{0, 0}}), op('m', {{1, 1}}), op('l', {{2, 2}})},
-       1, 0, 0},
+       0,
+       0,
+       1},
+      {"two sub-paths",
+       {op('m', {{0, 0}}), op('l', {{10, 0}}), op('m', {{0, 5}}), op('l', {{10, 5}})},
+       2,
+       0,
+       0},
+      {"a lone move paints nothing",
+       {op('m', {{0, 0}}), op('m', {{1, 1}}), op('l', {{2, 2}})},
+       1,
+       0,
+       0},
       {"a curve", {op('m', {{0, 0}}), op('c', {{1, 1}, {2, 2}, {3, 0}})}, 0, 0, 1},
       {"nothing before a move", {op('l', {{1, 1}}), op('h')}, 0, 0, 0},
   };
@@ -170,9 +184,9 @@ TEST(PaintedPath, Classification) {
 
 TEST(PaintedPath, RectFromAPathDrawnTheOtherWayRound) {
   pdf::Page page;
-  pdf::detail::add_painted_path({op('m', {{10, 5}}), op('l', {{10, 0}}), op('l', {{0, 0}}),
-                                 op('l', {{0, 5}}), op('h')},
-                                {}, page);
+  pdf::detail::add_painted_path(
+      {op('m', {{10, 5}}), op('l', {{10, 0}}), op('l', {{0, 0}}), op('l', {{0, 5}}), op('h')}, {},
+      page);
   ASSERT_EQ(page.rects.size(), 1u);
   expect_box(page.rects[0], 0, 0, 10, 5);
   EXPECT_EQ(page.rects[0].pts, (Pts{{10, 5}, {0, 5}, {0, 0}, {10, 0}}));

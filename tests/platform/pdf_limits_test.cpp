@@ -17,8 +17,7 @@ std::string one_page_pdf(const std::string& content) {
       "<< /Type /Catalog /Pages 2 0 R >>",
       "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R >>",
-      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
-          "\nendstream",
+      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
   };
   std::string out = "%PDF-1.4\n";
   std::vector<std::size_t> offsets;
@@ -54,8 +53,8 @@ std::string stop_detail(const std::string& pdf, const pdf::detail::Limits& limit
 }
 
 TEST(PdfLimits, WithinTheLimitsThePageIsRead) {
-  const auto page = pdf::detail::load_first_page_from_memory(one_page_pdf(many_lines(2000)),
-                                                             "many.pdf", {});
+  const auto page =
+      pdf::detail::load_first_page_from_memory(one_page_pdf(many_lines(2000)), "many.pdf", {});
   EXPECT_EQ(page.lines.size(), 2000u);
   EXPECT_EQ(page.edges.size(), 2000u);
 }
@@ -70,7 +69,8 @@ TEST(PdfLimits, TooManyObjects) {
 TEST(PdfLimits, TooMuchMemory) {
   pdf::detail::Limits limits;
   limits.memory_cap = 800 << 10;
-  EXPECT_NE(stop_detail(testing::read_file(testing::pdf_fixture("text.pdf")), limits).find("超出了可用内存上限"),
+  EXPECT_NE(stop_detail(testing::read_file(testing::pdf_fixture("text.pdf")), limits)
+                .find("超出了可用内存上限"),
             std::string::npos);
 }
 
@@ -88,8 +88,8 @@ TEST(PdfLimits, DeeplyNestedStatesAreHarmless) {
   content += "10 20 m 300 20 l S ";
   pdf::detail::Limits limits;
   limits.max_state_depth = 100;
-  const auto page = pdf::detail::load_first_page_from_memory(one_page_pdf(content), "q.pdf",
-                                                             limits);
+  const auto page =
+      pdf::detail::load_first_page_from_memory(one_page_pdf(content), "q.pdf", limits);
   ASSERT_EQ(page.lines.size(), 2u);
   EXPECT_EQ(page.lines[0].non_stroking_color, (pdf::Color{std::vector<double>{0, 0, 1}}));
   EXPECT_EQ(page.lines[1].non_stroking_color, pdf::Color{});  // every q undone

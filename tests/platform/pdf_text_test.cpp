@@ -44,11 +44,11 @@ TEST(PdfText, SpacesFromGapsAndLinesFromTops) {
   const pdf::Page page = pdf::load_first_page(pdf_fixture("text.pdf"));
   EXPECT_EQ(pdf::extract_text(page.chars),
             "AB C\n"
-            "D EF\n"       // a gap of 3.5 gives a space, one of 2.9 none
-            "G H\n"        // tops 2 apart share a line
-            "I\n"          // 3.5 below the previous top starts a new one
+            "D EF\n"          // a gap of 3.5 gives a space, one of 2.9 none
+            "G H\n"           // tops 2 apart share a line
+            "I\n"             // 3.5 below the previous top starts a new one
             "电子普通发票\n"  // embedded subset font
-            "价税合计\n"    // predefined CMap, font not embedded
+            "价税合计\n"      // predefined CMap, font not embedded
             "0123456789012345678901234567890123456789");
 }
 
@@ -90,26 +90,27 @@ TEST(ExtractText, Rules) {
   const Case cases[] = {
       {"no characters", {}, std::nullopt},
       {"gap exactly 3 gives no space", {ch("a", 0, 5, 100), ch("b", 8, 12, 100)}, "ab"},
-      {"gap just above 3 gives one space",
-       {ch("a", 0, 5, 100), ch("b", 8.01, 12, 100)}, "a b"},
+      {"gap just above 3 gives one space", {ch("a", 0, 5, 100), ch("b", 8.01, 12, 100)}, "a b"},
       {"a wide gap still gives one space", {ch("a", 0, 5, 100), ch("b", 300, 305, 100)}, "a b"},
       {"left to right whatever the content order",
-       {ch("c", 10, 15, 100), ch("a", 0, 5, 100), ch("b", 5, 10, 100)}, "abc"},
+       {ch("c", 10, 15, 100), ch("a", 0, 5, 100), ch("b", 5, 10, 100)},
+       "abc"},
       {"top exactly 3 lower stays on the line", {ch("a", 0, 5, 100), ch("b", 5, 10, 97)}, "ab"},
       {"top more than 3 lower starts a line", {ch("a", 0, 5, 100), ch("b", 5, 10, 96.99)}, "a\nb"},
       {"tops chain within the tolerance",
-       {ch("a", 0, 5, 100), ch("b", 5, 10, 98), ch("c", 10, 15, 96), ch("d", 15, 20, 94)}, "abcd"},
+       {ch("a", 0, 5, 100), ch("b", 5, 10, 98), ch("c", 10, 15, 96), ch("d", 15, 20, 94)},
+       "abcd"},
       {"lines come top-down", {ch("low", 0, 5, 10), ch("high", 0, 5, 700)}, "high\nlow"},
       {"gap measured from the previous character's right edge",
-       {ch("a", 0, 50, 100), ch("b", 10, 12, 100), ch("c", 16, 20, 100)}, "ab c"},
+       {ch("a", 0, 50, 100), ch("b", 10, 12, 100), ch("c", 16, 20, 100)},
+       "ab c"},
       {"a glyph with several code points", {ch("ffi", 0, 5, 100), ch("x", 5, 9, 100)}, "ffix"},
   };
   for (const auto& c : cases) EXPECT_EQ(pdf::extract_text(c.chars), c.text) << c.name;
 }
 
 TEST(ExtractText, EqualPositionsKeepContentOrder) {
-  EXPECT_EQ(pdf::extract_text({ch("1", 0, 5, 100), ch("2", 0, 5, 100), ch("3", 0, 5, 100)}),
-            "123");
+  EXPECT_EQ(pdf::extract_text({ch("1", 0, 5, 100), ch("2", 0, 5, 100), ch("3", 0, 5, 100)}), "123");
 }
 
 TEST(ExtractText, ToleranceArguments) {

@@ -46,7 +46,8 @@ TEST(Sniff, FirstBytesDecideTheFormat) {
 class ChooseFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = stdfs::temp_directory_path() / ("fapiao-choose-" + std::to_string(std::random_device{}()));
+    dir_ =
+        stdfs::temp_directory_path() / ("fapiao-choose-" + std::to_string(std::random_device{}()));
     stdfs::create_directories(dir_);
   }
   void TearDown() override { stdfs::remove_all(dir_); }

@@ -7,8 +7,8 @@ namespace {
 
 TEST(Record, CompletesAllKeysWithEmptyText) {
   Record inv({{"fileName", std::string("a.ofd")},
-                {"fileType", std::string("OFD")},
-                {"headline", std::string("x")}});
+              {"fileType", std::string("OFD")},
+              {"headline", std::string("x")}});
   ASSERT_EQ(inv.fields.size(), 34u);
   for (auto key : kInvoiceKeys) {
     if (key == "fileName" || key == "fileType" || key == "headline") continue;
@@ -18,9 +18,9 @@ TEST(Record, CompletesAllKeysWithEmptyText) {
 
 TEST(Record, ConvertsOnlyAmountTextsThatAreNumbers) {
   Record inv({{"TaxInclusiveTotalAmount", std::string(" 113.00 ")},
-                {"TaxTotalAmount", std::string("***")},
-                {"TaxExclusiveTotalAmount", std::string("1,130.00")},
-                {"InvoiceCode", std::string("100")}});
+              {"TaxTotalAmount", std::string("***")},
+              {"TaxExclusiveTotalAmount", std::string("1,130.00")},
+              {"InvoiceCode", std::string("100")}});
   EXPECT_EQ(inv.fields.at("TaxInclusiveTotalAmount"), Value(113.0));
   EXPECT_EQ(inv.fields.at("TaxTotalAmount"), Value(std::string("***")));
   EXPECT_EQ(inv.fields.at("TaxExclusiveTotalAmount"), Value(std::string("1,130.00")));

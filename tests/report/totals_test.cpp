@@ -57,7 +57,7 @@ TEST(Totals, PrintSumWrapsTheLineInBlanksAndEmptyLines) {
 
 TEST(Totals, ATotalThatIsNoNumberStopsNamingTheFile) {
   const std::vector<Record> records = {record("ok.ofd", std::string("1")),
-                                         record("2021/bad.ofd", std::string("1,130.00"))};
+                                       record("2021/bad.ofd", std::string("1,130.00"))};
   try {
     sum_by_folder(records);
     FAIL() << "no stop";

@@ -20,7 +20,8 @@ class TempDir {
  public:
   TempDir() {
     path_ = fs::temp_directory_path() /
-            ("fapiao-report-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("fapiao-report-" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(path_);
     fs::create_directories(path_);
   }
@@ -48,8 +49,10 @@ std::string program_folder(const TempDir& dir, const std::vector<std::string>& t
   const auto xf = sheet.default_xf();
   for (std::uint32_t c = 0; c < titles.size(); ++c) {
     if (titles[c].empty()) continue;
-    if (titles[c][0] == '#') sheet.write_number(0, c, std::stod(titles[c].substr(1)), xf);
-    else sheet.write_text(0, c, titles[c], xf);
+    if (titles[c][0] == '#')
+      sheet.write_number(0, c, std::stod(titles[c].substr(1)), xf);
+    else
+      sheet.write_text(0, c, titles[c], xf);
   }
   fs::create_directories(dir.file("prog/res"));
   book.save(dir.file("prog/res/Invoice.xls"));

@@ -217,8 +217,7 @@ void Collector::select_font(const char* name, pdf_font_desc* desc, float size) n
       return;
     }
   }
-  FontFacts facts =
-      read_font_facts(ctx_, resources_.empty() ? nullptr : resources_.back(), name);
+  FontFacts facts = read_font_facts(ctx_, resources_.empty() ? nullptr : resources_.back(), name);
   if (!facts.found) {
     // Not reachable through the resources we track (a pattern or a Type 3
     // glyph): MuPDF's own description is the best we have.
@@ -369,8 +368,8 @@ int Collector::font_index(const char* name) {
 
 void Collector::add_glyph(const fz_text_span& span, const fz_text_item& item, fz_matrix ctm,
                           fz_matrix glyph) {
-  const char32_t cp = (item.ucs >= 0 && item.ucs <= 0x10FFFF) ? static_cast<char32_t>(item.ucs)
-                                                              : U'\uFFFD';
+  const char32_t cp =
+      (item.ucs >= 0 && item.ucs <= 0x10FFFF) ? static_cast<char32_t>(item.ucs) : U'\uFFFD';
   if (item.gid < 0) {
     // A further code point of the glyph before (a ligature, for instance).
     if (!page.chars.empty()) append_utf8(page.chars.back().text, cp);

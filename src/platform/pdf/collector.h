@@ -74,8 +74,10 @@ struct OriginalOps {
   void (*op_k)(fz_context*, pdf_processor*, float, float, float, float) = nullptr;
   void (*op_SC_color)(fz_context*, pdf_processor*, int, float*) = nullptr;
   void (*op_sc_color)(fz_context*, pdf_processor*, int, float*) = nullptr;
-  void (*op_SC_pattern)(fz_context*, pdf_processor*, const char*, pdf_pattern*, int, float*) = nullptr;
-  void (*op_sc_pattern)(fz_context*, pdf_processor*, const char*, pdf_pattern*, int, float*) = nullptr;
+  void (*op_SC_pattern)(fz_context*, pdf_processor*, const char*, pdf_pattern*, int,
+                        float*) = nullptr;
+  void (*op_sc_pattern)(fz_context*, pdf_processor*, const char*, pdf_pattern*, int,
+                        float*) = nullptr;
   void (*op_SC_shade)(fz_context*, pdf_processor*, const char*, fz_shade*) = nullptr;
   void (*op_sc_shade)(fz_context*, pdf_processor*, const char*, fz_shade*) = nullptr;
   void (*op_Do_form)(fz_context*, pdf_processor*, const char*, pdf_obj*, pdf_obj*) = nullptr;

@@ -15,8 +15,8 @@ struct CollectorDevice {
 
 Collector& of(fz_device* dev) { return *reinterpret_cast<CollectorDevice*>(dev)->collector; }
 
-void fill_path(fz_context*, fz_device* dev, const fz_path* path, int, fz_matrix ctm,
-               fz_colorspace*, const float*, float, fz_color_params) {
+void fill_path(fz_context*, fz_device* dev, const fz_path* path, int, fz_matrix ctm, fz_colorspace*,
+               const float*, float, fz_color_params) {
   of(dev).paint_path(path, ctm, false, true);
 }
 

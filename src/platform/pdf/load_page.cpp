@@ -97,10 +97,14 @@ Geometry page_geometry(fz_context* ctx, pdf_page* page) {
 fz_matrix page_transform(const Geometry& g) {
   const fz_rect& m = g.mediabox;
   switch (g.rotate) {
-    case 90: return fz_make_matrix(0, -1, 1, 0, -m.y0, m.x1);
-    case 180: return fz_make_matrix(-1, 0, 0, -1, m.x1, m.y1);
-    case 270: return fz_make_matrix(0, 1, -1, 0, m.y1, -m.x0);
-    default: return fz_make_matrix(1, 0, 0, 1, -m.x0, -m.y0);
+    case 90:
+      return fz_make_matrix(0, -1, 1, 0, -m.y0, m.x1);
+    case 180:
+      return fz_make_matrix(-1, 0, 0, -1, m.x1, m.y1);
+    case 270:
+      return fz_make_matrix(0, 1, -1, 0, m.y1, -m.x0);
+    default:
+      return fz_make_matrix(1, 0, 0, 1, -m.x0, -m.y0);
   }
 }
 

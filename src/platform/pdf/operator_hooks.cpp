@@ -62,8 +62,7 @@ void hook_squote(fz_context* ctx, pdf_processor* proc, char* str, size_t len) {
   col().original.op_squote(ctx, proc, str, len);
 }
 
-void hook_dquote(fz_context* ctx, pdf_processor* proc, float aw, float ac, char* str,
-                 size_t len) {
+void hook_dquote(fz_context* ctx, pdf_processor* proc, float aw, float ac, char* str, size_t len) {
   col().new_text_line();
   col().queue_string(reinterpret_cast<unsigned char*>(str), len);
   col().original.op_dquote(ctx, proc, aw, ac, str, len);
@@ -234,8 +233,8 @@ void hook_re(fz_context* ctx, pdf_processor* proc, float x, float y, float w, fl
 
 void install_hooks(pdf_processor* proc, Collector& c) {
   OriginalOps& o = c.original;
-#define FAPIAO_HOOK(op)   \
-  o.op_##op = proc->op_##op;  \
+#define FAPIAO_HOOK(op)      \
+  o.op_##op = proc->op_##op; \
   if (o.op_##op != nullptr) proc->op_##op = hook_##op;
   FAPIAO_HOOK(q)
   FAPIAO_HOOK(Q)

@@ -29,12 +29,12 @@ struct StoredCell {
 struct RowData {
   std::optional<RowRecord> row_record;
   std::map<std::uint16_t, StoredCell> cells;
-  Bytes original;  // the row's cell records as the template had them
+  Bytes original;      // the row's cell records as the template had them
   bool dirty = false;  // cells changed: write them from `cells`
 };
 
 struct SheetData {
-  std::uint16_t type = 0;  // BOF type: 0x0010 for a worksheet
+  std::uint16_t type = 0;       // BOF type: 0x0010 for a worksheet
   std::vector<Record> records;  // the substream as read
 
   // Worksheets: everything outside the cell table (INDEX and DBCELL

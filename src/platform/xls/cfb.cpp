@@ -71,8 +71,8 @@ void read_storage(GsfInfile* infile, CfbEntry& storage, int depth, std::size_t f
     entry.name = name ? name : "";
     GPtr<GsfInput> child(gsf_infile_child_by_index(infile, i));
     if (!child) damaged("复合文档中的条目“" + entry.name + "”无法打开");
-    const bool is_storage = GSF_IS_INFILE(child.get()) &&
-                            gsf_infile_num_children(GSF_INFILE(child.get())) >= 0;
+    const bool is_storage =
+        GSF_IS_INFILE(child.get()) && gsf_infile_num_children(GSF_INFILE(child.get())) >= 0;
     if (is_storage) {
       entry.storage = true;
       read_storage(GSF_INFILE(child.get()), entry, depth + 1, file_size);
@@ -106,7 +106,8 @@ void write_entries(GsfOutfile* out, const CfbEntry& storage) {
 CfbEntry read_compound_file(ByteView file) {
   quiet_libgsf();
   // libgsf reads straight from our buffer; the buffer outlives the input.
-  GPtr<GsfInput> input(gsf_input_memory_new(file.data(), static_cast<gsf_off_t>(file.size()), FALSE));
+  GPtr<GsfInput> input(
+      gsf_input_memory_new(file.data(), static_cast<gsf_off_t>(file.size()), FALSE));
   if (!input) damaged("无法读取文件内容");
   GError* raw_error = nullptr;
   GPtr<GsfInfile> infile(gsf_infile_msole_new(input.get(), &raw_error));

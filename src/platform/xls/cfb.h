@@ -16,7 +16,7 @@ namespace fapiao::xls {
 struct CfbEntry {
   std::string name;  // UTF-8, control-character prefixes such as \x05 kept
   bool storage = false;
-  Bytes data;        // a stream's bytes
+  Bytes data;                            // a stream's bytes
   std::array<std::uint8_t, 16> clsid{};  // a storage's class id
   std::vector<CfbEntry> children;        // a storage's entries, in file order
 };

@@ -51,7 +51,9 @@ BoundSheet read_boundsheet(ByteView body) {
   return s;
 }
 
-void patch_boundsheet_position(Bytes& body, std::uint32_t position) { patch_u32(body, 0, position); }
+void patch_boundsheet_position(Bytes& body, std::uint32_t position) {
+  patch_u32(body, 0, position);
+}
 
 bool xf_is_style(ByteView body) {
   ByteReader in(body);
@@ -102,10 +104,10 @@ Bytes write_row_record(const RowRecord& r) {
 RowRecord default_row_record(std::uint16_t row) {
   RowRecord r;
   r.row = row;
-  put_u16(r.rest, 0x00FF);        // height in twips, default flag clear
-  put_u16(r.rest, 0);             // reserved
-  put_u16(r.rest, 0);             // unused
-  put_u32(r.rest, 0x000F0100);    // no outline, not hidden; reserved byte 1
+  put_u16(r.rest, 0x00FF);      // height in twips, default flag clear
+  put_u16(r.rest, 0);           // reserved
+  put_u16(r.rest, 0);           // unused
+  put_u32(r.rest, 0x000F0100);  // no outline, not hidden; reserved byte 1
   return r;
 }
 
@@ -206,7 +208,9 @@ std::size_t multi_count(ByteView body, std::size_t entry_size) {
 
 }  // namespace
 
-std::uint32_t mulrk_raw(ByteView body, std::size_t index) { return get_u32(body, 4 + 6 * index + 2); }
+std::uint32_t mulrk_raw(ByteView body, std::size_t index) {
+  return get_u32(body, 4 + 6 * index + 2);
+}
 
 std::vector<NumberCell> read_mulrk(ByteView body) {
   const std::size_t n = multi_count(body, 6);
@@ -247,14 +251,22 @@ namespace {
 
 std::string error_text(std::uint8_t code) {
   switch (code) {
-    case 0x00: return "#NULL!";
-    case 0x07: return "#DIV/0!";
-    case 0x0F: return "#VALUE!";
-    case 0x17: return "#REF!";
-    case 0x1D: return "#NAME?";
-    case 0x24: return "#NUM!";
-    case 0x2A: return "#N/A";
-    default: return "#ERR";
+    case 0x00:
+      return "#NULL!";
+    case 0x07:
+      return "#DIV/0!";
+    case 0x0F:
+      return "#VALUE!";
+    case 0x17:
+      return "#REF!";
+    case 0x1D:
+      return "#NAME?";
+    case 0x24:
+      return "#NUM!";
+    case 0x2A:
+      return "#N/A";
+    default:
+      return "#ERR";
   }
 }
 
@@ -277,7 +289,9 @@ FormulaCell read_formula(ByteView body) {
   const auto result = in.take(8);
   if (result[6] == 0xFF && result[7] == 0xFF) {
     switch (result[0]) {
-      case 0: f.result = FormulaCell::Result::Text; break;
+      case 0:
+        f.result = FormulaCell::Result::Text;
+        break;
       case 1:
         f.result = FormulaCell::Result::Other;
         f.display = result[2] ? "TRUE" : "FALSE";
@@ -286,7 +300,9 @@ FormulaCell read_formula(ByteView body) {
         f.result = FormulaCell::Result::Other;
         f.display = error_text(result[2]);
         break;
-      default: f.result = FormulaCell::Result::EmptyText; break;
+      default:
+        f.result = FormulaCell::Result::EmptyText;
+        break;
     }
   } else {
     ByteReader number(result);

@@ -134,7 +134,7 @@ struct TextCell {
   CellRef cell;
   std::u16string text;
 };
-TextCell read_label(ByteView body);    // LABEL and RSTRING
+TextCell read_label(ByteView body);  // LABEL and RSTRING
 CellRef read_blank(ByteView body);
 
 // BOOLERR: a boolean or an error value, shown as Excel shows it.

@@ -12,8 +12,16 @@ namespace {
 
 bool is_cell_record(std::uint16_t type) {
   switch (type) {
-    case rt::kLabelSst: case rt::kLabel: case rt::kRString: case rt::kNumber: case rt::kRk:
-    case rt::kMulRk: case rt::kBlank: case rt::kMulBlank: case rt::kBoolErr: case rt::kFormula:
+    case rt::kLabelSst:
+    case rt::kLabel:
+    case rt::kRString:
+    case rt::kNumber:
+    case rt::kRk:
+    case rt::kMulRk:
+    case rt::kBlank:
+    case rt::kMulBlank:
+    case rt::kBoolErr:
+    case rt::kFormula:
       return true;
     default:
       return false;
@@ -22,8 +30,8 @@ bool is_cell_record(std::uint16_t type) {
 
 // Records that belong to the FORMULA before them.
 bool follows_formula(std::uint16_t type) {
-  return type == rt::kString || type == rt::kShrFmla || type == rt::kArray ||
-         type == rt::kTable || type == rt::kContinue;
+  return type == rt::kString || type == rt::kShrFmla || type == rt::kArray || type == rt::kTable ||
+         type == rt::kContinue;
 }
 
 void check_col(const CellRef& c) {
@@ -253,9 +261,12 @@ void put_row_cells(Bytes& out, std::uint16_t r, const RowData& row) {
     }
     // A cell written here: its record is made from its value.
     const CellRef ref{r, col, cell.xf};
-    if (cell.kind == CellKind::Text && cell.sst) put_bytes(out, write_labelsst(ref, *cell.sst));
-    else if (cell.kind == CellKind::Number) put_bytes(out, write_number(ref, cell.number));
-    else put_bytes(out, write_blank(ref));
+    if (cell.kind == CellKind::Text && cell.sst)
+      put_bytes(out, write_labelsst(ref, *cell.sst));
+    else if (cell.kind == CellKind::Number)
+      put_bytes(out, write_number(ref, cell.number));
+    else
+      put_bytes(out, write_blank(ref));
   }
 }
 

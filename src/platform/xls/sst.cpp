@@ -199,8 +199,8 @@ SstRecords write_sst(const std::vector<SstEntry>& entries, std::uint32_t total,
       put_u16(ext, 0);
     }
     put_u16(w.body(), static_cast<std::uint16_t>(e.text.size()));
-    put_u8(w.body(), static_cast<std::uint8_t>((high ? 0x01 : 0) | (e.ext ? 0x04 : 0) |
-                                               (e.rich ? 0x08 : 0)));
+    put_u8(w.body(),
+           static_cast<std::uint8_t>((high ? 0x01 : 0) | (e.ext ? 0x04 : 0) | (e.rich ? 0x08 : 0)));
     if (e.rich) put_u16(w.body(), static_cast<std::uint16_t>(e.runs.size() / 4));
     if (e.ext) put_u32(w.body(), static_cast<std::uint32_t>(e.ext_data.size()));
     put_chars(w, e.text, high);

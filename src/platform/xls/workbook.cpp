@@ -44,7 +44,8 @@ std::size_t find_workbook_stream(const CfbEntry& root) {
     std::string lower = child.name;
     for (auto& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     if (lower == "workbook") return i;
-    if (lower == "book") throw StopError(kReadStep, "是 Excel 5.0/95 格式的工作簿，需要 Excel 97-2003 格式");
+    if (lower == "book")
+      throw StopError(kReadStep, "是 Excel 5.0/95 格式的工作簿，需要 Excel 97-2003 格式");
   }
   damaged("没有 Workbook 数据流");
 }
@@ -57,8 +58,8 @@ void write_atomically(const std::string& path, const Bytes& bytes) {
   std::string tmp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
   const int fd = ::mkstemp(tmp.data());
   if (fd < 0)
-    throw StopError(kSaveStep, "无法在目标文件夹中建立临时文件（" + std::string(std::strerror(errno)) +
-                                   "）：" + path);
+    throw StopError(kSaveStep, "无法在目标文件夹中建立临时文件（" +
+                                   std::string(std::strerror(errno)) + "）：" + path);
   auto fail = [&](const std::string& what, int err) {
     ::unlink(tmp.c_str());
     throw StopError(kSaveStep, what + "（" + std::strerror(err) + "）：" + path);
@@ -88,7 +89,8 @@ void write_atomically(const std::string& path, const Bytes& bytes) {
     fail("写入临时文件失败", err);
   }
   if (::close(fd) != 0) fail("写入临时文件失败", errno);
-  if (::rename(tmp.c_str(), path.c_str()) != 0) fail("无法以该文件名保存（文件被占用或同名文件夹已存在？）", errno);
+  if (::rename(tmp.c_str(), path.c_str()) != 0)
+    fail("无法以该文件名保存（文件被占用或同名文件夹已存在？）", errno);
 }
 
 Cell to_cell(const BookData& book, const StoredCell& stored) {

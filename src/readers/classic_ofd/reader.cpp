@@ -110,7 +110,7 @@ std::string element_text(const xml::Document& doc, xml::NodeId element) {
 }
 
 std::string descendant_text(const xml::Document& doc, xml::NodeId element,
-                              std::string_view tag_name) {
+                            std::string_view tag_name) {
   auto found = doc.find_descendant(element, tag_name);
   return found ? element_text(doc, *found) : std::string();
 }

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "record/record.h"
 #include "platform/xml.h"
 #include "readers/reader.h"
+#include "record/record.h"
 
 namespace fapiao::classic_ofd {
 
@@ -25,7 +25,7 @@ RecordMap read(const readers::Source& source);
 // The text of the first descendant of `element` named `tag_name`, or the
 // empty text.
 std::string descendant_text(const xml::Document& doc, xml::NodeId element,
-                              std::string_view tag_name);
+                            std::string_view tag_name);
 
 // The text of one element: the character data of its first child node.
 std::string element_text(const xml::Document& doc, xml::NodeId element);

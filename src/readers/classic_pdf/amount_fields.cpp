@@ -3,9 +3,9 @@
 // that closes the goods table; the total excluding tax is their difference.
 #include <string>
 
+#include "platform/regex.h"
 #include "readers/classic_pdf/field_rules.h"
 #include "readers/pdf_text/rule_helpers.h"
-#include "platform/regex.h"
 #include "util/error.h"
 #include "util/text.h"
 

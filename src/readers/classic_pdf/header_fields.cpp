@@ -1,9 +1,9 @@
 // Header and buyer fields, read from the head text (the page text before
 // "价税合计"). Labels and values stand side by side on one line, so most rules
 // take a label and the rest of its line, and keep what follows the colon.
+#include "platform/regex.h"
 #include "readers/classic_pdf/field_rules.h"
 #include "readers/pdf_text/rule_helpers.h"
-#include "platform/regex.h"
 #include "util/error.h"
 #include "util/text.h"
 
@@ -84,8 +84,8 @@ Party read_buyer(std::string_view txt_h) {
 
   const std::string name_step = "读取购买方名称";
   Party buyer;
-  buyer.name = before_first_space(
-      strip_leading_ws(colon_rule(must_search(name_re, txt_h, name_step, "名称"), name_step, "名称")));
+  buyer.name = before_first_space(strip_leading_ws(
+      colon_rule(must_search(name_re, txt_h, name_step, "名称"), name_step, "名称")));
 
   const std::string tax_step = "读取购买方纳税人识别号";
   const std::string v = remove_spaces(

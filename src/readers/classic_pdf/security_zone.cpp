@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "readers/classic_pdf/page_parts.h"
 #include "platform/regex.h"
+#include "readers/classic_pdf/page_parts.h"
 #include "util/text.h"
 
 namespace fapiao {

@@ -4,9 +4,9 @@
 // missing address, and no second label for the bank account.
 #include <string>
 
+#include "platform/regex.h"
 #include "readers/classic_pdf/field_rules.h"
 #include "readers/pdf_text/rule_helpers.h"
-#include "platform/regex.h"
 #include "util/text.h"
 
 namespace fapiao {
@@ -81,8 +81,8 @@ std::string read_seller_account(std::string_view txt_t) {
   static const Regex line_re("开户行及账号(.*)");
   static const Regex value_re("[\\u4E00-\\u9FA5 ()]+[A-Za-z0-9-]{10,}");
   const std::string step = "读取销售方开户行及账号";
-  const std::string v = colon_rule(must_search(line_re, txt_t, step, "开户行及账号"), step,
-                                   "开户行及账号");
+  const std::string v =
+      colon_rule(must_search(line_re, txt_t, step, "开户行及账号"), step, "开户行及账号");
   const auto found = value_re.find_all(v);
   return found.empty() ? "" : found.front();
 }

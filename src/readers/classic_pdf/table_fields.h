@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/pdf.h"
 #include "readers/classic_pdf/table/cell_text.h"
 #include "readers/classic_pdf/table/geometry.h"
 #include "record/record.h"
-#include "platform/pdf.h"
 
 namespace fapiao {
 

@@ -13,25 +13,10 @@ namespace {
 // so five passes of "two spaces to one" shrink a run of 33 spaces to 2, and
 // the two later passes finish it off.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 19> kNormalisation = {{
-    {"  ", " "},
-    {"  ", " "},
-    {"  ", " "},
-    {"  ", " "},
-    {"  ", " "},
-    {"\uFF1A", ":"},
-    {"\uFF08", "("},
-    {"\uFF09", ")"},
-    {"\u00A5", "\uFFE5"},
-    {"\u3000", " "},
-    {"\uFF0A", "*"},
-    {"* *", "**"},
-    {"* *", "**"},
-    {"  ", " "},
-    {"  ", " "},
-    {": ", ":"},
-    {": ", ":"},
-    {" :", ":"},
-    {" :", ":"},
+    {"  ", " "},     {"  ", " "},     {"  ", " "},     {"  ", " "},          {"  ", " "},
+    {"\uFF1A", ":"}, {"\uFF08", "("}, {"\uFF09", ")"}, {"\u00A5", "\uFFE5"}, {"\u3000", " "},
+    {"\uFF0A", "*"}, {"* *", "**"},   {"* *", "**"},   {"  ", " "},          {"  ", " "},
+    {": ", ":"},     {": ", ":"},     {" :", ":"},     {" :", ":"},
 }};
 
 }  // namespace

@@ -1,10 +1,11 @@
 // Single BIFF8 records: the bytes we write and what we read from the
 // records other writers produce.
+#include "platform/xls/records.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "platform/xls/records.h"
 #include "util/error.h"
 
 namespace fapiao::xls {
@@ -48,12 +49,12 @@ TEST(Records, RkNumbers) {
     double value;
   };
   const Case cases[] = {
-      {0x3FF00000, 1.0},       // top bits of a double
-      {0x3FF00001, 0.01},      // ... divided by 100
-      {0x00000192, 100.0},     // integer 100
-      {0x00000193, 1.0},       // integer 100 / 100
-      {0xFFFFFFFE, -1.0},      // negative integer
-      {0xC0590000, -100.0},    // negative double
+      {0x3FF00000, 1.0},     // top bits of a double
+      {0x3FF00001, 0.01},    // ... divided by 100
+      {0x00000192, 100.0},   // integer 100
+      {0x00000193, 1.0},     // integer 100 / 100
+      {0xFFFFFFFE, -1.0},    // negative integer
+      {0xC0590000, -100.0},  // negative double
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(decode_rk(c.rk), c.value) << std::hex << c.rk;
 }

@@ -1,9 +1,10 @@
 // The shared string table as it is laid out in records: counts, the cut of
 // long strings across CONTINUE records and the EXTSST index.
+#include "platform/xls/sst.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/xls/records.h"
-#include "platform/xls/sst.h"
 #include "platform/xls/strings.h"
 #include "util/error.h"
 
@@ -40,10 +41,10 @@ TEST(Sst, CountsAndStringForms) {
   const auto records = split(out.sst, 0);
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].type, rt::kSst);
-  const Bytes want = {5, 0, 0, 0, 3, 0, 0, 0,   // cstTotal, cstUnique
-                      2, 0, 0, 'a', 'b',        // compressed
-                      1, 0, 1, 0xD1, 0x53,      // U+53D1 as UTF-16LE
-                      0, 0, 0};                 // the empty string
+  const Bytes want = {5, 0, 0, 0,    3,    0, 0, 0,  // cstTotal, cstUnique
+                      2, 0, 0, 'a',  'b',            // compressed
+                      1, 0, 1, 0xD1, 0x53,           // U+53D1 as UTF-16LE
+                      0, 0, 0};                      // the empty string
   EXPECT_EQ(records[0].body, want);
 }
 
@@ -179,7 +180,7 @@ TEST(Sst, DamagedTablesAreStopErrors) {
       {0, 0, 0, 0, 1, 0, 0, 0, 5, 0, 0, 'a'},           // 5 characters, 1 present
       {0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0x08, 9, 0, 'a'},  // 9 runs, none present
       {0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0x04, 0xFF, 0xFF, 0xFF, 0x7F, 'a'},  // huge phonetic block
-      {0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 1, 'a'},           // half a UTF-16 unit
+      {0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 1, 'a'},                             // half a UTF-16 unit
   };
   for (const auto& body : cases) {
     std::vector<ByteView> bodies{ByteView(body)};

@@ -27,8 +27,8 @@ class TempDir {
  public:
   TempDir() {
     path_ = fs::temp_directory_path() /
-            ("fapiao-xls-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("fapiao-xls-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(path_);
     fs::create_directories(path_);
   }
@@ -69,7 +69,7 @@ TEST(Workbook, ReadsCellsWithTheirFormats) {
   EXPECT_EQ(row1[1]->xf, 19);
   EXPECT_EQ(row1[4]->kind, CellKind::Empty);
   EXPECT_EQ(row1[4]->xf, 18);
-  EXPECT_FALSE(sheet->row(8)[0]);  // no cell at all
+  EXPECT_FALSE(sheet->row(8)[0]);      // no cell at all
   EXPECT_EQ(sheet->default_xf(), 16);  // xlwt's XF 0-15 are styles
 }
 

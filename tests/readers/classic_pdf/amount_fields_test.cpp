@@ -23,7 +23,8 @@ INSTANTIATE_TEST_SUITE_P(
     Examples, Inclusive,
     testing::Values(
         // The last "￥" amount of the page, wherever it stands.
-        InclusiveCase{"合计 ￥88.50 ￥11.50\n价税合计(大写)壹佰圆整 (小写)￥100.00\n备注", "", 100.0},
+        InclusiveCase{"合计 ￥88.50 ￥11.50\n价税合计(大写)壹佰圆整 (小写)￥100.00\n备注", "",
+                      100.0},
         InclusiveCase{"(小写)￥100.00\n备注:押金￥20.00", "", 20.0},
         InclusiveCase{"(小写)￥1 00.00", "", 100.0},
         // Two digits after "￥" are not enough.
@@ -35,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Inclusive, Stops) {
   const std::string step = "读取价税合计";
-  expect_stop([] { read_tax_inclusive_total("(小写)￥1..2", ""); }, "读取价税合计", "“1..2”不是数字");
+  expect_stop([] { read_tax_inclusive_total("(小写)￥1..2", ""); }, "读取价税合计",
+              "“1..2”不是数字");
   expect_stop([] { read_tax_inclusive_total("x", "(大写)壹佰圆整"); }, step, "未找到“小写”");
   expect_stop([] { read_tax_inclusive_total("x", "小写 100.00"); }, step, "没有第2段");
   expect_stop([] { read_tax_inclusive_total("x", "(小写)￥-1"); }, step, "不是数字");
@@ -56,22 +58,19 @@ class TaxTotal : public testing::TestWithParam<TaxCase> {};
 TEST_P(TaxTotal, Reads) { EXPECT_EQ(read_tax_total(GetParam().txt_h), GetParam().expected); }
 INSTANTIATE_TEST_SUITE_P(
     Examples, TaxTotal,
-    testing::Values(
-        TaxCase{"货物\n合 计 ￥88.50 ￥11.50", 11.5},
-        TaxCase{"货物\n合 计 ￥47.26 ￥6.14\n", 6.14},
-        TaxCase{"合计 ￥100.00 ***", std::string("***")},
-        // Runs of up to four spaces become one before the cut.
-        TaxCase{"合计    ￥88.50    ￥11.50", 11.5},
-        TaxCase{"合 计 (小写)88.50 11.50", 11.5},
-        // The first line with 合 … 计 … and a run of three.
-        TaxCase{"合同号:甲\n合计 1.00 2.00\n合计 3.00 4.00", 2.0},
-        // Without such a line: the last figure among the 39 characters
-        // before the head text's last character (code points, not bytes).
-        TaxCase{"金额 税额\n合计\n88.50 11.50\n", 11.5},
-        TaxCase{"77.7" + repeat("甲", 36) + "x",
-                7.7},
-        TaxCase{"税额\n12.5x", 12.5},
-        TaxCase{"项目\n* 合 计\n", std::string("***")}));
+    testing::Values(TaxCase{"货物\n合 计 ￥88.50 ￥11.50", 11.5},
+                    TaxCase{"货物\n合 计 ￥47.26 ￥6.14\n", 6.14},
+                    TaxCase{"合计 ￥100.00 ***", std::string("***")},
+                    // Runs of up to four spaces become one before the cut.
+                    TaxCase{"合计    ￥88.50    ￥11.50", 11.5},
+                    TaxCase{"合 计 (小写)88.50 11.50", 11.5},
+                    // The first line with 合 … 计 … and a run of three.
+                    TaxCase{"合同号:甲\n合计 1.00 2.00\n合计 3.00 4.00", 2.0},
+                    // Without such a line: the last figure among the 39 characters
+                    // before the head text's last character (code points, not bytes).
+                    TaxCase{"金额 税额\n合计\n88.50 11.50\n", 11.5},
+                    TaxCase{"77.7" + repeat("甲", 36) + "x", 7.7}, TaxCase{"税额\n12.5x", 12.5},
+                    TaxCase{"项目\n* 合 计\n", std::string("***")}));
 
 TEST(TaxTotal, Stops) {
   const std::string step = "读取税额合计";
@@ -106,19 +105,21 @@ TEST_P(Amounts, StoresTheThreeFields) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Examples, Amounts,
-    testing::Values(
-        AmountsCase{"合 计 ￥88.50 ￥11.50\n(小写)￥100.00", "合 计 ￥88.50 ￥11.50\n", 100.0, 11.5, 88.5},
-        AmountsCase{"合计 ￥100.00 ***\n(小写)￥100.00", "合计 ￥100.00 ***\n", 100.0, std::string("***"),
-                    100.0},
-        AmountsCase{"合计 ￥0.00 ￥0.00\n(小写)￥0.00", "合计 ￥0.00 ￥0.00\n", 0.0, 0.0, Value()},
-        // The plain difference of two doubles, never rounded.
-        AmountsCase{"合计 ￥87.09 ￥13.01\n(小写)￥100.10", "合计 ￥87.09 ￥13.01\n", 100.1, 13.01,
-                    100.1 - 13.01}));
+    testing::Values(AmountsCase{"合 计 ￥88.50 ￥11.50\n(小写)￥100.00", "合 计 ￥88.50 ￥11.50\n",
+                                100.0, 11.5, 88.5},
+                    AmountsCase{"合计 ￥100.00 ***\n(小写)￥100.00", "合计 ￥100.00 ***\n", 100.0,
+                                std::string("***"), 100.0},
+                    AmountsCase{"合计 ￥0.00 ￥0.00\n(小写)￥0.00", "合计 ￥0.00 ￥0.00\n", 0.0,
+                                0.0, Value()},
+                    // The plain difference of two doubles, never rounded.
+                    AmountsCase{"合计 ￥87.09 ￥13.01\n(小写)￥100.10", "合计 ￥87.09 ￥13.01\n",
+                                100.1, 13.01, 100.1 - 13.01}));
 
 TEST(Amounts, DifferenceIsNotRounded) {
   RecordMap record;
   read_amounts("(小写)￥100.10", "合计 ￥87.09 ￥13.01", "", record);
-  EXPECT_EQ(format_double(std::get<double>(record["TaxExclusiveTotalAmount"])), "87.08999999999999");
+  EXPECT_EQ(format_double(std::get<double>(record["TaxExclusiveTotalAmount"])),
+            "87.08999999999999");
 }
 
 }  // namespace

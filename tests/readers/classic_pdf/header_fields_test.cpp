@@ -28,23 +28,24 @@ class Headline : public testing::TestWithParam<FieldCase> {};
 TEST_P(Headline, Reads) { EXPECT_EQ(read_headline(GetParam().txt_h), GetParam().expected); }
 INSTANTIATE_TEST_SUITE_P(
     Examples, Headline,
-    testing::Values(
-        FieldCase{"发票代码:1\n某省增值税电子普通发票\n", "某省增值税电子普通发票"},
-        FieldCase{"X1 Y2 某省增值税电子普通发票", "某省增值税电子普通发票"},
-        FieldCase{"某 省 增 值 税 电 子 普 通 发 票", "某省增值税电子普通发票"},
-        FieldCase{"A1 某 省 增 值 税 电 子 普 通 发 票", "A1某省增值税电子普通发票"},
-        FieldCase{"No. 1 电子普通发票", "No.1电子普通发票"},
-        FieldCase{"Q 增值税电子普通发票", "Q增值税电子普通发票"},
-        FieldCase{"甲增值税电子普通发票 乙增值税电子普通发票", "甲增值税电子普通发票乙增值税电子普通发票"},
-        // A piece needs two characters besides the title to be chosen.
-        FieldCase{"AB 乙增值税电子普通发票", "AB乙增值税电子普通发票"},
-        // No space between the title and what precedes it: kept whole.
-        FieldCase{"国统一发票监某省增值税电子普通发票", "国统一发票监某省增值税电子普通发票"},
-        // Other white space also separates pieces.
-        FieldCase{"监制 X\u00A0某省增值税电子普通发票", "某省增值税电子普通发票"},
-        // The spaced form may run across a line feed; what precedes the
-        // title on its first line stays.
-        FieldCase{"国 某省增值税电\n子普通发票", "国某省增值税电\n子普通发票"}));
+    testing::Values(FieldCase{"发票代码:1\n某省增值税电子普通发票\n", "某省增值税电子普通发票"},
+                    FieldCase{"X1 Y2 某省增值税电子普通发票", "某省增值税电子普通发票"},
+                    FieldCase{"某 省 增 值 税 电 子 普 通 发 票", "某省增值税电子普通发票"},
+                    FieldCase{"A1 某 省 增 值 税 电 子 普 通 发 票", "A1某省增值税电子普通发票"},
+                    FieldCase{"No. 1 电子普通发票", "No.1电子普通发票"},
+                    FieldCase{"Q 增值税电子普通发票", "Q增值税电子普通发票"},
+                    FieldCase{"甲增值税电子普通发票 乙增值税电子普通发票",
+                              "甲增值税电子普通发票乙增值税电子普通发票"},
+                    // A piece needs two characters besides the title to be chosen.
+                    FieldCase{"AB 乙增值税电子普通发票", "AB乙增值税电子普通发票"},
+                    // No space between the title and what precedes it: kept whole.
+                    FieldCase{"国统一发票监某省增值税电子普通发票",
+                              "国统一发票监某省增值税电子普通发票"},
+                    // Other white space also separates pieces.
+                    FieldCase{"监制 X\u00A0某省增值税电子普通发票", "某省增值税电子普通发票"},
+                    // The spaced form may run across a line feed; what precedes the
+                    // title on its first line stays.
+                    FieldCase{"国 某省增值税电\n子普通发票", "国某省增值税电\n子普通发票"}));
 
 TEST(Headline, StopsWithoutTitle) {
   expect_stop([] { read_headline("某省增值税电子专用发票"); }, "读取发票标题", "电子普通发票");
@@ -67,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LabelCase{read_issue_date, "开票日期:", ""},
                     // The check code keeps every space, around and inside.
                     LabelCase{read_check_code, "校 验 码:123 456 789", "123 456 789"},
-                    LabelCase{read_check_code, "机器编号:1 校 验 码:65431  82477 ", "65431  82477 "},
+                    LabelCase{read_check_code, "机器编号:1 校 验 码:65431  82477 ",
+                              "65431  82477 "},
                     LabelCase{read_check_code, "校验码:1:2", "1"}));
 
 TEST(Labelled, StopsWithoutLabelOrColon) {
@@ -113,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "甲乙丙(丁)公司", "91AB12CD34EF56GH78"},
         BuyerCase{"名 称:甲乙丙-公司,91AB12CD34EF56GH78\n地 址、电 话:甲市乙路\n纳税人识别号:",
                   "甲乙丙公司", "91AB12CD34EF56GH78"},
-        BuyerCase{"名 称:甲乙丙公司AB12\n地 址、电 话:甲市乙路\n纳税人识别号:", "甲乙丙公司AB12", ""},
+        BuyerCase{"名 称:甲乙丙公司AB12\n地 址、电 话:甲市乙路\n纳税人识别号:", "甲乙丙公司AB12",
+                  ""},
         // Leading white space of any kind goes; the name ends at a space.
         BuyerCase{"名 称:\u3000\t个人 0696/79\n纳税人识别号:", "个人", ""},
         BuyerCase{"名 称: \n纳税人识别号:", "", ""}));
@@ -125,13 +128,14 @@ TEST(Buyer, StopsWithoutNameOrTaxLabel) {
 }
 
 class BuyerAddrTel : public testing::TestWithParam<FieldCase> {};
-TEST_P(BuyerAddrTel, Reads) { EXPECT_EQ(read_buyer_addr_tel(GetParam().txt_h), GetParam().expected); }
+TEST_P(BuyerAddrTel, Reads) {
+  EXPECT_EQ(read_buyer_addr_tel(GetParam().txt_h), GetParam().expected);
+}
 INSTANTIATE_TEST_SUITE_P(
     Examples, BuyerAddrTel,
     testing::Values(FieldCase{"地 址、电 话:甲市乙路1号 021-555 码", "甲市乙路1号 021-555"},
                     FieldCase{"地 址、电 话:甲市乙路 ######## 区", "甲市乙路 ########"},
-                    FieldCase{"地 址、电 话:123-456", ""},
-                    FieldCase{"地 址、电 话:", ""},
+                    FieldCase{"地 址、电 话:123-456", ""}, FieldCase{"地 址、电 话:", ""},
                     FieldCase{"地 址、电 话:甲路1号 021-555 密 12", "甲路1号 021-555 密 12"},
                     // Only the line of the label counts.
                     FieldCase{"地 址、电 话:甲乙\n丙路1号", ""}));
@@ -141,16 +145,19 @@ TEST(BuyerAddrTel, StopsWithoutLabel) {
 }
 
 class BuyerAccount : public testing::TestWithParam<FieldCase> {};
-TEST_P(BuyerAccount, Reads) { EXPECT_EQ(read_buyer_account(GetParam().txt_h), GetParam().expected); }
+TEST_P(BuyerAccount, Reads) {
+  EXPECT_EQ(read_buyer_account(GetParam().txt_h), GetParam().expected);
+}
 INSTANTIATE_TEST_SUITE_P(
     Examples, BuyerAccount,
-    testing::Values(FieldCase{"开户行及账号:甲银行乙支行 12AB34CD56EF", "甲银行乙支行 12AB34CD56EF"},
-                    FieldCase{"开户行及账号:甲银行(乙)支行 12AB34CD56EF", "支行 12AB34CD56EF"},
-                    FieldCase{"开户行及账号:甲银行乙支行12AB34CD56EF 码", "甲银行乙支行12AB34CD56EF"},
-                    FieldCase{"开户行及账号:甲银行 12AB", ""},
-                    FieldCase{"电子支付标识:甲 12AB34CD56", "甲 12AB34CD56"},
-                    // The bank label wins over the payment label.
-                    FieldCase{"电子支付标识:甲 12AB34CD56\n开户行及账号:", ""}));
+    testing::Values(
+        FieldCase{"开户行及账号:甲银行乙支行 12AB34CD56EF", "甲银行乙支行 12AB34CD56EF"},
+        FieldCase{"开户行及账号:甲银行(乙)支行 12AB34CD56EF", "支行 12AB34CD56EF"},
+        FieldCase{"开户行及账号:甲银行乙支行12AB34CD56EF 码", "甲银行乙支行12AB34CD56EF"},
+        FieldCase{"开户行及账号:甲银行 12AB", ""},
+        FieldCase{"电子支付标识:甲 12AB34CD56", "甲 12AB34CD56"},
+        // The bank label wins over the payment label.
+        FieldCase{"电子支付标识:甲 12AB34CD56\n开户行及账号:", ""}));
 
 TEST(BuyerAccount, StopsWithoutEitherLabelOrColon) {
   expect_stop([] { read_buyer_account("开户行"); }, "读取购买方开户行及账号",
@@ -161,7 +168,8 @@ TEST(BuyerAccount, StopsWithoutEitherLabelOrColon) {
 
 TEST(HeaderAndBuyer, StoresTheTenFields) {
   const std::string txt_h =
-      "机器编号:499098 某省增值税电子普通发票\n发票代码:0120 发票号码:5114\n开票日期:2019年07月20日\n"
+      "机器编号:499098 某省增值税电子普通发票\n发票代码:0120 "
+      "发票号码:5114\n开票日期:2019年07月20日\n"
       "校 验 码:65431 82477\n名 称:个人\n纳税人识别号:\n地 址、电 话:\n开户行及账号:\n";
   RecordMap record;
   read_header_and_buyer(txt_h, record);

@@ -1,10 +1,10 @@
 #include "readers/classic_pdf/page_parts.h"
-#include "readers/pdf_text/page_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "readers/pdf_text/page_text.h"
 #include "util/error.h"
 #include "util/text.h"
 
@@ -22,8 +22,9 @@ TEST(Gate, LooksForTheTitleWithSpacesRemoved) {
 
 TEST(Gate, MessageNamesTheThreeCauses) {
   const std::string message(kGateMessage);
-  EXPECT_TRUE(message.starts_with(
-      "解析失败:1、可能此文件不是正规电子发票(如，PDF中是图片发票)；2、此文件存在页面提取保护；3、"));
+  EXPECT_TRUE(
+      message.starts_with("解析失败:1、可能此文件不是正规电子发票(如，PDF中是图片发票)"
+                          "；2、此文件存在页面提取保护；3、"));
   EXPECT_TRUE(message.ends_with("。"));
   EXPECT_TRUE(contains(message, "CMap"));
 }
@@ -80,10 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Four spaced candidates decide for strategy 2 even when only three
         // are retained: the hexadecimal strategy is not tried.
         ZoneCase{"SpacedWithThreeRetainedFails",
-                 kCheck + "\n" + kS1 + "\n" + kS2 + "\n" + kS3 + "\n" + kH1 + "\n" + kH2,
-                 kFail, kCheck + "\n" + kS1 + "\n" + kS2 + "\n" + kS3 + "\n" + kH1 + "\n" + kH2},
-        ZoneCase{"HexadecimalTakesThree",
-                 "x " + kH1 + "\n" + kH2 + "\n" + kH3 + "\nabc",
+                 kCheck + "\n" + kS1 + "\n" + kS2 + "\n" + kS3 + "\n" + kH1 + "\n" + kH2, kFail,
+                 kCheck + "\n" + kS1 + "\n" + kS2 + "\n" + kS3 + "\n" + kH1 + "\n" + kH2},
+        ZoneCase{"HexadecimalTakesThree", "x " + kH1 + "\n" + kH2 + "\n" + kH3 + "\nabc",
                  TextList{" " + kH1, kH2, kH3}, "x\n\n\nabc"},
         // A check code printed in groups is a hexadecimal candidate too, and
         // leaves the text with the others when it is among the first three.

@@ -1,12 +1,13 @@
+#include "readers/classic_pdf/reader.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "expect_stop.h"
-#include "readers/pdf_text/page_text.h"
 #include "readers/choose.h"
 #include "readers/classic_pdf/page_parts.h"
-#include "readers/classic_pdf/reader.h"
+#include "readers/pdf_text/page_text.h"
 
 namespace fapiao {
 namespace {
@@ -28,7 +29,8 @@ const std::string kRawInvoice =
     "     地 址、电 话： +0+72243>6>-817</15<*25<>70\n"
     "方\n"
     "         开户行及账号： 区 52>6>/6200518*10-0<9>057267\n"
-    "                         货物或应税劳务、服务名称      规格型号   单位  数 量    单 价 金  额   税率  "
+    "                         货物或应税劳务、服务名称      规格型号   单位  数 量    单 价 金  额 "
+    "  税率  "
     "      税    额\n"
     "*其他食品*良品铺子 臭豆腐 休闲零 臭豆腐 3 16.72566372 50.18 13% 6.52\n"
     "食 黑色油炸豆腐干香辣味零食小吃1\n"
@@ -76,8 +78,10 @@ TEST(ReaderFrame, ReadsEveryFieldOfAWholeInvoiceText) {
   EXPECT_EQ(record.at("TaxExclusiveTotalAmount"), Value(53.4 - 6.14));
   EXPECT_EQ(text(record, "SellerName"), "天津京东达业贸易有限公司");
   EXPECT_EQ(text(record, "SellerTaxID"), "91120110MA06J3WLX8");
-  EXPECT_EQ(text(record, "SellerAddrTel"), "天津市东丽区华明高新技术产业区华丰路6号A2座4楼101室022-26629111");
-  EXPECT_EQ(text(record, "SellerFinancialAccount"), "中国银行股份有限公司天津滨海城市广场支行 280487613780");
+  EXPECT_EQ(text(record, "SellerAddrTel"),
+            "天津市东丽区华明高新技术产业区华丰路6号A2座4楼101室022-26629111");
+  EXPECT_EQ(text(record, "SellerFinancialAccount"),
+            "中国银行股份有限公司天津滨海城市广场支行 280487613780");
   EXPECT_EQ(text(record, "Payee"), "王陆");
   EXPECT_EQ(text(record, "Checker"), "李思");
   EXPECT_EQ(text(record, "InvoiceClerk"), "王梅");
@@ -88,7 +92,8 @@ TEST(ReaderFrame, ReadsEveryFieldOfAWholeInvoiceText) {
 }
 
 TEST(ReaderFrame, PageThatFailsTheGateGetsTheMessageOnly) {
-  for (const std::string& txt : {std::string(kImagePageText), std::string("增值税电子专用发票\n价税合计")}) {
+  for (const std::string& txt :
+       {std::string(kImagePageText), std::string("增值税电子专用发票\n价税合计")}) {
     const RecordMap record = classic_pdf::read_page("x.pdf", txt, pdf::Page{});
     EXPECT_EQ(record.size(), 3u);
     EXPECT_EQ(text(record, "headline"), std::string(kGateMessage));
@@ -98,7 +103,8 @@ TEST(ReaderFrame, PageThatFailsTheGateGetsTheMessageOnly) {
 
 TEST(ReaderFrame, ZoneNotFoundLeavesItsCharactersForTheBuyer) {
   const std::string txt =
-      "某省增值税电子普通发票\n发票代码:1\n发票号码:2\n开票日期:3\n校验码:4\n名称:甲 密\n纳税人识别号:\n"
+      "某省增值税电子普通发票\n发票代码:1\n发票号码:2\n开票日期:3\n校验码:4\n名称:甲 "
+      "密\n纳税人识别号:\n"
       "地址、电话:甲路1号 021-555 码 12\n开户行及账号:\n合计 ￥1.00 ￥0.10\n价税合计 (小写)￥1.10\n"
       "名称:乙\n纳税人识别号:\n地址、电话:\n开户行及账号:\n收款人:a 复核:b 开票人:c";
   const RecordMap record = classic_pdf::read_page("x.pdf", txt, pdf::Page{});
@@ -110,10 +116,11 @@ TEST(ReaderFrame, ZoneNotFoundLeavesItsCharactersForTheBuyer) {
 }
 
 TEST(ReaderFrame, StopsPropagateWithTheirStep) {
-  expect_stop([] { classic_pdf::read_page("x.pdf", "某省增值税电子普通发票\n合计", pdf::Page{}); }, "切分发票文本",
-              "价税合计");
-  expect_stop([] { classic_pdf::read_page("x.pdf", "某省增值税电子普通发票\n价税合计", pdf::Page{}); },
-              "读取发票代码", "未找到“发票代码”");
+  expect_stop([] { classic_pdf::read_page("x.pdf", "某省增值税电子普通发票\n合计", pdf::Page{}); },
+              "切分发票文本", "价税合计");
+  expect_stop(
+      [] { classic_pdf::read_page("x.pdf", "某省增值税电子普通发票\n价税合计", pdf::Page{}); },
+      "读取发票代码", "未找到“发票代码”");
 }
 
 // The whole reader on a PDF written by reportlab: text from the PDF layer,
@@ -161,7 +168,8 @@ TEST(ReaderOnPdf, ImageOnlyAndNonInvoicePagesGetTheGateMessage) {
 TEST(ReaderOnPdf, SpacedTitlePassesTheGate) {
   const std::string txt = page_text(pdf::load_first_page(pdf_fixture("spaced_title.pdf")));
   EXPECT_NE(txt.find("某 省 增 值 税 电 子 普 通 发 票"), std::string::npos) << txt;
-  expect_stop([] { readers::read_file(pdf_fixture("spaced_title.pdf")); }, "读取发票代码", "发票代码");
+  expect_stop([] { readers::read_file(pdf_fixture("spaced_title.pdf")); }, "读取发票代码",
+              "发票代码");
 }
 
 TEST(ReaderOnPdf, EncryptedFileIsAStop) {
@@ -169,8 +177,10 @@ TEST(ReaderOnPdf, EncryptedFileIsAStop) {
 }
 
 TEST(ReaderOnPdf, MissingFileIsAStop) {
-  EXPECT_THROW(readers::read_file(std::string(FAPIAO_FIXTURES) + "/invoice/no_such_file.pdf"), StopError);
-  EXPECT_THROW(pdf::load_first_page(std::string(FAPIAO_FIXTURES) + "/invoice/no_such_file.pdf"), StopError);
+  EXPECT_THROW(readers::read_file(std::string(FAPIAO_FIXTURES) + "/invoice/no_such_file.pdf"),
+               StopError);
+  EXPECT_THROW(pdf::load_first_page(std::string(FAPIAO_FIXTURES) + "/invoice/no_such_file.pdf"),
+               StopError);
 }
 
 }  // namespace

@@ -24,25 +24,28 @@ TEST_P(Seller, ReadsNameAndTaxNumber) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Examples, Seller,
-    testing::Values(
-        SellerCase{"(大写)壹佰圆整 (小写)￥100.00\n名 称:某某公司 订单号:123\n纳税人识别号:ABC123DEF 456GHI789",
-                   "某某公司", "ABC123DEF456GHI789"},
-        SellerCase{"名称:某某公司\n纳税人识别号:ABC-123-DEF-456", "某某公司", ""},
-        SellerCase{"名称:某某公司\nABC123DEF456GHI789\n纳税人识别号:", "某某公司", "ABC123DEF456GHI789"},
-        // Spaces of the tail text are removed before the search above the label.
-        SellerCase{"名称:某某公司\nABC123 DEF456 GHI789 备\n纳税人识别号:", "某某公司", "ABC123DEF456GHI789"},
-        SellerCase{"名称:某某公司ABC123DEF456GHI789\n某路\n纳税人识别号:", "某某公司", "ABC123DEF456GHI789"},
-        // Unlike the buyer, a missing number is a single space.
-        SellerCase{"名称:某某公司\n纳税人识别号:", "某某公司", " "},
-        SellerCase{"名称:某某公司AB12\n某路\n纳税人识别号:ABC", "某某公司AB12", " "},
-        SellerCase{"名 称:\u3000某某 公司\n纳税人识别号:91120110MA06J3WLX8", "某某",
-                   "91120110MA06J3WLX8"}));
+    testing::Values(SellerCase{"(大写)壹佰圆整 (小写)￥100.00\n名 称:某某公司 "
+                               "订单号:123\n纳税人识别号:ABC123DEF 456GHI789",
+                               "某某公司", "ABC123DEF456GHI789"},
+                    SellerCase{"名称:某某公司\n纳税人识别号:ABC-123-DEF-456", "某某公司", ""},
+                    SellerCase{"名称:某某公司\nABC123DEF456GHI789\n纳税人识别号:", "某某公司",
+                               "ABC123DEF456GHI789"},
+                    // Spaces of the tail text are removed before the search above the label.
+                    SellerCase{"名称:某某公司\nABC123 DEF456 GHI789 备\n纳税人识别号:", "某某公司",
+                               "ABC123DEF456GHI789"},
+                    SellerCase{"名称:某某公司ABC123DEF456GHI789\n某路\n纳税人识别号:", "某某公司",
+                               "ABC123DEF456GHI789"},
+                    // Unlike the buyer, a missing number is a single space.
+                    SellerCase{"名称:某某公司\n纳税人识别号:", "某某公司", " "},
+                    SellerCase{"名称:某某公司AB12\n某路\n纳税人识别号:ABC", "某某公司AB12", " "},
+                    SellerCase{"名 称:\u3000某某 公司\n纳税人识别号:91120110MA06J3WLX8", "某某",
+                               "91120110MA06J3WLX8"}));
 
 TEST(Seller, Stops) {
   expect_stop([] { read_seller("名称 某\n纳税人识别号:1"); }, "读取销售方名称", "未找到“名称”");
   expect_stop([] { read_seller("名称:某"); }, "读取销售方纳税人识别号", "未找到“纳税人识别号”");
-  expect_stop([] { read_seller("名称:某\n纳税人识别号 91120110MA06J3WLX8"); }, "读取销售方纳税人识别号",
-              "冒号");
+  expect_stop([] { read_seller("名称:某\n纳税人识别号 91120110MA06J3WLX8"); },
+              "读取销售方纳税人识别号", "冒号");
 }
 
 struct FieldCase {
@@ -53,7 +56,9 @@ struct FieldCase {
 void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.txt_t; }
 
 class SellerAddrTel : public testing::TestWithParam<FieldCase> {};
-TEST_P(SellerAddrTel, Reads) { EXPECT_EQ(read_seller_addr_tel(GetParam().txt_t), GetParam().expected); }
+TEST_P(SellerAddrTel, Reads) {
+  EXPECT_EQ(read_seller_addr_tel(GetParam().txt_t), GetParam().expected);
+}
 INSTANTIATE_TEST_SUITE_P(
     Examples, SellerAddrTel,
     testing::Values(
@@ -61,25 +66,28 @@ INSTANTIATE_TEST_SUITE_P(
         // Greedy on the line: up to the last run of five.
         FieldCase{"地 址、电 话:甲路1号 12345 方 67890 注", "甲路1号12345方67890"},
         FieldCase{"地址、电话:\n甲市乙区某路1号 010-123-456", "甲市乙区某路1号010-123-456"},
-        FieldCase{"地址、电话:无\n开户行及账号:甲银行 123-456-789", "无开户行及账号甲银行123-456-789"},
+        FieldCase{"地址、电话:无\n开户行及账号:甲银行 123-456-789",
+                  "无开户行及账号甲银行123-456-789"},
         // Lazy across lines: the first run of five after the ideographs.
         FieldCase{"地址、电话:\n甲路 12345\n开户行及账号:乙 67890", "甲路12345"},
         FieldCase{"地址、电话:无\n开户行及账号:甲银行 123", "未找到"},
         FieldCase{"地址、电话:无", "未找到"}));
 
 TEST(SellerAddrTel, StopsWithoutLabel) {
-  expect_stop([] { read_seller_addr_tel("地址:甲\n电话:1"); }, "读取销售方地址、电话", "地址、电话");
+  expect_stop([] { read_seller_addr_tel("地址:甲\n电话:1"); }, "读取销售方地址、电话",
+              "地址、电话");
 }
 
 class SellerAccount : public testing::TestWithParam<FieldCase> {};
-TEST_P(SellerAccount, Reads) { EXPECT_EQ(read_seller_account(GetParam().txt_t), GetParam().expected); }
+TEST_P(SellerAccount, Reads) {
+  EXPECT_EQ(read_seller_account(GetParam().txt_t), GetParam().expected);
+}
 INSTANTIATE_TEST_SUITE_P(
     Examples, SellerAccount,
     testing::Values(
         FieldCase{"开户行及账号:甲银行乙市某支行 ABC123DEF456", "甲银行乙市某支行 ABC123DEF456"},
         FieldCase{"开户行及账号:甲银行(某支行) 123-456-789", "甲银行(某支行) 123-456-789"},
-        FieldCase{"开户行及账号:甲银行 123-45", ""},
-        FieldCase{"开户行及账号:", ""},
+        FieldCase{"开户行及账号:甲银行 123-45", ""}, FieldCase{"开户行及账号:", ""},
         // No second label for the seller.
         FieldCase{"开户行及账号:\n电子支付标识:甲 12AB34CD56", ""}));
 
@@ -122,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
         SignatoryCase{"收款人: 复核: 开票人:王五", "", "", "王五"},
         SignatoryCase{"收款人:张三 复核:李四 开票人:", "张三", "李四", ""},
         // The first line holding the characters in order decides.
-        SignatoryCase{"开户行及账号:甲银行 发票:1\n收款人:甲 复核:乙 开票人:丙", "甲", "乙", "甲银行"}));
+        SignatoryCase{"开户行及账号:甲银行 发票:1\n收款人:甲 复核:乙 开票人:丙", "甲", "乙",
+                      "甲银行"}));
 
 TEST(Signatories, StopWithoutTheirLabels) {
   expect_stop([] { read_invoice_clerk("收款人:甲 复核:乙"); }, "读取开票人", "未找到“开票人”");

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "table/form_page.h"
 #include "readers/classic_pdf/table/grid_search.h"
+#include "table/form_page.h"
 
 namespace fapiao {
 namespace {

@@ -32,8 +32,8 @@ std::vector<Record> basic_records() {
                             {"Amount", std::string("100.00")},
                             {"TaxScheme", std::string("13%")},
                             {"TaxAmount", std::string("13.00")}});
-  goods.push_back(GoodsLine{{"orderNo", 2LL}, {"Item", std::string("办公用品")},
-                            {"Specification", std::string("A4")}});
+  goods.push_back(GoodsLine{
+      {"orderNo", 2LL}, {"Item", std::string("办公用品")}, {"Specification", std::string("A4")}});
   list.emplace_back(RecordMap{
       {"fileName", std::string("2020\\发票一.pdf")},
       {"fileType", std::string("PDF")},
@@ -72,8 +72,10 @@ std::vector<Record> long_records() {
   list.emplace_back(RecordMap{
       {"fileName", std::string("long.pdf")},
       {"GoodsInfos", GoodsList{GoodsLine{{"orderNo", 1LL}, {"Item", repeat("长", 20000)}}}}});
-  list.emplace_back(RecordMap{{"fileName", std::string("limit.pdf")}, {"Note", repeat("a", 32767)}});
-  list.emplace_back(RecordMap{{"fileName", std::string("emoji.pdf")}, {"Note", repeat("😀", 16383)}});
+  list.emplace_back(
+      RecordMap{{"fileName", std::string("limit.pdf")}, {"Note", repeat("a", 32767)}});
+  list.emplace_back(
+      RecordMap{{"fileName", std::string("emoji.pdf")}, {"Note", repeat("😀", 16383)}});
   list.emplace_back(RecordMap{{"fileName", std::string("mixed.pdf")},
                               {"Note", repeat("ab长", 9000)},
                               {"Signature", repeat("é", 20000)}});

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "readers/classic_pdf/table/geometry.h"
 #include "platform/pdf.h"
+#include "readers/classic_pdf/table/geometry.h"
 
 namespace fapiao {
 

@@ -26,7 +26,8 @@ class KeyRegister {
  public:
   double align(double key) {
     std::size_t first = keys_.size();
-    for (auto it = by_value_.upper_bound(key - 5); it != by_value_.end() && it->first < key + 5; ++it) {
+    for (auto it = by_value_.upper_bound(key - 5); it != by_value_.end() && it->first < key + 5;
+         ++it) {
       if (std::fabs(it->first - key) < 4) first = std::min(first, it->second);
     }
     if (first < keys_.size()) return keys_[first];
@@ -43,7 +44,8 @@ class KeyRegister {
 
 using AlignedColumn = std::map<double, std::string>;
 
-const std::string* text_at(const OrderedMap<AlignedColumn>& columns, const char* column, double key) {
+const std::string* text_at(const OrderedMap<AlignedColumn>& columns, const char* column,
+                           double key) {
   const AlignedColumn* c = columns.find(column);
   if (c == nullptr) return nullptr;
   auto it = c->find(key);

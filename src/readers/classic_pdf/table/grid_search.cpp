@@ -1,7 +1,7 @@
 #include "readers/classic_pdf/table/grid_search.h"
 
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <initializer_list>
 #include <variant>
 
@@ -35,7 +35,9 @@ std::optional<bool> has_rule_colour(const pdf::Object& obj) {
 }
 
 bool vertices_on_box(const pdf::Object& obj) {
-  auto on_box = [&obj](double v) { return v == obj.x0 || v == obj.y0 || v == obj.x1 || v == obj.y1; };
+  auto on_box = [&obj](double v) {
+    return v == obj.x0 || v == obj.y0 || v == obj.x1 || v == obj.y1;
+  };
   for (const auto& [x, y] : obj.pts) {
     if (!on_box(x) || !on_box(y)) return false;
   }
@@ -88,7 +90,8 @@ Gathered gather(const pdf::Page& page, const Strategy& strategy) {
         if (!colour_ok) return {{}, "填充颜色的分量少于三个，无法判断颜色"};
         keep = *colour_ok;
       }
-      if (keep && (strategy.filter == Filter::vertex || strategy.filter == Filter::colour_then_vertex)) {
+      if (keep &&
+          (strategy.filter == Filter::vertex || strategy.filter == Filter::colour_then_vertex)) {
         keep = vertices_on_box(obj);
       }
       if (!keep) continue;

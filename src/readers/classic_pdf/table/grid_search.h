@@ -7,25 +7,27 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/pdf.h"
 #include "readers/classic_pdf/table/geometry.h"
 #include "readers/classic_pdf/table/grid_cleanup.h"
-#include "platform/pdf.h"
 
 namespace fapiao {
 
 // The ways of gathering candidate points, in the order they are tried.
 enum class GridStrategy {
-  edges = 1,              // every line and rectangle side
-  coloured_edges,         // the same, without white ones
-  coloured_curves,        // curves that are not white
-  box_edges_and_curves,   // edges and curves whose vertices lie on their box
-  coloured_box_shapes,    // rects, edges and curves: not white, vertices on their box
-  annotations,            // annotation boxes
+  edges = 1,             // every line and rectangle side
+  coloured_edges,        // the same, without white ones
+  coloured_curves,       // curves that are not white
+  box_edges_and_curves,  // edges and curves whose vertices lie on their box
+  coloured_box_shapes,   // rects, edges and curves: not white, vertices on their box
+  annotations,           // annotation boxes
 };
-inline constexpr GridStrategy kGridStrategies[] = {
-    GridStrategy::edges,                GridStrategy::coloured_edges,
-    GridStrategy::coloured_curves,      GridStrategy::box_edges_and_curves,
-    GridStrategy::coloured_box_shapes,  GridStrategy::annotations};
+inline constexpr GridStrategy kGridStrategies[] = {GridStrategy::edges,
+                                                   GridStrategy::coloured_edges,
+                                                   GridStrategy::coloured_curves,
+                                                   GridStrategy::box_edges_and_curves,
+                                                   GridStrategy::coloured_box_shapes,
+                                                   GridStrategy::annotations};
 
 // The strategy's number as fapiao-inspect shows it, "1" to "6".
 std::string strategy_number(GridStrategy strategy);
@@ -54,7 +56,6 @@ GridCheck try_strategy(const pdf::Page& page, GridStrategy strategy);
 
 // The grid of the page, or no value when no gathering strategy gives a valid
 // one. When `strategy` is given, it receives the winning strategy.
-std::optional<Grid> find_grid(const pdf::Page& page,
-                                            GridStrategy* strategy = nullptr);
+std::optional<Grid> find_grid(const pdf::Page& page, GridStrategy* strategy = nullptr);
 
 }  // namespace fapiao

@@ -28,7 +28,8 @@ TEST(OrderCharsTest, FirstMadeLineWinsAndEqualXKeepsOrder) {
   EXPECT_EQ(lines_of(lines_of_chars(chars)), (Lines{{103.1, "b"}, {100, "acde"}}));
   EXPECT_EQ(lines_of(lines_of_chars({ch("x", 0, 10), ch("y", 0, 12.99), ch("z", 0, 13)})),
             (Lines{{13, "z"}, {10, "xy"}}));
-  EXPECT_EQ(lines_of(lines_of_chars({ch("3", 30, 1), ch("2", 20, 1), ch("1", 10, 1)})), (Lines{{1, "123"}}));
+  EXPECT_EQ(lines_of(lines_of_chars({ch("3", 30, 1), ch("2", 20, 1), ch("1", 10, 1)})),
+            (Lines{{1, "123"}}));
   EXPECT_TRUE(lines_of_chars({}).empty());
 }
 

@@ -27,8 +27,9 @@ inline std::vector<Segment> form_segments() {
   return s;
 }
 
-inline pdf::Object segment_object(const Segment& s, std::string type, std::vector<std::pair<double, double>> pts,
-                                  pdf::Color fill = {}, pdf::Color stroke = 0.0) {
+inline pdf::Object segment_object(const Segment& s, std::string type,
+                                  std::vector<std::pair<double, double>> pts, pdf::Color fill = {},
+                                  pdf::Color stroke = 0.0) {
   pdf::Object o;
   o.object_type = std::move(type);
   o.x0 = s.x0;
@@ -45,13 +46,15 @@ inline pdf::Object segment_object(const Segment& s, std::string type, std::vecto
 
 // A straight segment as the PDF layer reports a drawn line.
 inline pdf::Object line(const Segment& s, pdf::Color fill = {}, pdf::Color stroke = 0.0) {
-  return segment_object(s, "line", {{s.x0, s.y0}, {s.x1, s.y1}}, std::move(fill), std::move(stroke));
+  return segment_object(s, "line", {{s.x0, s.y0}, {s.x1, s.y1}}, std::move(fill),
+                        std::move(stroke));
 }
 
 // The same segment drawn as a three-vertex path, its middle vertex inside the box.
 inline pdf::Object curve(const Segment& s, pdf::Color fill = {}, pdf::Color stroke = 0.0) {
   const std::pair<double, double> mid{(s.x0 + s.x1) / 2, (s.y0 + s.y1) / 2};
-  return segment_object(s, "curve", {{s.x0, s.y0}, mid, {s.x1, s.y1}}, std::move(fill), std::move(stroke));
+  return segment_object(s, "curve", {{s.x0, s.y0}, mid, {s.x1, s.y1}}, std::move(fill),
+                        std::move(stroke));
 }
 
 inline pdf::Object annot(const Segment& s) {
@@ -88,9 +91,12 @@ inline void put_text(pdf::Page& page, const std::string& text, double x0, double
   while (i < text.size()) {
     std::size_t len = 1;
     const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead >= 0xF0) len = 4;
-    else if (lead >= 0xE0) len = 3;
-    else if (lead >= 0xC0) len = 2;
+    if (lead >= 0xF0)
+      len = 4;
+    else if (lead >= 0xE0)
+      len = 3;
+    else if (lead >= 0xC0)
+      len = 2;
     page.chars.push_back(ch(text.substr(i, len), x, y0));
     x += len == 1 ? 4.5 : 9;
     i += len;

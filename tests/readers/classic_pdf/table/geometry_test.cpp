@@ -25,12 +25,12 @@ struct RoundCase {
 
 TEST(RoundToHundredthsTest, JudgesTheExactBinaryValueWithTiesToEven) {
   const RoundCase cases[] = {
-      {0.125, 0.12},        // exact tie, even digit below
-      {0.375, 0.38},        // exact tie, even digit above
-      {0.625, 0.62},        // exact tie
-      {2.675, 2.67},        // stored just below the half
-      {1.005, 1.0},         // stored just below the half
-      {0.135, 0.14},        // stored just above the half
+      {0.125, 0.12},  // exact tie, even digit below
+      {0.375, 0.38},  // exact tie, even digit above
+      {0.625, 0.62},  // exact tie
+      {2.675, 2.67},  // stored just below the half
+      {1.005, 1.0},   // stored just below the half
+      {0.135, 0.14},  // stored just above the half
       {200.83333333333334, 200.83},
       {101.5, 101.5},
       {55.333333333333336, 55.33},
@@ -38,7 +38,7 @@ TEST(RoundToHundredthsTest, JudgesTheExactBinaryValueWithTiesToEven) {
       {-2.675, -2.67},
       {0.0, 0.0},
       {0.004999, 0.0},
-      {0.005, 0.01},        // stored just above the half
+      {0.005, 0.01},  // stored just above the half
       {591.9703116100001, 591.97},
   };
   for (const auto& c : cases) {
@@ -59,7 +59,8 @@ TEST(RoundToHundredthsTest, AgreesWithExtendedPrecisionOnRandomCoordinates) {
   for (int i = 0; i < 200000; ++i) {
     // Half of the values sit on or next to a half-cent, where rounding is hard.
     double v = coord(gen);
-    if (i % 2 == 1) v = std::nextafter((static_cast<double>(cents(gen)) + 0.5) / 100, i % 4 == 1 ? 0.0 : 2000.0);
+    if (i % 2 == 1)
+      v = std::nextafter((static_cast<double>(cents(gen)) + 0.5) / 100, i % 4 == 1 ? 0.0 : 2000.0);
     const long double exact = static_cast<long double>(v) * 100;
     const long double n = std::nearbyintl(exact);  // default mode: ties to even
     const double expected = static_cast<double>(n) / 100.0;

@@ -8,8 +8,8 @@ namespace {
 // The eight columns in reader order, filled from `given`.
 ColumnMap columns(std::initializer_list<std::pair<const char*, LineTextMap>> given) {
   ColumnMap m;
-  for (const char* key : {"Item", "Specification", "MeasurementDimension", "Quantity", "Price", "Amount",
-                          "TaxScheme", "TaxAmount"}) {
+  for (const char* key : {"Item", "Specification", "MeasurementDimension", "Quantity", "Price",
+                          "Amount", "TaxScheme", "TaxAmount"}) {
     m.set(key, {});
   }
   for (const auto& [key, lines] : given) m.set(key, lines);
@@ -82,14 +82,20 @@ TEST(FormatGoodsInfoTest, HeadingsFarFromItemsAndOrphanAmountsGiveNothing) {
 
 TEST(FormatGoodsInfoTest, OnlyTheFirstContinuationLineIsFolded) {
   auto goods = assemble_goods_lines(columns({
-      {"Item", {{240, "*a*x"}, {230, "-1"}, {220, "*b*y"}, {210, "-2"}, {200, "lost"}, {190, "*c*z"},
-                {180, "-3"}}},
+      {"Item",
+       {{240, "*a*x"},
+        {230, "-1"},
+        {220, "*b*y"},
+        {210, "-2"},
+        {200, "lost"},
+        {190, "*c*z"},
+        {180, "-3"}}},
       {"Specification", {{240, "S"}}},
       {"Amount", {{240, "1"}, {220, "2"}, {190, "3"}}},
   }));
-  EXPECT_EQ(describe(goods), (Described{"orderNo=1;Item=*a*x-1;Specification=S;Amount=1;",
-                                        "orderNo=2;Item=*b*y-2;Amount=2;",
-                                        "orderNo=3;Item=*c*z-3;Amount=3;"}));
+  EXPECT_EQ(describe(goods),
+            (Described{"orderNo=1;Item=*a*x-1;Specification=S;Amount=1;",
+                       "orderNo=2;Item=*b*y-2;Amount=2;", "orderNo=3;Item=*c*z-3;Amount=3;"}));
 }
 
 }  // namespace

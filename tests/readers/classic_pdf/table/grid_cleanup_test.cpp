@@ -101,7 +101,8 @@ TEST(CleanUpPassesTest, AgreeWithThePlainPassesOnRandomClouds) {
     const double step = round % 2 == 0 ? 2.0 : 0.5;
     Points pts;
     for (int i = count(gen); i > 0; --i) {
-      pts.push_back({lattice(gen) * step + jitter(gen) * 0.01, lattice(gen) * step + jitter(gen) * 0.25});
+      pts.push_back(
+          {lattice(gen) * step + jitter(gen) * 0.01, lattice(gen) * step + jitter(gen) * 0.25});
     }
     ASSERT_EQ(merge_near_points(pts), plain_merge(pts)) << round;
     ASSERT_EQ(align_on_axis(pts, Axis::x), plain_straighten(pts, true)) << round;
@@ -122,7 +123,8 @@ TEST(OrderPointTest, RowsByExactYHighestFirstAndStableWithinRow) {
 // the form spans the table's full width.
 std::vector<Point> row(std::size_t n, double y) {
   std::vector<Point> r;
-  for (std::size_t i = 0; i < n; ++i) r.push_back({110.0 * static_cast<double>(i) / static_cast<double>(n - 1), y});
+  for (std::size_t i = 0; i < n; ++i)
+    r.push_back({110.0 * static_cast<double>(i) / static_cast<double>(n - 1), y});
   return r;
 }
 
@@ -163,7 +165,8 @@ TEST(CheckAndFixPointTest, FailuresAndTheirMessages) {
   const Case cases[] = {
       {"empty", {}, kWrongRowCount},
       {"four rows", {row(5, 500), row(12, 400), row(8, 300), row(6, 200)}, kWrongRowCount},
-      {"row of three is dropped", {row(5, 500), row(12, 400), row(3, 300), row(6, 200), row(5, 100)},
+      {"row of three is dropped",
+       {row(5, 500), row(12, 400), row(3, 300), row(6, 200), row(5, 100)},
        kWrongRowCount},
       {"no sound row", none_sound, kWrongPointCount},
       {"row 3 too long", wrong_sixth_ok, kWrongPointCount},

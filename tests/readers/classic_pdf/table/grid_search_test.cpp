@@ -150,7 +150,8 @@ TEST(GetPointListTest, AttemptFailuresAreReportedAndAbsorbed) {
   page.edges.push_back(testing::line({120, 125, 120, 250}));
   EXPECT_EQ(try_strategy(page, GridStrategy::edges).failure, kWrongPointCount);
   page.edges.back().non_stroking_color = std::vector<double>{0.5};
-  EXPECT_FALSE(try_strategy(page, GridStrategy::coloured_edges).failure.empty());  // colour test cannot complete
+  EXPECT_FALSE(try_strategy(page, GridStrategy::coloured_edges)
+                   .failure.empty());  // colour test cannot complete
   page.edges.back().x0 = NAN;
   EXPECT_FALSE(try_strategy(page, GridStrategy::edges).failure.empty());
   EXPECT_FALSE(find_grid(page));

@@ -7,14 +7,16 @@
 #include <memory>
 #include <string>
 
+#include "platform/pdf.h"
 #include "readers/classic_pdf/table/grid_search.h"
 #include "readers/classic_pdf/table_fields.h"
-#include "platform/pdf.h"
 
 namespace fapiao {
 namespace {
 
-std::string fixture(const std::string& name) { return std::string(FAPIAO_FIXTURES) + "/invoice/" + name; }
+std::string fixture(const std::string& name) {
+  return std::string(FAPIAO_FIXTURES) + "/invoice/" + name;
+}
 
 const std::string kOrderNote = "订单号:100068586537";
 
@@ -47,9 +49,10 @@ TEST(InvoiceFixturesTest, EachDrawingOfTheFormFindsItsStrategy) {
     ASSERT_TRUE(std::holds_alternative<GoodsList>(goods));
     const GoodsList& lines = std::get<GoodsList>(goods);
     ASSERT_EQ(lines.size(), 1u);
-    GoodsLine expected{{"orderNo", 1LL},       {"Item", "*餐饮服务*餐费"}, {"MeasurementDimension", "次"},
-                       {"Quantity", "1"},      {"Price", "47.26"},         {"Amount", "47.26"},
-                       {"TaxScheme", "13%"},   {"TaxAmount", "6.14"}};
+    GoodsLine expected{
+        {"orderNo", 1LL},     {"Item", "*餐饮服务*餐费"}, {"MeasurementDimension", "次"},
+        {"Quantity", "1"},    {"Price", "47.26"},         {"Amount", "47.26"},
+        {"TaxScheme", "13%"}, {"TaxAmount", "6.14"}};
     EXPECT_EQ(lines[0], expected);
   }
 }
@@ -73,7 +76,11 @@ TEST(InvoiceFixturesTest, CompleteInvoiceWithWrappedNameAndTwoLineNote) {
        {"Amount", "50.18"},
        {"TaxScheme", "13%"},
        {"TaxAmount", "6.52"}},
-      {{"orderNo", 2LL}, {"Item", "*其他食品*折扣"}, {"Amount", "-2.92"}, {"TaxScheme", "13%"}, {"TaxAmount", "-0.38"}},
+      {{"orderNo", 2LL},
+       {"Item", "*其他食品*折扣"},
+       {"Amount", "-2.92"},
+       {"TaxScheme", "13%"},
+       {"TaxAmount", "-0.38"}},
   };
   EXPECT_EQ(std::get<GoodsList>(goods), expected);
 }
@@ -100,7 +107,9 @@ TEST(InvoiceFixturesTest, InspectShowsTheWinningStrategyAndTheCells) {
   }
   const std::string out = inspect(fixture("grid_white_edges.pdf"));
   EXPECT_NE(out.find("策略 1：提取到的表格行点位点数不对。\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("货物行：1\nψ1ψ*餐饮服务*餐费ψψ次ψ1ψ47.26ψ47.26ψ13%ψ6.14\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("货物行：1\nψ1ψ*餐饮服务*餐费ψψ次ψ1ψ47.26ψ47.26ψ13%ψ6.14\n"),
+            std::string::npos)
+      << out;
 }
 
 }  // namespace
