@@ -95,7 +95,9 @@ void decode_line(std::string_view line, pdf::Page& page) {
   auto* target = collection(page, f[0]);
   if (!target || f.size() != 11) return;
   pdf::Object o;
-  o.object_type = f[1];
+  const auto type = pdf::object_type_named(f[1]);
+  if (!type) return;
+  o.object_type = *type;
   double* slots[] = {&o.x0, &o.y0, &o.x1, &o.y1, &o.width, &o.height};
   for (int i = 0; i < 6; ++i) {
     auto v = number(f[i + 2]);
@@ -154,10 +156,10 @@ std::string encode_page(const pdf::Page& page) {
       std::string pts;
       for (auto [x, y] : o.pts)
         pts += (pts.empty() ? "" : ";") + format_double(x) + "," + format_double(y);
-      out += std::string(name) + " " + no_spaces(o.object_type, "-") + " " + format_double(o.x0) +
-             " " + format_double(o.y0) + " " + format_double(o.x1) + " " + format_double(o.y1) +
-             " " + format_double(o.width) + " " + format_double(o.height) + " " +
-             color_text(o.non_stroking_color) + " " + color_text(o.stroking_color) + " " +
+      out += std::string(name) + " " + std::string(pdf::object_type_name(o.object_type)) + " " +
+             format_double(o.x0) + " " + format_double(o.y0) + " " + format_double(o.x1) + " " +
+             format_double(o.y1) + " " + format_double(o.width) + " " + format_double(o.height) +
+             " " + color_text(o.non_stroking_color) + " " + color_text(o.stroking_color) + " " +
              (pts.empty() ? "-" : pts) + "\n";
     }
   };

@@ -65,7 +65,7 @@ void put_shape(std::string& out, const pdf::Object& o) {
   out += ", \"non_stroking_color\": ";
   put_color(out, o.non_stroking_color);
   out += ", \"object_type\": ";
-  out += json_string(o.object_type);
+  out += json_string(pdf::object_type_name(o.object_type));
   out += '}';
 }
 
@@ -87,7 +87,7 @@ void put_edge(std::string& out, const pdf::Object& e) {
   out += '{';
   put_box(out, e.x0, e.y0, e.x1, e.y1);
   out += ", \"kind\": ";
-  out += json_string(e.object_type);
+  out += json_string(pdf::object_type_name(e.object_type));
   out += '}';
 }
 

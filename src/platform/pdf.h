@@ -31,11 +31,18 @@ struct Char {
   int fill = -1;
 };
 
+// What an Object is: a two-point sub-path, an axis-aligned rectangle, any
+// other painted sub-path, a side of a rectangle (in `edges`), an annotation.
+enum class ObjectType { line, rect, curve, rect_edge, annot };
+
+// "line", "rect", "curve", "rect_edge" or "annot".
+std::string_view object_type_name(ObjectType type);
+// The type with that name, if any.
+std::optional<ObjectType> object_type_named(std::string_view name);
+
 // A painted line, rectangle, curve, rectangle side or annotation.
-// `object_type` is "line", "rect", "curve", "rect_edge" (a side of a rect, in
-// `edges`) or "annot".
 struct Object {
-  std::string object_type;
+  ObjectType object_type = ObjectType::line;
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   double width = 0, height = 0;
   std::vector<std::pair<double, double>> pts;  // empty for annotations

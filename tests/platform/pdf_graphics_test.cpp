@@ -41,7 +41,7 @@ void expect_box(const pdf::Object& o, double x0, double y0, double x1, double y1
 TEST_F(PdfGraphics, LinesWithColoursAsSet) {
   ASSERT_EQ(page().lines.size(), 3u);
   const pdf::Object& unset = page().lines[0];
-  EXPECT_EQ(unset.object_type, "line");
+  EXPECT_EQ(unset.object_type, pdf::ObjectType::line);
   expect_box(unset, 50, 700, 250, 700);
   EXPECT_EQ(unset.pts, (Pts{{50, 700}, {250, 700}}));
   EXPECT_EQ(unset.stroking_color, Color{});
@@ -62,7 +62,7 @@ TEST_F(PdfGraphics, LinesWithColoursAsSet) {
 TEST_F(PdfGraphics, RectsFromTheRectangleOperatorAndFromAClosedPath) {
   ASSERT_EQ(page().rects.size(), 2u);
   const pdf::Object& re = page().rects[0];
-  EXPECT_EQ(re.object_type, "rect");
+  EXPECT_EQ(re.object_type, pdf::ObjectType::rect);
   expect_box(re, 50, 500, 250, 600);
   EXPECT_EQ(re.pts, (Pts{{50, 500}, {250, 500}, {250, 600}, {50, 600}}));
   EXPECT_EQ(re.stroking_color, (Color{Rgb{1, 0, 0}}));
@@ -80,7 +80,7 @@ TEST_F(PdfGraphics, RectsFromTheRectangleOperatorAndFromAClosedPath) {
 TEST_F(PdfGraphics, CurvesKeepEveryVertexIncludingControlPoints) {
   ASSERT_EQ(page().curves.size(), 3u);
   const pdf::Object& bezier = page().curves[0];
-  EXPECT_EQ(bezier.object_type, "curve");
+  EXPECT_EQ(bezier.object_type, pdf::ObjectType::curve);
   EXPECT_EQ(bezier.pts, (Pts{{50, 300}, {100, 400}, {200, 200}, {250, 300}}));
   expect_box(bezier, 50, 200, 250, 400);
 
@@ -99,14 +99,14 @@ TEST_F(PdfGraphics, EdgesAreRectSidesThenLinesButNoCurveSegments) {
       {50, 600, 250, 600}, {50, 500, 250, 500}, {50, 500, 50, 600}, {250, 500, 250, 600}};
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(edges[i].object_type, "rect_edge");
+    EXPECT_EQ(edges[i].object_type, pdf::ObjectType::rect_edge);
     expect_box(edges[i], sides[i][0], sides[i][1], sides[i][2], sides[i][3]);
     EXPECT_EQ(edges[i].pts, rect.pts);
     EXPECT_EQ(edges[i].stroking_color, rect.stroking_color);
     EXPECT_EQ(edges[i].non_stroking_color, rect.non_stroking_color);
   }
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(edges[8 + i].object_type, "line");
+    EXPECT_EQ(edges[8 + i].object_type, pdf::ObjectType::line);
     EXPECT_EQ(edges[8 + i].pts, page().lines[i].pts);
   }
 }

@@ -185,7 +185,7 @@ void read_annots(fz_context* ctx, pdf_page* page, fz_matrix ctm, Page& out) {
     if (!raw.ok) continue;
     const fz_rect r = fz_transform_rect(raw.rect, ctm);
     Object a;
-    a.object_type = "annot";
+    a.object_type = ObjectType::annot;
     a.subtype = raw.subtype;
     a.x0 = detail::to_double(r.x0);
     a.y0 = detail::to_double(r.y0);

@@ -7,7 +7,7 @@ namespace fapiao::pdf::detail {
 
 namespace {
 
-Object make_object(const char* type, std::vector<Pt> pts, const Paint& paint) {
+Object make_object(ObjectType type, std::vector<Pt> pts, const Paint& paint) {
   Object obj;
   obj.object_type = type;
   obj.pts = std::move(pts);
@@ -39,7 +39,7 @@ void add_subpath(const std::vector<PathOp>& ops, std::size_t begin, std::size_t 
   }
   if (shape == "ml" || shape == "mlh") {
     pts.resize(2);
-    page.lines.push_back(make_object("line", std::move(pts), paint));
+    page.lines.push_back(make_object(ObjectType::line, std::move(pts), paint));
     return;
   }
   if (shape == "mlllh" || shape == "mllll") {
@@ -54,16 +54,16 @@ void add_subpath(const std::vector<PathOp>& ops, std::size_t begin, std::size_t 
       // The corners in the order a rectangle operator draws them, starting at
       // the first point and going through the opposite corner.
       pts.assign({{x0, y0}, {x2, y0}, {x2, y2}, {x0, y2}});
-      page.rects.push_back(make_object("rect", std::move(pts), paint));
+      page.rects.push_back(make_object(ObjectType::rect, std::move(pts), paint));
       return;
     }
   }
-  page.curves.push_back(make_object("curve", std::move(pts), paint));
+  page.curves.push_back(make_object(ObjectType::curve, std::move(pts), paint));
 }
 
 Object side(const Object& rect, double x0, double y0, double x1, double y1) {
   Object edge;
-  edge.object_type = "rect_edge";
+  edge.object_type = ObjectType::rect_edge;
   edge.x0 = x0;
   edge.y0 = y0;
   edge.x1 = x1;
@@ -121,3 +121,21 @@ std::vector<Object> make_edges(const Page& page) {
 }
 
 }  // namespace fapiao::pdf::detail
+
+namespace fapiao::pdf {
+
+namespace {
+constexpr std::string_view kObjectTypeNames[] = {"line", "rect", "curve", "rect_edge", "annot"};
+}
+
+std::string_view object_type_name(ObjectType type) {
+  return kObjectTypeNames[static_cast<std::size_t>(type)];
+}
+
+std::optional<ObjectType> object_type_named(std::string_view name) {
+  for (std::size_t i = 0; i < std::size(kObjectTypeNames); ++i)
+    if (kObjectTypeNames[i] == name) return static_cast<ObjectType>(i);
+  return std::nullopt;
+}
+
+}  // namespace fapiao::pdf

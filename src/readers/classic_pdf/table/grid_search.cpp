@@ -14,7 +14,7 @@ std::vector<Point> candidate_points(const pdf::Object& obj) {
   if (obj.width < 15 && obj.height < 15) return {};
   if (obj.width > 600 || obj.height > 600) return {};
   if (x0 < 0 || y0 < 0 || x1 < 0 || y1 < 0) return {};
-  if (obj.object_type == "rect" || obj.object_type == "curve") {
+  if (obj.object_type == pdf::ObjectType::rect || obj.object_type == pdf::ObjectType::curve) {
     return {{x0, y0}, {x0, y1}, {x1, y0}, {x1, y1}};
   }
   return {{x0, y0}, {x1, y1}};

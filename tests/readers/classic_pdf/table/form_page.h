@@ -27,11 +27,11 @@ inline std::vector<Segment> form_segments() {
   return s;
 }
 
-inline pdf::Object segment_object(const Segment& s, std::string type,
+inline pdf::Object segment_object(const Segment& s, pdf::ObjectType type,
                                   std::vector<std::pair<double, double>> pts, pdf::Color fill = {},
                                   pdf::Color stroke = 0.0) {
   pdf::Object o;
-  o.object_type = std::move(type);
+  o.object_type = type;
   o.x0 = s.x0;
   o.y0 = s.y0;
   o.x1 = s.x1;
@@ -46,19 +46,19 @@ inline pdf::Object segment_object(const Segment& s, std::string type,
 
 // A straight segment as the PDF layer reports a drawn line.
 inline pdf::Object line(const Segment& s, pdf::Color fill = {}, pdf::Color stroke = 0.0) {
-  return segment_object(s, "line", {{s.x0, s.y0}, {s.x1, s.y1}}, std::move(fill),
+  return segment_object(s, pdf::ObjectType::line, {{s.x0, s.y0}, {s.x1, s.y1}}, std::move(fill),
                         std::move(stroke));
 }
 
 // The same segment drawn as a three-vertex path, its middle vertex inside the box.
 inline pdf::Object curve(const Segment& s, pdf::Color fill = {}, pdf::Color stroke = 0.0) {
   const std::pair<double, double> mid{(s.x0 + s.x1) / 2, (s.y0 + s.y1) / 2};
-  return segment_object(s, "curve", {{s.x0, s.y0}, mid, {s.x1, s.y1}}, std::move(fill),
-                        std::move(stroke));
+  return segment_object(s, pdf::ObjectType::curve, {{s.x0, s.y0}, mid, {s.x1, s.y1}},
+                        std::move(fill), std::move(stroke));
 }
 
 inline pdf::Object annot(const Segment& s) {
-  pdf::Object o = segment_object(s, "annot", {});
+  pdf::Object o = segment_object(s, pdf::ObjectType::annot, {});
   o.subtype = "Link";
   return o;
 }

@@ -11,8 +11,9 @@ namespace {
 
 using testing::Segment;
 
-pdf::Object box(std::string type, double x0, double y0, double x1, double y1) {
-  return testing::segment_object({x0, y0, x1, y1}, std::move(type), {{x0, y0}, {x1, y1}});
+pdf::Object box(std::string_view type, double x0, double y0, double x1, double y1) {
+  return testing::segment_object({x0, y0, x1, y1}, *pdf::object_type_named(type),
+                                 {{x0, y0}, {x1, y1}});
 }
 
 TEST(GetPointFromObjTest, SizeAndPositionFilters) {
@@ -113,13 +114,15 @@ TEST(GetPointListFromPdfTest, StrategyOrder) {
   pdf::Page vertex_curves;
   for (const Segment& s : form_segments()) {
     vertex_curves.curves.push_back(testing::segment_object(
-        s, "curve", {{s.x0, s.y0}, {s.x1, s.y1}, {s.x0, s.y0}}, std::vector<double>{0, 0}));
+        s, pdf::ObjectType::curve, {{s.x0, s.y0}, {s.x1, s.y1}, {s.x0, s.y0}},
+        std::vector<double>{0, 0}));
   }
   // Only rects: no edges or curves for "1" to "4". (The PDF layer also
   // reports a rect's sides as edges; a hand-built page can leave them out.)
   pdf::Page rects;
   for (const Segment& s : form_segments()) {
-    rects.rects.push_back(testing::segment_object(s, "rect", {{s.x0, s.y0}, {s.x1, s.y1}}));
+    rects.rects.push_back(
+        testing::segment_object(s, pdf::ObjectType::rect, {{s.x0, s.y0}, {s.x1, s.y1}}));
   }
   // A curve with a vertex off its box is left out by "4"; losing the rule at
   // x 219 spoils rows 1 and 2 beyond repair.
