@@ -74,6 +74,15 @@ Page load_first_page(const std::string& path);
 // The same for a file held in memory; `name` is used in error messages.
 Page load_first_page_from_memory(std::string_view bytes, const std::string& name);
 
+// Pages 2, 3, ... of a file, at most `max` of them, as far as the file has
+// them and they can be loaded (a page that cannot be loaded ends the list).
+// The file is opened again: only a reader that needs more than the first page
+// (a goods list continued on list pages) asks for them. The limits of one page
+// hold for each.
+std::vector<Page> load_later_pages(const std::string& path, int max);
+std::vector<Page> load_later_pages_from_memory(std::string_view bytes, const std::string& name,
+                                               int max);
+
 // Text of a page with the given tolerances: characters grouped into lines by
 // the tops of their boxes (sorted top-down, a new line when a top lies more
 // than y_tolerance below the previous one), each line by x0, one space where

@@ -77,6 +77,7 @@ Source open_bytes(std::string bytes, const std::string& name) {
   switch (source.format) {
     case Format::pdf:
       source.page = pdf::load_first_page_from_memory(bytes, name);
+      source.bytes = std::move(bytes);  // for a reader that reads later pages
       break;
     case Format::ofd:
       source.archive = zip::Archive::open_memory(std::move(bytes));

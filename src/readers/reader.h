@@ -23,7 +23,7 @@ struct Source {
   Format format = Format::pdf;
   std::optional<pdf::Page> page;        // Format::pdf: the first page
   std::optional<zip::Archive> archive;  // Format::ofd: the zip container
-  std::string bytes;                    // Format::xml: the whole file
+  std::string bytes;                    // Format::xml: the whole file; a PDF from memory: its bytes
 };
 
 // One reader family. `accepts` looks at the opened file only; `read` gives

@@ -66,10 +66,10 @@ int count_pages(fz_context* ctx, pdf_document* doc) {
   return n;
 }
 
-pdf_page* load_page(fz_context* ctx, pdf_document* doc) {
+pdf_page* load_page(fz_context* ctx, pdf_document* doc, int index) {
   pdf_page* page = nullptr;
   fz_var(page);
-  fz_try(ctx) { page = pdf_load_page(ctx, doc, 0); }
+  fz_try(ctx) { page = pdf_load_page(ctx, doc, index); }
   fz_catch(ctx) { page = nullptr; }
   return page;
 }
@@ -201,7 +201,44 @@ StopError too_big(const std::string& name) {
   return StopError(kReadStep, "文件过大或过于复杂，超出了可用内存上限", name);
 }
 
-Page load(const Source& src, const std::string& name, const detail::Limits& limits) {
+// Interprets one loaded page into plain values.
+Page read_page(Engine& engine, pdf_document* doc, pdf_page* raw_page, const std::string& name,
+               const detail::Limits& limits) {
+  fz_context* ctx = engine.ctx();
+  PageHandle page{ctx, raw_page};
+
+  const Geometry geometry = page_geometry(ctx, page.page);
+  const fz_matrix ctm = page_transform(geometry);
+
+  Collector collector(ctx, limits);
+  Page& out = collector.page;
+  out.mediabox = {detail::to_double(geometry.mediabox.x0), detail::to_double(geometry.mediabox.y0),
+                  detail::to_double(geometry.mediabox.x1), detail::to_double(geometry.mediabox.y1)};
+  out.rotate = geometry.rotate;
+  const double w = out.mediabox[2] - out.mediabox[0];
+  const double h = out.mediabox[3] - out.mediabox[1];
+  out.width = geometry.rotate % 180 == 0 ? w : h;
+  out.height = geometry.rotate % 180 == 0 ? h : w;
+
+  bool ran = false;
+  {
+    detail::CurrentCollector guard(collector);
+    ran = run_contents(ctx, doc, page.page, ctm, &collector);
+  }
+  if (engine.memory_exhausted()) throw too_big(name);
+  if (!collector.failure().empty()) throw StopError(kReadStep, collector.failure(), name);
+  if (!ran) throw StopError(kReadStep, "第一页的内容已损坏，无法解析", name);
+
+  read_annots(ctx, page.page, ctm, out);
+  out.edges = detail::make_edges(out);
+  return std::move(out);
+}
+
+// Opens the file and reads its pages from `first` on, at most `max` of them;
+// `first == 0` insists on the first page (a file without it stops), later
+// pages end the list quietly where the file ends or a page cannot be loaded.
+std::vector<Page> load(const Source& src, const std::string& name, const detail::Limits& limits,
+                       int first, int max) {
   Engine* started = nullptr;
   try {
     started = &detail::shared_engine(limits.memory_cap);
@@ -232,9 +269,22 @@ Page load(const Source& src, const std::string& name, const detail::Limits& limi
     throw StopError(kOpenStep, "文件已损坏，无法读取页面目录", name);
   }
 
+  std::vector<Page> pages;
+  if (first > 0) {
+    for (int index = first; index < first + max; ++index) {
+      pdf_page* raw_page = load_page(ctx, doc.doc, index);
+      if (raw_page == nullptr) {
+        if (engine.memory_exhausted()) throw too_big(name);
+        break;
+      }
+      pages.push_back(read_page(engine, doc.doc, raw_page, name, limits));
+    }
+    return pages;
+  }
+
   // The pages are counted only to explain a first page that cannot be
   // loaded (counting walks the whole page tree).
-  pdf_page* raw_page = load_page(ctx, doc.doc);
+  pdf_page* raw_page = load_page(ctx, doc.doc, 0);
   if (raw_page == nullptr) {
     if (engine.memory_exhausted()) throw too_big(name);
     const int pages = count_pages(ctx, doc.doc);
@@ -243,33 +293,8 @@ Page load(const Source& src, const std::string& name, const detail::Limits& limi
     if (pages == 0) throw StopError(kOpenStep, "文件中没有任何页面，应至少有一页", name);
     throw StopError(kReadStep, "第一页已损坏，无法读取", name);
   }
-  PageHandle page{ctx, raw_page};
-
-  const Geometry geometry = page_geometry(ctx, page.page);
-  const fz_matrix ctm = page_transform(geometry);
-
-  Collector collector(ctx, limits);
-  Page& out = collector.page;
-  out.mediabox = {detail::to_double(geometry.mediabox.x0), detail::to_double(geometry.mediabox.y0),
-                  detail::to_double(geometry.mediabox.x1), detail::to_double(geometry.mediabox.y1)};
-  out.rotate = geometry.rotate;
-  const double w = out.mediabox[2] - out.mediabox[0];
-  const double h = out.mediabox[3] - out.mediabox[1];
-  out.width = geometry.rotate % 180 == 0 ? w : h;
-  out.height = geometry.rotate % 180 == 0 ? h : w;
-
-  bool ran = false;
-  {
-    detail::CurrentCollector guard(collector);
-    ran = run_contents(ctx, doc.doc, page.page, ctm, &collector);
-  }
-  if (engine.memory_exhausted()) throw too_big(name);
-  if (!collector.failure().empty()) throw StopError(kReadStep, collector.failure(), name);
-  if (!ran) throw StopError(kReadStep, "第一页的内容已损坏，无法解析", name);
-
-  read_annots(ctx, page.page, ctm, out);
-  out.edges = detail::make_edges(out);
-  return std::move(out);
+  pages.push_back(read_page(engine, doc.doc, raw_page, name, limits));
+  return pages;
 }
 
 }  // namespace
@@ -277,20 +302,33 @@ Page load(const Source& src, const std::string& name, const detail::Limits& limi
 Page load_first_page(const std::string& path) {
   Source src;
   src.path = &path;
-  return load(src, path, detail::Limits{});
+  return std::move(load(src, path, detail::Limits{}, 0, 1).front());
 }
 
 Page load_first_page_from_memory(std::string_view bytes, const std::string& name) {
   Source src;
   src.bytes = bytes;
-  return load(src, name, detail::Limits{});
+  return std::move(load(src, name, detail::Limits{}, 0, 1).front());
+}
+
+std::vector<Page> load_later_pages(const std::string& path, int max) {
+  Source src;
+  src.path = &path;
+  return load(src, path, detail::Limits{}, 1, max);
+}
+
+std::vector<Page> load_later_pages_from_memory(std::string_view bytes, const std::string& name,
+                                               int max) {
+  Source src;
+  src.bytes = bytes;
+  return load(src, name, detail::Limits{}, 1, max);
 }
 
 Page detail::load_first_page_from_memory(std::string_view bytes, const std::string& name,
                                          const Limits& limits) {
   Source src;
   src.bytes = bytes;
-  return load(src, name, limits);
+  return std::move(load(src, name, limits, 0, 1).front());
 }
 
 }  // namespace fapiao::pdf

@@ -10,7 +10,8 @@
 namespace fapiao {
 namespace {
 
-constexpr std::string_view kTitle = "增值税电子普通发票";
+// The two titles of the classic form, without their region.
+constexpr std::string_view kTitles[] = {"增值税电子普通发票", "增值税电子专用发票"};
 
 // Label, colon rule, every space removed.
 std::string labelled_without_spaces(const Regex& re, std::string_view txt_h,
@@ -36,8 +37,8 @@ std::string read_machine_no(std::string_view txt_h) {
 }
 
 std::string read_headline(std::string_view txt_h) {
-  static const Regex plain("(.*)电子普通发票");
-  static const Regex spaced("(.*)电(\\s*)子(\\s*)普(\\s*)通(\\s*)发(\\s*)票");
+  static const Regex plain("(.*)电子(普通|专用)发票");
+  static const Regex spaced("(.*)电(\\s*)子(\\s*)(普(\\s*)通|专(\\s*)用)(\\s*)发(\\s*)票");
   std::string h;
   if (auto match = plain.search(txt_h)) {
     h = std::move(*match);
@@ -49,7 +50,9 @@ std::string read_headline(std::string_view txt_h) {
   // a region before it is the title.
   if (char_count(h) > 11 && contains(h, " ")) {
     for (const auto& candidate : split_white_space(h))
-      if (count_occurrences(candidate, kTitle) == 1 && char_count(candidate) >= 11) h = candidate;
+      if (char_count(candidate) >= 11 &&
+          count_occurrences(candidate, kTitles[0]) + count_occurrences(candidate, kTitles[1]) == 1)
+        h = candidate;
   }
   return remove_spaces(h);
 }

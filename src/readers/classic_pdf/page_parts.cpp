@@ -5,7 +5,11 @@
 
 namespace fapiao {
 
-bool passes_gate(std::string_view txt) { return contains(remove_spaces(txt), "电子普通发票"); }
+bool passes_gate(std::string_view txt) {
+  // The ordinary and the special invoice share one form; only the title differs.
+  const std::string compact = remove_spaces(txt);
+  return contains(compact, "电子普通发票") || contains(compact, "电子专用发票");
+}
 
 CutText cut_at_total(std::string_view txt) {
   auto pieces = split(txt, "价税合计");

@@ -19,7 +19,8 @@ inline constexpr std::string_view kGateMessage =
 inline constexpr std::string_view kZoneFailureMessage =
     "密码区提取失败，这将导致购买方的信息提取也出现错误。";
 
-// Whether the text, with its spaces removed, holds "电子普通发票".
+// Whether the text, with its spaces removed, holds "电子普通发票" (an ordinary
+// invoice) or "电子专用发票" (a special invoice, printed on the same form).
 bool passes_gate(std::string_view txt);
 
 // Finds the security-code zone, removes what the winning strategy says from

@@ -1,6 +1,7 @@
 #include "readers/classic_pdf/reader.h"
 
 #include "readers/classic_pdf/field_rules.h"
+#include "readers/classic_pdf/list_pages.h"
 #include "readers/classic_pdf/page_parts.h"
 #include "readers/classic_pdf/table/grid_search.h"
 #include "readers/classic_pdf/table_fields.h"
@@ -11,7 +12,15 @@ namespace fapiao::classic_pdf {
 bool accepts(const readers::Source& source) { return source.page.has_value(); }
 
 RecordMap read(const readers::Source& source) {
-  return read_page(source.name, page_text(*source.page), *source.page);
+  RecordMap record = read_page(source.name, page_text(*source.page), *source.page);
+  const auto goods = record.find("GoodsInfos");
+  if (goods != record.end() && refers_to_list_pages(goods->second)) {
+    const auto pages = source.bytes.empty() ? pdf::load_later_pages(source.name, kMaxListPages)
+                                            : pdf::load_later_pages_from_memory(
+                                                  source.bytes, source.name, kMaxListPages);
+    if (auto listed = goods_from_list_pages(pages)) goods->second = std::move(*listed);
+  }
+  return record;
 }
 
 RecordMap read_page(const std::string& name, std::string txt, const pdf::Page& page) {

@@ -1,5 +1,6 @@
 // The classic PDF reader: the first page of an electronic ordinary invoice
-// (增值税电子普通发票) to a record map, from the page text and the table grid.
+// (增值税电子普通发票) or special invoice (增值税电子专用发票) to a record map, from the page text
+// and the table grid.
 #pragma once
 
 #include <string>

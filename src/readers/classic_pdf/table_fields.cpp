@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "readers/classic_pdf/table/goods_lines.h"
+#include "readers/classic_pdf/table_layout.h"
 
 namespace fapiao {
 
@@ -37,6 +38,17 @@ bool has_form_shape(const Grid& g) {
          g[3].size() >= 6 && g[4].size() >= 5;
 }
 
+// The grid's cells, or, without a grid, the cells the printed labels give.
+struct Cells {
+  std::vector<TableCell> cells;
+  bool from_labels = false;
+};
+Cells cells_of(const pdf::Page& page, const std::optional<Grid>& grid) {
+  auto cells = grid ? table_cells(*grid) : std::vector<TableCell>{};
+  if (!cells.empty()) return {std::move(cells), false};
+  return {layout_cells(page), true};
+}
+
 }  // namespace
 
 std::vector<TableCell> table_cells(const Grid& g) {
@@ -50,7 +62,7 @@ std::vector<TableCell> table_cells(const Grid& g) {
 }
 
 std::string note_from_table(const pdf::Page& page, const std::optional<Grid>& grid) {
-  const auto cells = grid ? table_cells(*grid) : std::vector<TableCell>{};
+  const auto cells = cells_of(page, grid).cells;
   if (cells.empty()) return std::string(kNoTableNote);
   std::string note;
   // Lines top first, joined with nothing between: a note wrapped by the
@@ -62,8 +74,10 @@ std::string note_from_table(const pdf::Page& page, const std::optional<Grid>& gr
 }
 
 Value goods_from_table(const pdf::Page& page, const std::optional<Grid>& grid) {
-  const auto cells = grid ? table_cells(*grid) : std::vector<TableCell>{};
+  const auto [cells, from_labels] = cells_of(page, grid);
   if (cells.empty()) return Value();
+  if (from_labels)
+    return assemble_goods_lines(columns_by_runs(page, {cells.begin() + 1, cells.end()}));
   ColumnMap columns;
   for (auto cell = cells.begin() + 1; cell != cells.end(); ++cell) {
     columns.set(cell->key, lines_of_chars(chars_in_range(page, cell->range)));

@@ -22,10 +22,12 @@ struct TableCell {
 // nothing for a grid without the form's point counts.
 std::vector<TableCell> table_cells(const Grid& grid);
 
-// The note cell's lines joined, or the no-table message without a grid.
+// The note cell's lines joined; without a grid, the note the printed labels
+// locate (see table_layout.h), or the no-table message when they do not.
 std::string note_from_table(const pdf::Page& page, const std::optional<Grid>& grid);
 
-// The goods lines (possibly an empty list), or no value without a grid.
+// The goods lines (possibly an empty list), from the grid or else from the
+// printed labels; no value when neither gives the columns.
 Value goods_from_table(const pdf::Page& page, const std::optional<Grid>& grid);
 
 }  // namespace fapiao

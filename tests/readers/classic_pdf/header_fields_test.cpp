@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FieldCase{"国 某省增值税电\n子普通发票", "国某省增值税电\n子普通发票"}));
 
 TEST(Headline, StopsWithoutTitle) {
-  expect_stop([] { read_headline("某省增值税电子专用发票"); }, "读取发票标题", "电子普通发票");
+  expect_stop([] { read_headline("电子发票（普通发票）"); }, "读取发票标题", "电子普通发票");
+  EXPECT_EQ(read_headline("某省增值税电子专用发票"), "某省增值税电子专用发票");
 }
 
 struct LabelCase {

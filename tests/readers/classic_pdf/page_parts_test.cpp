@@ -11,13 +11,21 @@
 namespace fapiao {
 namespace {
 
-TEST(Gate, LooksForTheTitleWithSpacesRemoved) {
-  EXPECT_TRUE(passes_gate("某省增值税电子普通发票"));
-  EXPECT_TRUE(passes_gate("x 电 子 普 通 发 票 y"));
-  EXPECT_FALSE(passes_gate("电子普通\n发票"));
-  EXPECT_FALSE(passes_gate("电子\u3000普通发票"));  // only U+0020 is removed
-  EXPECT_FALSE(passes_gate(kImagePageText));
-  EXPECT_FALSE(passes_gate("某省增值税电子专用发票"));
+TEST(Gate, AcceptsBothClassicTitlesWithSpacesRemoved) {
+  const std::pair<std::string, bool> cases[] = {
+      {"某省增值税电子普通发票", true},
+      {"x 电 子 普 通 发 票 y", true},
+      {"某省增值税电子专用发票", true},  // a special invoice: the same form
+      {"山东增值税电 子 专 用 发 票", true},
+      {"电子普通\n发票", false},
+      {"电子\u3000普通发票", false},  // only U+0020 is removed
+      {std::string(kImagePageText), false},
+      {"电子发票（普通发票）", false},  // fully digital invoices
+      {"电子发票（增值税专用发票）", false},
+      {"电子发票（铁路电子客票）", false},  // railway e-ticket
+      {"某省通用机打发票", false},          // machine-printed receipt
+  };
+  for (const auto& [txt, passes] : cases) EXPECT_EQ(passes_gate(txt), passes) << txt;
 }
 
 TEST(Gate, MessageNamesTheThreeCauses) {

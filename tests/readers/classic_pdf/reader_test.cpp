@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "expect_stop.h"
@@ -93,7 +95,7 @@ TEST(ReaderFrame, ReadsEveryFieldOfAWholeInvoiceText) {
 
 TEST(ReaderFrame, PageThatFailsTheGateGetsTheMessageOnly) {
   for (const std::string& txt :
-       {std::string(kImagePageText), std::string("增值税电子专用发票\n价税合计")}) {
+       {std::string(kImagePageText), std::string("电子发票（增值税专用发票）\n价税合计")}) {
     const RecordMap record = classic_pdf::read_page("x.pdf", txt, pdf::Page{});
     EXPECT_EQ(record.size(), 3u);
     EXPECT_EQ(text(record, "headline"), std::string(kGateMessage));
@@ -147,6 +149,48 @@ TEST(ReaderOnPdf, ReadsTheFieldsOfACompleteInvoice) {
   EXPECT_EQ(text(record, "Payee"), "王陆");
   EXPECT_EQ(text(record, "Checker"), "李思");
   EXPECT_EQ(text(record, "InvoiceClerk"), "王梅");
+}
+
+// A special invoice is the ordinary form under another title: it is read by
+// the same rules, its title kept as printed.
+TEST(ReaderOnPdf, SpecialInvoiceIsReadWithItsOwnTitle) {
+  const RecordMap record =
+      readers::read_file(std::string(FAPIAO_FIXTURES) + "/invoice/special_invoice.pdf");
+  EXPECT_EQ(text(record, "headline"), "北京增值税电子专用发票");
+  EXPECT_EQ(text(record, "InvoiceNo"), "51142414");
+  EXPECT_EQ(record.at("TaxInclusiveTotalAmount"), Value(53.4));
+  EXPECT_EQ(text(record, "Note"), "订单号:100068586537");
+}
+
+std::string goods_names(const RecordMap& record) {
+  std::string names;
+  for (const GoodsLine& line : std::get<GoodsList>(record.at("GoodsInfos"))) {
+    names += std::to_string(std::get<long long>(*line.find("orderNo"))) + ":";
+    names += std::get<std::string>(*line.find("Item")) + "|";
+  }
+  return names;
+}
+
+// Page 1 says "(详见销货清单)"; the goods lines are those of the list pages,
+// in order, numbered on, a wrapped name joined, the 小计 / 总计 rows left out.
+TEST(ReaderOnPdf, GoodsListPagesGiveTheGoodsLines) {
+  const std::string listed = "1:*日用品*纸巾|2:*日用品*洗手液（家庭装大瓶500ml）|3:*文具*签字笔|";
+  for (const char* name : {"list_one_page.pdf", "list_two_pages.pdf"}) {
+    SCOPED_TRACE(name);
+    const std::string path = std::string(FAPIAO_FIXTURES) + "/invoice/" + name;
+    const RecordMap record = readers::read_file(path);
+    EXPECT_EQ(goods_names(record), listed);
+    const GoodsLine& third = std::get<GoodsList>(record.at("GoodsInfos")).back();
+    EXPECT_EQ(*third.find("Specification"), GoodsValue(std::string("0.5mm")));
+    EXPECT_EQ(*third.find("Quantity"), GoodsValue(std::string("11")));
+    EXPECT_EQ(*third.find("Amount"), GoodsValue(std::string("55.00")));
+    EXPECT_EQ(*third.find("TaxAmount"), GoodsValue(std::string("7.15")));
+    EXPECT_EQ(record.at("TaxInclusiveTotalAmount"), Value(135.6));
+    // The same through memory.
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(goods_names(readers::read_bytes(bytes, name)), listed);
+  }
 }
 
 std::string pdf_fixture(const std::string& name) {

@@ -32,7 +32,7 @@ TEST(InvoiceFixturesTest, EachDrawingOfTheFormFindsItsStrategy) {
       {"grid_white_edges.pdf", "2", kOrderNote},  // white rules spoil "1"
       {"grid_curves.pdf", "3", kOrderNote},
       {"grid_annots.pdf", "6", kOrderNote},
-      {"no_table.pdf", "", "程序未能正确解析文件中的表格，提取备注失败。"},
+      {"no_table.pdf", "", kOrderNote},  // no rules: the printed labels locate the cells
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -42,10 +42,6 @@ TEST(InvoiceFixturesTest, EachDrawingOfTheFormFindsItsStrategy) {
     EXPECT_EQ(grid ? strategy_number(strategy) : "", c.strategy);
     EXPECT_EQ(note_from_table(page, grid), c.note);
     const Value goods = goods_from_table(page, grid);
-    if (!grid) {
-      EXPECT_TRUE(std::holds_alternative<std::monostate>(goods));
-      continue;
-    }
     ASSERT_TRUE(std::holds_alternative<GoodsList>(goods));
     const GoodsList& lines = std::get<GoodsList>(goods);
     ASSERT_EQ(lines.size(), 1u);
@@ -57,6 +53,23 @@ TEST(InvoiceFixturesTest, EachDrawingOfTheFormFindsItsStrategy) {
   }
 }
 
+const GoodsList kTwoLines = {
+    {{"orderNo", 1LL},
+     {"Item", "*其他食品*良品铺子臭豆腐休闲零食黑色油炸豆腐干香辣味"},
+     {"Specification", "20g"},
+     {"MeasurementDimension", "袋"},
+     {"Quantity", "3"},
+     {"Price", "16.7256637168"},
+     {"Amount", "50.18"},
+     {"TaxScheme", "13%"},
+     {"TaxAmount", "6.52"}},
+    {{"orderNo", 2LL},
+     {"Item", "*其他食品*折扣"},
+     {"Amount", "-2.92"},
+     {"TaxScheme", "13%"},
+     {"TaxAmount", "-0.38"}},
+};
+
 TEST(InvoiceFixturesTest, CompleteInvoiceWithWrappedNameAndTwoLineNote) {
   const pdf::Page page = pdf::load_first_page(fixture("invoice_complete.pdf"));
   GridStrategy strategy{};
@@ -66,23 +79,27 @@ TEST(InvoiceFixturesTest, CompleteInvoiceWithWrappedNameAndTwoLineNote) {
   EXPECT_EQ(note_from_table(page, grid), "订单号:100068586537配送地址:北京市朝阳区示例路6号");
   const Value goods = goods_from_table(page, grid);
   ASSERT_TRUE(std::holds_alternative<GoodsList>(goods));
-  const GoodsList expected = {
-      {{"orderNo", 1LL},
-       {"Item", "*其他食品*良品铺子臭豆腐休闲零食黑色油炸豆腐干香辣味"},
-       {"Specification", "20g"},
-       {"MeasurementDimension", "袋"},
-       {"Quantity", "3"},
-       {"Price", "16.7256637168"},
-       {"Amount", "50.18"},
-       {"TaxScheme", "13%"},
-       {"TaxAmount", "6.52"}},
-      {{"orderNo", 2LL},
-       {"Item", "*其他食品*折扣"},
-       {"Amount", "-2.92"},
-       {"TaxScheme", "13%"},
-       {"TaxAmount", "-0.38"}},
-  };
-  EXPECT_EQ(std::get<GoodsList>(goods), expected);
+  EXPECT_EQ(std::get<GoodsList>(goods), kTwoLines);
+}
+
+// A rule missing from the table: no strategy finds the grid, and the note and
+// the goods lines come from the printed labels instead.
+TEST(InvoiceFixturesTest, TableMissingARuleIsReadFromItsLabels) {
+  const pdf::Page page = pdf::load_first_page(fixture("missing_rule.pdf"));
+  const auto grid = find_grid(page);
+  ASSERT_FALSE(grid);
+  EXPECT_EQ(note_from_table(page, grid), "订单号:100068586537配送地址:北京市朝阳区示例路6号");
+  const Value goods = goods_from_table(page, grid);
+  ASSERT_TRUE(std::holds_alternative<GoodsList>(goods));
+  EXPECT_EQ(std::get<GoodsList>(goods), kTwoLines);
+}
+
+// Neither rules nor labels: the message stays.
+TEST(InvoiceFixturesTest, PageWithoutTableOrLabelsKeepsTheMessage) {
+  pdf::Page page = pdf::load_first_page(fixture("no_table.pdf"));
+  std::erase_if(page.chars, [](const pdf::Char& c) { return c.y0 > 230 && c.y0 < 250; });
+  EXPECT_EQ(note_from_table(page, std::nullopt), "程序未能正确解析文件中的表格，提取备注失败。");
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(goods_from_table(page, std::nullopt)));
 }
 
 // Standard output of fapiao-inspect on `file`.

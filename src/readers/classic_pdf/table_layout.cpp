@@ -1,0 +1,227 @@
+#include "readers/classic_pdf/table_layout.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "util/text.h"
+
+namespace fapiao {
+
+namespace {
+
+bool is_white_space_only(std::string_view text) {
+  for (char32_t cp : to_u32(text))
+    if (!is_white_space(cp)) return false;
+  return true;
+}
+
+// One text line of the page: its characters left to right (spaces dropped),
+// grouped by the tops of their boxes as the page text groups them.
+struct TextLine {
+  std::vector<const pdf::Char*> chars;
+  double top = 0;
+  double bottom = 0;
+};
+
+std::vector<TextLine> text_lines(const pdf::Page& page) {
+  std::vector<const pdf::Char*> order;
+  for (const pdf::Char& c : page.chars)
+    if (!is_white_space_only(c.text)) order.push_back(&c);
+  std::stable_sort(order.begin(), order.end(),
+                   [](const pdf::Char* a, const pdf::Char* b) { return a->y1 > b->y1; });
+  std::vector<TextLine> lines;
+  double last_top = 0;
+  for (const pdf::Char* c : order) {
+    if (lines.empty() || last_top - c->y1 > 3) lines.push_back({{}, c->y1, c->y0});
+    TextLine& line = lines.back();
+    line.chars.push_back(c);
+    line.bottom = std::min(line.bottom, c->y0);
+    last_top = c->y1;
+  }
+  for (TextLine& line : lines)
+    std::stable_sort(line.chars.begin(), line.chars.end(),
+                     [](const pdf::Char* a, const pdf::Char* b) { return a->x0 < b->x0; });
+  return lines;
+}
+
+std::string text_of(const TextLine& line) {
+  std::string text;
+  for (const pdf::Char* c : line.chars) text += c->text;
+  return text;
+}
+
+// Where `label` stands in the line (its characters in a row, spaces between
+// them ignored), searching from character `from`: the indexes of its first
+// and last character.
+struct Span {
+  std::size_t first = 0;
+  std::size_t last = 0;
+};
+std::optional<Span> find_label(const TextLine& line, std::string_view label, std::size_t from) {
+  const std::u32string want = to_u32(label);
+  for (std::size_t i = from; i + want.size() <= line.chars.size(); ++i) {
+    std::size_t k = 0;
+    while (k < want.size() && to_u32(line.chars[i + k]->text) == std::u32string(1, want[k])) ++k;
+    if (k == want.size()) return Span{i, i + k - 1};
+  }
+  return std::nullopt;
+}
+
+struct Column {
+  const char* key;
+  std::array<std::string_view, 2> labels;  // either spelling of the heading
+};
+constexpr std::array<Column, 8> kColumns = {{
+    {"Item", {"名称", "名称"}},
+    {"Specification", {"规格型号", "规格"}},
+    {"MeasurementDimension", {"单位", "单位"}},
+    {"Quantity", {"数量", "数量"}},
+    {"Price", {"单价", "单价"}},
+    {"Amount", {"金额", "金额"}},
+    {"TaxScheme", {"税率", "征收率"}},
+    {"TaxAmount", {"税额", "税额"}},
+}};
+
+// The label centres of the heading line, or nothing when a label is missing.
+std::optional<std::array<double, 8>> label_centres(const TextLine& line) {
+  std::array<double, 8> centres{};
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < kColumns.size(); ++i) {
+    std::optional<Span> span;
+    for (std::string_view label : kColumns[i].labels)
+      if ((span = find_label(line, label, from))) break;
+    if (!span) return std::nullopt;
+    centres[i] = (line.chars[span->first]->x0 + line.chars[span->last]->x1) / 2;
+    from = span->last + 1;
+  }
+  return centres;
+}
+
+bool starts_with_total(const TextLine& line) { return text_of(line).starts_with("合计"); }
+
+// A list page's rows end at its 小计 (page total), 总计 or 合计 line.
+bool ends_list_rows(const TextLine& line) {
+  const std::string text = text_of(line);
+  return text.starts_with("小计") || text.starts_with("总计") || text.starts_with("合计");
+}
+
+// The goods columns between line `heading` and line `end` (or the page's foot
+// when `end` is past the last line): halfway between
+// neighbouring label centres; the first from `left` (or the page's left edge),
+// the last to the page's right edge.
+std::vector<TableCell> goods_columns(const std::vector<TextLine>& lines, std::size_t heading,
+                                     std::size_t end, const std::array<double, 8>& centres,
+                                     double left_edge, double page_width) {
+  std::vector<TableCell> cells;
+  const double rows_top = lines[heading].bottom - 0.5;
+  const double rows_bottom = end < lines.size() ? lines[end].top + 0.5 : 0;
+  for (std::size_t i = 0; i < kColumns.size(); ++i) {
+    const double left = i == 0 ? left_edge : (centres[i - 1] + centres[i]) / 2;
+    const double right = i + 1 == kColumns.size() ? page_width : (centres[i] + centres[i + 1]) / 2;
+    cells.push_back({kColumns[i].key, Range{{left, rows_bottom}, {right, rows_top}}});
+  }
+  return cells;
+}
+
+}  // namespace
+
+std::vector<TableCell> layout_cells(const pdf::Page& page) {
+  const std::vector<TextLine> lines = text_lines(page);
+  std::size_t heading = lines.size();
+  std::optional<std::array<double, 8>> centres;
+  for (std::size_t i = 0; i < lines.size() && !centres; ++i) {
+    if (contains(text_of(lines[i]), "金额") && (centres = label_centres(lines[i]))) heading = i;
+  }
+  if (!centres) return {};
+  std::size_t total = heading + 1;
+  while (total < lines.size() && !starts_with_total(lines[total])) ++total;
+  if (total == lines.size()) return {};
+
+  std::vector<TableCell> cells;
+  // The note: right of the 备注 label, from the 价税合计 line down to the
+  // signatories (收款人 / 开票人) or the page's foot.
+  double note_top = lines[total].bottom;
+  double note_bottom = 0;
+  double note_left = page.width / 2;
+  for (std::size_t i = total; i < lines.size(); ++i) {
+    const std::string text = text_of(lines[i]);
+    if (contains(text, "价税合计")) note_top = lines[i].bottom;
+    if (contains(text, "收款人") || contains(text, "开票人")) {
+      note_bottom = lines[i].top;
+      break;
+    }
+    if (auto span = find_label(lines[i], "备", 0);
+        span && lines[i].chars[span->first]->x0 > page.width / 3)
+      note_left = lines[i].chars[span->first]->x1;
+  }
+  cells.push_back({"Note", Range{{note_left + 1, note_bottom}, {page.width, note_top - 0.5}}});
+
+  const auto columns = goods_columns(lines, heading, total, *centres, 0, page.width);
+  cells.insert(cells.end(), columns.begin(), columns.end());
+  return cells;
+}
+
+std::vector<TableCell> list_page_columns(const pdf::Page& page) {
+  const std::vector<TextLine> lines = text_lines(page);
+  for (std::size_t heading = 0; heading < lines.size(); ++heading) {
+    const auto number = find_label(lines[heading], "序号", 0);
+    if (!number) continue;
+    const auto centres = label_centres(lines[heading]);
+    if (!centres) continue;
+    std::size_t end = heading + 1;
+    while (end < lines.size() && !ends_list_rows(lines[end])) ++end;
+    // Item names start right of the 序号 column, whose numbers stand under
+    // its label.
+    return goods_columns(lines, heading, end, *centres, lines[heading].chars[number->last]->x1 + 1,
+                         page.width);
+  }
+  return {};
+}
+
+ColumnMap columns_by_runs(const pdf::Page& page, const std::vector<TableCell>& columns) {
+  ColumnMap result;
+  for (const TableCell& cell : columns) result.set(cell.key, LineTextMap{});
+  if (columns.empty()) return result;
+  // The rows band: every column shares its top and bottom.
+  const Range band{{columns.front().range.p1.x, columns.front().range.p1.y},
+                   {columns.back().range.p2.x, columns.front().range.p2.y}};
+  struct Line {
+    double key;
+    std::vector<const pdf::Char*> chars;
+  };
+  std::vector<Line> lines;
+  for (const pdf::Char& c : page.chars) {
+    if (!band.contains(Point{c.x0, c.y0}) || is_white_space_only(c.text)) continue;
+    auto line = std::find_if(lines.begin(), lines.end(),
+                             [&](const Line& l) { return std::fabs(c.y0 - l.key) < 3; });
+    if (line == lines.end()) {
+      lines.push_back({c.y0, {}});
+      line = lines.end() - 1;
+    }
+    line->chars.push_back(&c);
+  }
+  for (Line& line : lines) {
+    std::stable_sort(line.chars.begin(), line.chars.end(),
+                     [](const pdf::Char* a, const pdf::Char* b) { return a->x0 < b->x0; });
+    const TableCell* column = nullptr;
+    const pdf::Char* prev = nullptr;
+    for (const pdf::Char* c : line.chars) {
+      if (prev == nullptr || c->x0 > prev->x1 + 3) {
+        column = nullptr;
+        for (const TableCell& cell : columns)
+          if (cell.range.p1.x <= c->x0 && c->x0 < cell.range.p2.x) column = &cell;
+      }
+      prev = c;
+      if (column == nullptr) continue;
+      LineTextMap* texts = result.find(column->key);
+      (*texts)[line.key] += c->text;
+    }
+  }
+  return result;
+}
+
+}  // namespace fapiao
