@@ -1,7 +1,8 @@
 #include "inspect/digital_view.h"
 
+#include <cstdio>
+
 #include "readers/digital_pdf/reader.h"
-#include "util/numbers.h"
 
 namespace fapiao::inspect {
 
@@ -9,7 +10,14 @@ namespace {
 
 using digital_pdf::npos;
 
-std::string number(double v) { return v == digital_pdf::kNowhere ? "∞" : format_double(v); }
+// Two decimals are plenty to tell lines and regions apart.
+std::string number(double v) {
+  if (v == digital_pdf::kNowhere) return "∞";
+  if (v == -digital_pdf::kNowhere) return "-∞";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  return buf;
+}
 
 void print_lines(const std::vector<digital_pdf::TextLine>& lines, std::ostream& out,
                  const char* indent) {
