@@ -8,7 +8,9 @@
 #                                     of them with pdfminer)
 #
 # Prints per-file times, the ratios a/b and c/a, fapiao's peak RSS, and how
-# its time and memory grow from 500 to TARGET_FILES files.
+# its time and memory grow from 500 to TARGET_FILES files. The PDF folders hold
+# classic invoices (and other PDFs) only; fully digital PDFs and OFD files are
+# timed on their own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
@@ -18,7 +20,7 @@ out=$repo/build-release
 work=$out/bench-work
 
 cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release -DFAPIAO_TESTS=OFF >/dev/null
-cmake --build "$out" -j2 --target fapiao >/dev/null
+cmake --build "$out" -j2 --target fapiao fapiao-inspect >/dev/null
 cc -O2 -Wall -Wextra -Werror bench/floor.c $(pkg-config --cflags mupdf) \
   $(pkg-config --static --libs mupdf harfbuzz) -o "$out/bench-floor"
 
@@ -31,18 +33,27 @@ sources=(tests/fixtures)
 find "${sources[@]}" -type f \( -iname '*.pdf' -o -iname '*.ofd' \) | sort >"$work/candidates"
 : >"$work/good-pdf"
 : >"$work/good-ofd"
+: >"$work/good-digital"
 while IFS= read -r f; do
   rm -rf "$work/probe" && mkdir "$work/probe" && cp "$f" "$work/probe/"
   if "$out/fapiao" "$work/probe" </dev/null >/dev/null 2>&1; then
     case "${f,,}" in
-      *.pdf) echo "$f" >>"$work/good-pdf" ;;
+      *.pdf)
+        if "$out/fapiao-inspect" "$f" 2>/dev/null | grep -q '^读取器：digital_pdf'; then
+          echo "$f" >>"$work/good-digital"
+        else
+          echo "$f" >>"$work/good-pdf"
+        fi
+        ;;
       *) echo "$f" >>"$work/good-ofd" ;;
     esac
   fi
 done <"$work/candidates"
 npdf=$(wc -l <"$work/good-pdf")
 nofd=$(wc -l <"$work/good-ofd")
-echo "readable without a stop: $npdf PDF and $nofd OFD files of $(wc -l <"$work/candidates")"
+ndigital=$(wc -l <"$work/good-digital")
+echo "readable without a stop: $npdf PDF, $ndigital fully digital PDF and $nofd OFD files" \
+  "of $(wc -l <"$work/candidates")"
 ((npdf > 0)) || { echo "no PDF files to time"; exit 1; }
 
 # fill DIR LIST COUNT: COUNT files copied from LIST round-robin into
@@ -122,16 +133,23 @@ awk -v n="$target" -v a="$a" -v b="$floor" -v c="$miner" -v m="${rss[$target]}" 
   printf "  time per file at %d vs 500 files: %.2f x\n", n, (a/n)/(a5/500)
 }'
 
-if ((nofd > 0)); then
-  n_ofd=$((nofd * (target / (npdf + nofd) + 1)))
-  fill "$work/ofd" "$work/good-ofd" "$n_ofd"
-  osecs="" orss=""
+# on_its_own LABEL LIST: a folder filled from LIST in proportion, timed alone.
+on_its_own() {
+  local label=$1 list=$2 count dir
+  count=$(wc -l <"$list")
+  ((count > 0)) || return 0
+  local n=$((count * (target / (npdf + count) + 1)))
+  dir="$work/$(basename "$list")"
+  fill "$dir" "$list" "$n"
+  local osecs="" orss="" round s m
   for ((round = 0; round < repeat; round++)); do
-    read -r s m <<<"$(timed "$out/fapiao" "$work/ofd")"
+    read -r s m <<<"$(timed "$out/fapiao" "$dir")"
     [[ -n $s ]] || exit 1
-    find "$work/ofd" -maxdepth 1 -name 'PDF发票信息-*.xls' -delete
+    find "$dir" -maxdepth 1 -name 'PDF发票信息-*.xls' -delete
     if faster "$s" "$osecs"; then osecs=$s orss=$m; fi
   done
-  awk -v n="$n_ofd" -v s="$osecs" -v m="$orss" 'BEGIN{
-    printf "\nOFD on its own: %d files, %.2f s, %.2f ms/file, peak RSS %.1f MB\n", n, s, 1000*s/n, m/1024}'
-fi
+  awk -v l="$label" -v n="$n" -v s="$osecs" -v m="$orss" 'BEGIN{
+    printf "\n%s on its own: %d files, %.2f s, %.2f ms/file, peak RSS %.1f MB\n", l, n, s, 1000*s/n, m/1024}'
+}
+on_its_own "Fully digital PDF" "$work/good-digital"
+on_its_own "OFD" "$work/good-ofd"

@@ -1,5 +1,6 @@
 #include "page_codec.h"
 
+#include <array>
 #include <charconv>
 #include <optional>
 #include <vector>
@@ -76,10 +77,22 @@ void decode_line(std::string_view line, pdf::Page& page) {
     if (w && h) page.width = *w, page.height = *h;
     return;
   }
-  if (f[0] == "char") {
+  if (f[0] == "crop" && f.size() == 5) {
+    std::array<double, 4> box{};
+    for (int i = 0; i < 4; ++i) {
+      auto v = number(f[i + 1]);
+      if (!v) return;
+      box[static_cast<std::size_t>(i)] = *v;
+    }
+    page.cropbox = box;
+    return;
+  }
+  if (f[0] == "char" || f[0] == "tchar") {
+    const bool upright = f[0] == "char";
     f = fields(line, 8);
     if (f.size() != 8) return;
     pdf::Char c;
+    c.upright = upright;
     double* slots[] = {&c.x0, &c.y0, &c.x1, &c.y1, &c.size};
     for (int i = 0; i < 5; ++i) {
       auto v = number(f[i + 1]);
@@ -142,12 +155,19 @@ pdf::Page decode_page(std::string_view text) {
 
 std::string encode_page(const pdf::Page& page) {
   std::string out = "page " + format_double(page.width) + " " + format_double(page.height) + "\n";
+  const std::array<double, 4> whole{0, 0, page.width, page.height};
+  if (page.cropbox != whole && page.cropbox != std::array<double, 4>{}) {
+    out += "crop";
+    for (double v : page.cropbox) out += " " + format_double(v);
+    out += "\n";
+  }
   for (const auto& c : page.chars) {
     std::string text = c.text;
     for (char& ch : text)
       if (ch == '\n' || ch == '\r') ch = ' ';
-    out += "char " + format_double(c.x0) + " " + format_double(c.y0) + " " + format_double(c.x1) +
-           " " + format_double(c.y1) + " " + format_double(c.size) + " " +
+    out += (c.upright ? "char " : "tchar ") + format_double(c.x0) + " " + format_double(c.y0) +
+           " " + format_double(c.x1) + " " + format_double(c.y1) + " " + format_double(c.size) +
+           " " +
            no_spaces(c.font >= 0 ? page.char_fonts[static_cast<std::size_t>(c.font)] : "", "-") +
            " " + text + "\n";
   }

@@ -3,7 +3,9 @@
 //
 // One object per line, fields separated by single spaces:
 //   page W H
+//   crop X0 Y0 X1 Y1                          (the crop box, when not the page)
 //   char X0 Y0 X1 Y1 SIZE FONT TEXT...        (TEXT is the rest of the line)
+//   tchar ...                                 (the same for a glyph not upright)
 //   COLLECTION TYPE X0 Y0 X1 Y1 W H FILL STROKE PTS
 // COLLECTION is lines, rects, curves, edges or annots; a colour is "-"
 // (none), one number, or numbers joined by commas; PTS is "-" or x,y pairs

@@ -15,6 +15,8 @@ packages=(
   # independent readers and writers used by tests and fixture scripts
   python3 python3-xlrd python3-xlwt python3-olefile python3-reportlab python3-pdfminer
   fonts-wqy-zenhei poppler-data zip
+  # Unicode's character data: the radical folding table is checked against it
+  unicode-data
 )
 
 missing=()

@@ -3,11 +3,13 @@
 #include <exception>
 #include <optional>
 
+#include "inspect/digital_view.h"
 #include "inspect/grid_view.h"
 #include "inspect/page_json.h"
 #include "platform/pdf.h"
 #include "readers/choose.h"
 #include "readers/classic_pdf/table/grid_search.h"
+#include "readers/digital_pdf/reader.h"
 #include "readers/pdf_text/page_text.h"
 #include "record/record_json.h"
 #include "util/error.h"
@@ -70,6 +72,10 @@ void print_grid(const pdf::Page& page, std::ostream& out) {
 bool print_pdf_stages(const readers::Source& source, std::ostream& out) {
   const pdf::Page& page = *source.page;
   bool ok = true;
+  if (digital_pdf::has_digital_title(page)) {
+    ok &= stage(out, [&] { print_digital_steps(page, out); });
+    return ok;
+  }
   out << "== 第一页文本（提取所得，未规范化）==\n";
   ok &= stage(out, [&] {
     out << pdf::extract_text(page.chars).value_or("（第一页没有任何字符）") << "\n";

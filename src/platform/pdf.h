@@ -20,10 +20,15 @@ namespace fapiao::pdf {
 using Color = std::variant<std::monostate, double, std::vector<double>>;
 
 // One glyph, in content order. `text` holds every code point the glyph maps to.
+// The box runs from (x0, y0), its left and bottom edges, to (x1, y1), its right
+// and top edges.
 struct Char {
   std::string text;
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  double size = 0;  // height of the box
+  double size = 0;  // height of the box: the font size as drawn when upright
+  // Drawn without rotation or skew, the right way up (a watermark turned on
+  // its side or a seal's arc of glyphs is not).
+  bool upright = true;
   // The font's name and the fill colour the glyph was shown with, as indexes
   // into the page's char_fonts and char_fills (a page has few of each);
   // -1 when not known.
@@ -57,6 +62,9 @@ struct Page {
   double width = 0, height = 0;      // of the media box (as displayed)
   std::array<double, 4> mediabox{};  // as the file gives it
   int rotate = 0;                    // 0, 90, 180 or 270
+  // The visible part of the page (the crop box within the media box), in the
+  // coordinates of the page's objects: x0, y0, x1, y1. All zero when unknown.
+  std::array<double, 4> cropbox{};
   std::vector<Char> chars;
   std::vector<std::string> char_fonts;
   std::vector<Color> char_fills;

@@ -1,6 +1,7 @@
 #include "platform/pdf/collector.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "platform/pdf/float_text.h"
@@ -91,6 +92,14 @@ std::optional<double> file_width_of(const std::vector<WidthRange>& widths, int c
 Pt to_page(fz_point p, fz_matrix ctm, FloatToDouble& coord) {
   const fz_point q = fz_transform_point(p, ctm);
   return {coord(q.x), coord(q.y)};
+}
+
+// Drawn along the x axis, the right way up, without skew: the glyph matrix
+// is a positive scale. A tolerance absorbs rounding in computed matrices.
+bool is_upright(fz_matrix m) {
+  const float scale = std::max(std::fabs(m.a), std::fabs(m.d));
+  const float eps = scale * 1e-4f;
+  return m.a > 0 && m.d > 0 && std::fabs(m.b) <= eps && std::fabs(m.c) <= eps;
 }
 
 }  // namespace
@@ -414,6 +423,7 @@ void Collector::add_glyph(const fz_text_span& span, const fz_text_item& item, fz
   ch.y0 = coord_(std::min(ya, yb));
   ch.y1 = coord_(std::max(ya, yb));
   ch.size = ch.y1 - ch.y0;
+  ch.upright = is_upright(glyph);
   append_utf8(ch.text, cp);
   page.chars.push_back(std::move(ch));
 }

@@ -76,6 +76,7 @@ pdf_page* load_page(fz_context* ctx, pdf_document* doc, int index) {
 
 struct Geometry {
   fz_rect mediabox{0, 0, 612, 792};
+  fz_rect cropbox{0, 0, 0, 0};
   int rotate = 0;
 };
 
@@ -84,9 +85,14 @@ Geometry page_geometry(fz_context* ctx, pdf_page* page) {
   fz_try(ctx) {
     pdf_obj* box = pdf_dict_get_inheritable(ctx, page->obj, PDF_NAME(MediaBox));
     if (pdf_is_array(ctx, box)) g.mediabox = pdf_to_rect(ctx, box);
+    g.cropbox = g.mediabox;
+    pdf_obj* crop = pdf_dict_get_inheritable(ctx, page->obj, PDF_NAME(CropBox));
+    if (pdf_is_array(ctx, crop)) g.cropbox = fz_intersect_rect(pdf_to_rect(ctx, crop), g.mediabox);
     g.rotate = pdf_to_int(ctx, pdf_dict_get_inheritable(ctx, page->obj, PDF_NAME(Rotate)));
   }
   fz_catch(ctx) {}
+  // A crop box that misses the media box (or is damaged) shows the whole page.
+  if (fz_is_empty_rect(g.cropbox)) g.cropbox = g.mediabox;
   g.rotate = ((g.rotate % 360) + 360) % 360;
   if (g.rotate % 90 != 0) g.rotate = 0;
   return g;
@@ -215,6 +221,11 @@ Page read_page(Engine& engine, pdf_document* doc, pdf_page* raw_page, const std:
   out.mediabox = {detail::to_double(geometry.mediabox.x0), detail::to_double(geometry.mediabox.y0),
                   detail::to_double(geometry.mediabox.x1), detail::to_double(geometry.mediabox.y1)};
   out.rotate = geometry.rotate;
+  const fz_rect crop = fz_transform_rect(geometry.cropbox, ctm);
+  if (!fz_is_empty_rect(crop)) {
+    out.cropbox = {detail::to_double(crop.x0), detail::to_double(crop.y0),
+                   detail::to_double(crop.x1), detail::to_double(crop.y1)};
+  }
   const double w = out.mediabox[2] - out.mediabox[0];
   const double h = out.mediabox[3] - out.mediabox[1];
   out.width = geometry.rotate % 180 == 0 ? w : h;
