@@ -5,6 +5,8 @@
 
 #include "readers/classic_ofd/reader.h"
 #include "readers/classic_pdf/reader.h"
+#include "readers/digital_ofd/reader.h"
+#include "readers/digital_xml/reader.h"
 #include "util/error.h"
 
 namespace fapiao::readers {
@@ -16,7 +18,9 @@ constexpr const char* kStep = "识别文件格式";
 // The reader families, asked in this order. A new family is one line here.
 constexpr std::array kReaders = {
     Reader{"classic_pdf", classic_pdf::accepts, classic_pdf::read},
+    Reader{"digital_ofd", digital_ofd::accepts, digital_ofd::read},
     Reader{"classic_ofd", classic_ofd::accepts, classic_ofd::read},
+    Reader{"digital_xml", digital_xml::accepts, digital_xml::read},
 };
 
 bool starts_with(std::string_view text, std::string_view prefix) {
