@@ -1,5 +1,6 @@
 #include "readers/choose.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 
@@ -68,8 +69,14 @@ Source open_file(const std::string& path) {
       source.archive = zip::Archive::open_file(path);
       break;
     case Format::xml: {
-      std::ifstream in(path, std::ios::binary);
-      source.bytes.assign(std::istreambuf_iterator<char>(in), {});
+      // Read up to one byte past the cap of a container member: the reader
+      // tells a file that large from a real invoice without holding it all.
+      std::ifstream in(path, std::ios::binary | std::ios::ate);
+      const auto size = static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0));
+      in.seekg(0);
+      source.bytes.resize(std::min(size, zip::kMaxMemberSize + 1));
+      in.read(source.bytes.data(), static_cast<std::streamsize>(source.bytes.size()));
+      source.bytes.resize(static_cast<std::size_t>(in.gcount()));
       break;
     }
   }

@@ -1,6 +1,7 @@
 #include "readers/digital_xml/reader.h"
 
 #include "platform/xml.h"
+#include "platform/zip.h"
 #include "readers/digital_fields/fields.h"
 #include "readers/digital_xml/sniff.h"
 #include "util/error.h"
@@ -11,6 +12,7 @@ namespace fapiao::digital_xml {
 namespace {
 
 constexpr std::string_view kBroken = "数电票解析失败：XML文件不完整或格式错误";
+constexpr std::string_view kTooLarge = "数电票解析失败：XML文件超过64 MiB，不是发票数据文件";
 constexpr std::string_view kNotEInvoice = "数电票解析失败：XML文件的根元素不是EInvoice";
 
 bool all_digits(std::string_view s) {
@@ -138,6 +140,10 @@ RecordMap read_einvoice(std::string_view bytes, const std::string& file_name) {
   RecordMap map;
   map["fileName"] = file_name;
   map["fileType"] = std::string("XML");
+  if (bytes.size() > zip::kMaxMemberSize) {
+    map["headline"] = std::string(kTooLarge);
+    return map;
+  }
   std::optional<xml::Document> doc;
   try {
     doc = xml::Document::parse(bytes);

@@ -10,8 +10,9 @@ namespace fapiao::digital_xml {
 // An XML file whose start names EInvoice as its root element.
 bool accepts(const readers::Source& source);
 
-// Reads the file; a file that is cut or not well-formed gets a failure
-// message in `headline`. Never throws for the file's content.
+// Reads the file; a file that is cut, not well-formed or larger than a
+// container member may be (64 MiB) gets a failure message in `headline`.
+// Never throws for the file's content.
 RecordMap read(const readers::Source& source);
 
 // The record map of an EInvoice document held in `bytes`.

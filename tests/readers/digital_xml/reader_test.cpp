@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <random>
 
 #include "readers/choose.h"
 #include "readers/digital_fields/fields.h"
@@ -166,6 +169,23 @@ TEST(DigitalXml, MissingBlocksLeaveFieldsEmptyAndBrokenFilesGetAMessage) {
   // Should one reach the reader anyway, it says what it is.
   EXPECT_EQ(text(digital_xml::read_einvoice("<Invoice/>", "x.xml"), "headline"),
             "数电票解析失败：XML文件的根元素不是EInvoice");
+}
+
+TEST(DigitalXml, AFileLargerThanTheCapIsNotReadWhole) {
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("fapiao-big-" + std::to_string(std::random_device{}()) + ".xml");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "<EInvoice>";
+    const std::string block(1 << 20, ' ');
+    for (int i = 0; i < 65; ++i) out << block;
+    out << "</EInvoice>";
+  }
+  const auto source = readers::open_file(path.string());
+  EXPECT_EQ(source.bytes.size(), zip::kMaxMemberSize + 1);
+  EXPECT_EQ(text(readers::choose(source).read(source), "headline"),
+            "数电票解析失败：XML文件超过64 MiB，不是发票数据文件");
+  std::filesystem::remove(path);
 }
 
 }  // namespace
