@@ -1,5 +1,7 @@
 #include "readers/ofd_layout/page.h"
 
+#include <cmath>
+
 #include "platform/pdf/shapes.h"
 
 namespace fapiao::ofd_layout {
@@ -23,6 +25,10 @@ void add_chars(const Content& content, const ToPoints& to, pdf::Page& page) {
       c.y1 = to.y(glyph.baseline - 0.8 * object.size);
       c.y0 = to.y(glyph.baseline + 0.2 * object.size);
       c.size = c.y1 - c.y0;
+      // Hostile numbers may overflow; a glyph without a finite box is not drawn.
+      if (!std::isfinite(c.x0) || !std::isfinite(c.x1) || !std::isfinite(c.y0) ||
+          !std::isfinite(c.y1) || !std::isfinite(c.size))
+        continue;
       page.chars.push_back(std::move(c));
     }
   }
@@ -32,15 +38,18 @@ void add_paths(const Content& content, const ToPoints& to, pdf::Page& page) {
   using pdf::detail::PathOp;
   for (const PathObject& path : content.paths) {
     std::vector<PathOp> ops;
+    bool finite = true;
     for (const PathCommand& cmd : path.commands) {
       PathOp op;
       op.op = cmd.op;
       for (const auto& [x, y] : cmd.pts) {
         if (op.count == static_cast<int>(op.pt.size())) break;
         op.pt[static_cast<std::size_t>(op.count++)] = {to.x(x), to.y(y)};
+        finite = finite && std::isfinite(to.x(x)) && std::isfinite(to.y(y));
       }
       ops.push_back(op);
     }
+    if (!finite) continue;  // overflowing numbers: the path is not drawn
     pdf::detail::Paint paint;
     paint.stroke = path.stroke;
     paint.fill = path.fill;

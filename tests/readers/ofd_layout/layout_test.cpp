@@ -145,6 +145,25 @@ TEST(OfdLayout, APageWithItsTemplateBecomesAPdfPageInPoints) {
   EXPECT_EQ(page.edges.size(), 5u);  // four sides and the line
 }
 
+TEST(OfdLayout, NumbersThatOverflowDrawNothing) {
+  const auto page = content(
+      "<ofd:TextObject ID=\"1\" Boundary=\"0 0 1 1\" CTM=\"1e308 0 0 1e308 0 0\" Size=\"1e308\">"
+      "<ofd:TextCode X=\"1e308\" Y=\"1e308\">大</ofd:TextCode></ofd:TextObject>"
+      "<ofd:TextObject ID=\"2\" Boundary=\"0 0 1 1\" Size=\"3\">"
+      "<ofd:TextCode X=\"1\" Y=\"3\" DeltaX=\"1e300 1e308\">正常字</ofd:TextCode></ofd:TextObject>"
+      "<ofd:PathObject Boundary=\"0 0 1 1\" CTM=\"1e308 0 0 1e308 0 0\"><ofd:AbbreviatedData>"
+      "M 0 0 L 1e308 1e308</ofd:AbbreviatedData></ofd:PathObject>");
+  const pdf::Page pdf = to_pdf_page(page, {}, Box{0, 0, 210, 140});
+  for (const auto& c : pdf.chars) {
+    EXPECT_TRUE(std::isfinite(c.x0) && std::isfinite(c.x1) && std::isfinite(c.y0) &&
+                std::isfinite(c.y1) && std::isfinite(c.size))
+        << c.text;
+  }
+  EXPECT_EQ(pdf.chars.size(), 1u);  // only the first glyph of the second object
+  EXPECT_TRUE(pdf.lines.empty());
+  (void)pdf::extract_text(pdf.chars);
+}
+
 TEST(OfdLayout, PageAreaFallsBackThroughTheDocumentToTheForm) {
   const Content none;
   const Content small{Box{0, 0, 100, 50}, {}, {}, {}};
