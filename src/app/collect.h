@@ -19,6 +19,12 @@ struct InvoiceFile {
 // start of the name not counting) is ".pdf" or ".ofd" in any letter case.
 bool has_invoice_extension(std::string_view file_name);
 
+// The same for ".xml": such a file is collected only when its start names
+// EInvoice as the root element (a fully digital invoice's data file); other
+// XML files, and those that cannot be read, are not invoices to the tool.
+bool has_xml_extension(std::string_view file_name);
+bool is_einvoice_file(const std::filesystem::path& path);
+
 // The invoice files below `resolved` (the scanned folder `folder` resolved
 // against the starting directory), in walk order. Files are opened through
 // their full path; the working directory stays as it is.

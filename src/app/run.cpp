@@ -61,7 +61,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   const auto files = collect_files(folder, resolved);
   if (files.size() > kMaxReportRecords)
     throw StopError("收集发票文件", "找到 " + std::to_string(files.size()) +
-                                        " 个PDF/OFD文件，超过报表最多可容纳的 " +
+                                        " 个PDF/OFD/XML文件，超过报表最多可容纳的 " +
                                         std::to_string(kMaxReportRecords) +
                                         " 行；请把文件分到几个文件夹中分批处理");
   auto records = read_files(files, out);

@@ -5,6 +5,7 @@
 
 #include "inspect/digital_view.h"
 #include "inspect/grid_view.h"
+#include "inspect/ofd_view.h"
 #include "inspect/page_json.h"
 #include "platform/pdf.h"
 #include "readers/choose.h"
@@ -22,9 +23,10 @@ namespace fapiao::inspect {
 namespace {
 
 constexpr const char* kUsage =
-    "用法: fapiao-inspect 文件.pdf|文件.ofd [--json]\n"
+    "用法: fapiao-inspect 文件.pdf|文件.ofd|文件.xml [--json]\n"
     "  显示本工具从一个发票文件中读到的内容（页面文本、表格网格、字段记录）。\n"
-    "  --json  仅对PDF：以JSON列出第一页的全部字符、线条、矩形、曲线、边和注释。\n";
+    "  --json  对PDF：以JSON列出第一页的全部字符、线条、矩形、曲线、边和注释；\n"
+    "          对OFD：第一页连同模板换算成同样的形式（单位为点，y轴向上）。\n";
 
 void print_error(const std::exception& e, std::ostream& out) {
   if (const auto* stop = dynamic_cast<const StopError*>(&e)) {
@@ -99,8 +101,10 @@ int inspect_file(const std::string& path, bool json, std::ostream& out, std::ost
     return 1;
   }
   if (json) {
+    if (source->archive)
+      return stage(err, [&] { out << page_to_json(ofd_layout(*source->archive)); }) ? 0 : 1;
     if (!source->page) {
-      err << "--json 只适用于PDF文件\n";
+      err << "--json 只适用于PDF和OFD文件\n";
       return 2;
     }
     out << page_to_json(*source->page);
@@ -108,6 +112,8 @@ int inspect_file(const std::string& path, bool json, std::ostream& out, std::ost
   }
   bool ok = true;
   if (source->page) ok &= print_pdf_stages(*source, out);
+  if (source->archive && readers::choose(*source).name == "digital_ofd")
+    ok &= stage(out, [&] { print_digital_ofd(*source->archive, out); });
   out << "== 字段记录 ==\n";
   ok &= stage(out, [&] {
     const readers::Reader& reader = readers::choose(*source);

@@ -132,7 +132,8 @@ Node make_node(const pugi::xml_node& src) {
   if (src.type() == pugi::node_element) {
     n.kind = NodeKind::Element;
     n.name = src.name();
-    for (pugi::xml_attribute a : src.attributes()) decode_references(a.value());
+    for (pugi::xml_attribute a : src.attributes())
+      n.attributes.emplace_back(a.name(), decode_references(a.value()));
   } else if (src.type() == pugi::node_cdata) {
     n.kind = NodeKind::CData;
     n.text = src.value();
@@ -214,6 +215,45 @@ std::vector<NodeId> Document::find_descendants(NodeId id, std::string_view name)
   for (NodeId d = id + 1; d < nodes_[id].end; ++d)
     if (nodes_[d].kind == NodeKind::Element && nodes_[d].name == name) out.push_back(d);
   return out;
+}
+
+std::string_view local_name(std::string_view qualified) {
+  const auto colon = qualified.find(':');
+  return colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
+}
+
+std::optional<NodeId> Document::find_local(NodeId id, std::string_view local) const {
+  for (NodeId d = id + 1; d < nodes_[id].end; ++d)
+    if (nodes_[d].kind == NodeKind::Element && local_name(nodes_[d].name) == local) return d;
+  return std::nullopt;
+}
+
+std::vector<NodeId> Document::find_all_local(NodeId id, std::string_view local) const {
+  std::vector<NodeId> out;
+  for (NodeId d = id + 1; d < nodes_[id].end; ++d)
+    if (nodes_[d].kind == NodeKind::Element && local_name(nodes_[d].name) == local)
+      out.push_back(d);
+  return out;
+}
+
+std::vector<NodeId> Document::child_elements(NodeId id) const {
+  std::vector<NodeId> out;
+  for (NodeId c = id + 1; c < nodes_[id].end; c = nodes_[c].end)
+    if (nodes_[c].kind == NodeKind::Element) out.push_back(c);
+  return out;
+}
+
+std::string Document::text_below(NodeId id) const {
+  std::string out;
+  for (NodeId d = id + 1; d < nodes_[id].end; ++d)
+    if (nodes_[d].kind != NodeKind::Element) out += nodes_[d].text;
+  return out;
+}
+
+std::optional<std::string_view> Document::attribute(NodeId id, std::string_view name) const {
+  for (const auto& [key, value] : nodes_[id].attributes)
+    if (key == name) return std::string_view(value);
+  return std::nullopt;
 }
 
 }  // namespace fapiao::xml

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace fapiao::xml {
@@ -19,10 +20,16 @@ struct Node {
   NodeKind kind = NodeKind::Element;
   std::string name;  // qualified name as written (elements only)
   std::string text;  // character data with references resolved (text and CDATA)
+  // Attributes of an element as (qualified name, value with references
+  // resolved), in document order.
+  std::vector<std::pair<std::string, std::string>> attributes;
   // Nodes are stored in document order, so the descendants of node i are
   // exactly the nodes i+1 .. end-1.
   NodeId end = 0;
 };
+
+// The name after an optional namespace prefix ("ofd:Page" -> "Page").
+std::string_view local_name(std::string_view qualified);
 
 class Document {
  public:
@@ -43,6 +50,16 @@ class Document {
   std::optional<NodeId> find_descendant(NodeId id, std::string_view name) const;
   // Every such descendant, in document order.
   std::vector<NodeId> find_descendants(NodeId id, std::string_view name) const;
+  // The same by local name: the name after an optional namespace prefix.
+  std::optional<NodeId> find_local(NodeId id, std::string_view local) const;
+  std::vector<NodeId> find_all_local(NodeId id, std::string_view local) const;
+  // Child elements of `id`, in document order.
+  std::vector<NodeId> child_elements(NodeId id) const;
+  // All character data below `id` (text and CDATA, nested elements
+  // included), in document order.
+  std::string text_below(NodeId id) const;
+  // The value of the attribute of `id` named `name` exactly, if present.
+  std::optional<std::string_view> attribute(NodeId id, std::string_view name) const;
 
  private:
   std::vector<Node> nodes_;

@@ -102,6 +102,10 @@ Archive Archive::open_memory(std::string bytes) {
   return Archive(std::move(impl));
 }
 
+bool Archive::has_member(const std::string& name) const {
+  return zip_name_locate(impl_->archive.get(), name.c_str(), ZIP_FL_ENC_RAW) >= 0;
+}
+
 std::optional<std::string> Archive::read_member(const std::string& name, std::size_t cap) const {
   zip_t* z = impl_->archive.get();
   zip_int64_t index = zip_name_locate(z, name.c_str(), ZIP_FL_ENC_RAW);

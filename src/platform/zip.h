@@ -29,6 +29,9 @@ class Archive {
   // case included) or the member cannot be opened (encrypted, unsupported
   // compression). Damaged data (checksum, inflate error) or a member larger
   // than `cap` once uncompressed throws StopError.
+  // Whether a member has exactly this name; nothing is inflated.
+  bool has_member(const std::string& name) const;
+
   std::optional<std::string> read_member(const std::string& name,
                                          std::size_t cap = kMaxMemberSize) const;
 

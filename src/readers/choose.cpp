@@ -1,11 +1,14 @@
 #include "readers/choose.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 
 #include "readers/classic_ofd/reader.h"
 #include "readers/classic_pdf/reader.h"
 #include "readers/digital_pdf/reader.h"
+#include "readers/digital_ofd/reader.h"
+#include "readers/digital_xml/reader.h"
 #include "util/error.h"
 
 namespace fapiao::readers {
@@ -18,7 +21,9 @@ constexpr const char* kStep = "识别文件格式";
 constexpr std::array kReaders = {
     Reader{"digital_pdf", digital_pdf::accepts, digital_pdf::read},
     Reader{"classic_pdf", classic_pdf::accepts, classic_pdf::read},
+    Reader{"digital_ofd", digital_ofd::accepts, digital_ofd::read},
     Reader{"classic_ofd", classic_ofd::accepts, classic_ofd::read},
+    Reader{"digital_xml", digital_xml::accepts, digital_xml::read},
 };
 
 bool starts_with(std::string_view text, std::string_view prefix) {
@@ -66,8 +71,14 @@ Source open_file(const std::string& path) {
       source.archive = zip::Archive::open_file(path);
       break;
     case Format::xml: {
-      std::ifstream in(path, std::ios::binary);
-      source.bytes.assign(std::istreambuf_iterator<char>(in), {});
+      // Read up to one byte past the cap of a container member: the reader
+      // tells a file that large from a real invoice without holding it all.
+      std::ifstream in(path, std::ios::binary | std::ios::ate);
+      const auto size = static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0));
+      in.seekg(0);
+      source.bytes.resize(std::min(size, zip::kMaxMemberSize + 1));
+      in.read(source.bytes.data(), static_cast<std::streamsize>(source.bytes.size()));
+      source.bytes.resize(static_cast<std::size_t>(in.gcount()));
       break;
     }
   }

@@ -54,5 +54,29 @@ TEST(Collect, CollectsInWalkOrderWithShownRelativeAndOpenPaths) {
   stdfs::remove_all(root);
 }
 
+TEST(Collect, XmlFilesOnlyWhenTheirRootIsEInvoice) {
+  const stdfs::path root =
+      stdfs::temp_directory_path() / ("fapiao-xml-" + std::to_string(std::random_device{}()));
+  stdfs::remove_all(root);
+  const std::pair<const char*, std::string> files[] = {
+      {"a.xml", "<?xml version=\"1.0\"?>\n<EInvoice><Header/></EInvoice>"},
+      {"B.XML", "\xEF\xBB\xBF<EInvoice>"},  // cut, but its start names EInvoice
+      {"c.Xml", "<Invoice><Kind>收据</Kind></Invoice>"},
+      {"d.xml", ""},
+      {"e.xml.bak", "<EInvoice/>"},
+      {"f.pdf", "x"},
+      {"sub/g.xml", "<EInvoice/>"},
+  };
+  for (const auto& [name, bytes] : files) {
+    stdfs::create_directories((root / name).parent_path());
+    std::ofstream(root / name, std::ios::binary) << bytes;
+  }
+  std::vector<std::string> got;
+  for (const auto& f : collect_files("inv", root)) got.push_back(f.relative);
+  EXPECT_EQ(got, (std::vector<std::string>{"B.XML", "a.xml", "f.pdf", "sub/g.xml"}));
+  EXPECT_FALSE(is_einvoice_file(root / "missing.xml"));
+  stdfs::remove_all(root);
+}
+
 }  // namespace
 }  // namespace fapiao

@@ -2,3 +2,8 @@
 add_test(NAME report_workbook_e2e
   COMMAND ${FAPIAO_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/check_e2e_workbook.py
           $<TARGET_FILE:fapiao> ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/report_e2e)
+
+# Fully digital invoices as XML and OFD in one run: rows, titles, amounts, totals.
+add_test(NAME report_digital_e2e
+  COMMAND ${FAPIAO_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/check_digital_workbook.py
+          $<TARGET_FILE:fapiao> ${PROJECT_SOURCE_DIR}/tests/fixtures ${CMAKE_CURRENT_BINARY_DIR}/digital_e2e)

@@ -121,5 +121,23 @@ TEST(XmlParse, DeepNestingNeitherCrashesNorRecursesPerLevel) {
   EXPECT_EQ(first_text(doc, "fp:x"), "deep");
 }
 
+TEST(XmlParse, AttributesAndLocalNames) {
+  const auto doc = Document::parse(
+      "<ofd:Page xmlns:ofd=\"u\"><ofd:TextObject ID=\"7\" Boundary=\"1 &amp; 2\">"
+      "<ofd:TextCode>A<b>B</b><![CDATA[C]]></ofd:TextCode></ofd:TextObject><Text ID='x'/>"
+      "</ofd:Page>");
+  auto object = doc.find_local(doc.root(), "TextObject");
+  ASSERT_TRUE(object);
+  EXPECT_EQ(doc.attribute(*object, "ID").value_or("?"), "7");
+  EXPECT_EQ(doc.attribute(*object, "Boundary").value_or("?"), "1 & 2");
+  EXPECT_FALSE(doc.attribute(*object, "CTM"));
+  EXPECT_EQ(doc.find_all_local(doc.root(), "TextCode").size(), 1u);
+  EXPECT_EQ(doc.text_below(*object), "ABC");
+  EXPECT_EQ(doc.child_elements(doc.root()).size(), 2u);
+  EXPECT_EQ(local_name("ofd:Page"), "Page");
+  EXPECT_EQ(local_name("Page"), "Page");
+  EXPECT_FALSE(doc.find_local(doc.root(), "Layer"));
+}
+
 }  // namespace
 }  // namespace fapiao::xml

@@ -29,6 +29,9 @@ TEST(ZipArchive, ReadsMembersByExactName) {
     EXPECT_FALSE(archive.read_member("doc_0/attachs/original_invoice.xml"));  // letter case counts
     EXPECT_FALSE(archive.read_member("Doc_0/Attachs/"));
     EXPECT_FALSE(archive.read_member("original_invoice.xml"));
+    EXPECT_TRUE(archive.has_member("Doc_0/Attachs/original_invoice.xml"));
+    EXPECT_FALSE(archive.has_member("doc_0/attachs/original_invoice.xml"));
+    EXPECT_FALSE(archive.has_member("original_invoice.xml"));
   }
 }
 

@@ -61,6 +61,8 @@ class ChooseFiles : public ::testing::Test {
 TEST_F(ChooseFiles, ContentNotNameChoosesTheReader) {
   const std::string ofd = slurp(FAPIAO_FIXTURES "/ofd/basic.ofd");
   const std::string pdf = slurp(FAPIAO_FIXTURES "/invoice/invoice_complete.pdf");
+  const std::string xml = slurp(FAPIAO_FIXTURES "/digital_xml/full.xml");
+  const std::string digital_ofd = slurp(FAPIAO_FIXTURES "/digital_ofd/tags_template.ofd");
   struct Case {
     std::string name;
     const std::string* bytes;
@@ -72,6 +74,9 @@ TEST_F(ChooseFiles, ContentNotNameChoosesTheReader) {
       {"zip.pdf", &ofd, "classic_ofd", "OFD"},
       {"pdf.ofd", &pdf, "classic_pdf", "PDF"},
       {"b.OFD", &ofd, "classic_ofd", "OFD"},
+      {"c.xml", &xml, "digital_xml", "XML"},
+      {"xml.pdf", &xml, "digital_xml", "XML"},
+      {"d.ofd", &digital_ofd, "digital_ofd", "OFD"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -94,7 +99,8 @@ TEST_F(ChooseFiles, EmptyUnknownAndMissingFilesStop) {
   const Case cases[] = {
       {"empty.pdf", "", "空的"},
       {"text.ofd", "just some text", "无法识别"},
-      {"data.xml.pdf", "<EInvoice/>", "XML"},
+      // XML whose root is no EInvoice is no invoice, whatever its name.
+      {"data.xml.pdf", "<Invoice/>", "XML"},
       {"missing.pdf", std::nullopt, "无法打开"},
   };
   for (const auto& c : cases) {

@@ -29,6 +29,10 @@ TEST(Totals, PrintedFormOfTypicalRuns) {
   const Case cases[] = {
       {{}, "{'----汇总': 0.0, '----根目录': 0.0}"},
       {{record("a.ofd", std::string("100"))}, "{'----汇总': 100.0, '----根目录': 100.0}"},
+      // A fully digital invoice's XML file in the scanned folder counts like its PDF and OFD.
+      {{record("a.xml", std::string("264.00")), record("a.pdf", std::string("264.00")),
+        record("2025/b.XML", std::string("1.5"))},
+       "{'----汇总': 529.5, '----根目录': 528.0, '2025': 1.5}"},
       // Folders in the order of their first record; deeper files count under the first level.
       {{record("2020/01/a.ofd", std::string("0.1")), record("A.PDF", std::string("350.5")),
         record("差旅/b.ofd", std::string("-100.00")), record("2020/c.ofd", std::string("0.2"))},

@@ -1,0 +1,23 @@
+#include "inspect/ofd_view.h"
+
+#include "readers/digital_ofd/document.h"
+#include "readers/digital_ofd/tags.h"
+#include "util/text.h"
+
+namespace fapiao::inspect {
+
+void print_digital_ofd(const zip::Archive& archive, std::ostream& out) {
+  const auto doc = digital_ofd::load(archive);
+  out << "== 数电票标题 ==\n" << doc.title.value_or("（未找到）") << "\n";
+  out << "== 自定义标签（Tags）==\n";
+  const auto tags = digital_ofd::read_tags(archive, doc);
+  if (tags.found.empty()) out << "（没有标签）\n";
+  for (const auto& [key, value] : tags.found) out << key << "：" << printable(value) << "\n";
+  out << "== 版面文本行（页面与模板）==\n";
+  const pdf::Page page = doc.layout();
+  out << printable(pdf::extract_text(page.chars).value_or("（没有任何字符）")) << "\n";
+}
+
+pdf::Page ofd_layout(const zip::Archive& archive) { return digital_ofd::load(archive).layout(); }
+
+}  // namespace fapiao::inspect

@@ -1,0 +1,91 @@
+#include "readers/digital_ofd/reader.h"
+
+#include "readers/digital_fields/fields.h"
+#include "readers/digital_ofd/document.h"
+#include "readers/digital_ofd/layout_rules.h"
+#include "readers/digital_ofd/tags.h"
+#include "util/error.h"
+
+namespace fapiao::digital_ofd {
+
+namespace {
+
+constexpr const char* kAttachment = "Doc_0/Attachs/original_invoice.xml";
+
+// The fields a fully digital invoice prints, which the layout may give when
+// the tags do not.
+constexpr std::string_view kPrintedKeys[] = {"InvoiceNo",
+                                             "IssueDate",
+                                             "BuyerName",
+                                             "BuyerTaxID",
+                                             "SellerName",
+                                             "SellerTaxID",
+                                             "TaxExclusiveTotalAmount",
+                                             "TaxTotalAmount",
+                                             "TaxInclusiveTotalAmount",
+                                             "Note",
+                                             "InvoiceClerk"};
+
+bool lacks(const RecordMap& map, std::string_view key) {
+  return digital_fields::text_of(map, std::string(key)).empty();
+}
+
+bool lacks_goods(const RecordMap& map) {
+  auto it = map.find("GoodsInfos");
+  if (it == map.end()) return true;
+  const auto* goods = std::get_if<GoodsList>(&it->second);
+  return goods == nullptr || goods->empty();
+}
+
+// Fills what the tags left empty from the layout.
+void fill_from_layout(RecordMap& map, const OfdDocument& doc) {
+  bool needed = lacks_goods(map);
+  for (auto key : kPrintedKeys) needed = needed || lacks(map, key);
+  if (!needed) return;
+  const RecordMap layout = read_layout(doc.layout());
+  for (auto key : kPrintedKeys) {
+    const std::string k(key);
+    if (lacks(map, key) && !digital_fields::text_of(layout, k).empty()) map[k] = layout.at(k);
+  }
+  if (lacks_goods(map) && !lacks_goods(layout)) map["GoodsInfos"] = layout.at("GoodsInfos");
+}
+
+RecordMap read_invoice(const zip::Archive& archive, const std::string& name) {
+  RecordMap map;
+  const OfdDocument doc = load(archive);
+  const Tags tags = read_tags(archive, doc);
+  map = tags.fields;
+  map["GoodsInfos"] = tags.goods;
+  fill_from_layout(map, doc);
+  map["headline"] = doc.title.value_or("");
+  map["fileName"] = name;
+  map["fileType"] = std::string("OFD");
+  digital_fields::fill_from_note(map, /*party_lines=*/true);
+  digital_fields::finish(map);
+  return map;
+}
+
+}  // namespace
+
+bool accepts(const readers::Source& source) {
+  if (!source.archive || source.archive->has_member(kAttachment)) return false;
+  try {
+    return load(*source.archive).title.has_value();
+  } catch (const StopError&) {
+    return false;
+  }
+}
+
+RecordMap read(const readers::Source& source) {
+  try {
+    return read_invoice(*source.archive, source.name);
+  } catch (const StopError& e) {
+    RecordMap map;
+    map["fileName"] = source.name;
+    map["fileType"] = std::string("OFD");
+    map["headline"] = "数电票解析失败：" + e.detail();
+    return map;
+  }
+}
+
+}  // namespace fapiao::digital_ofd

@@ -1,0 +1,148 @@
+#include "readers/digital_ofd/tags.h"
+
+#include <map>
+
+#include "platform/xml.h"
+#include "readers/digital_fields/fields.h"
+#include "readers/ofd_layout/package.h"
+#include "util/error.h"
+#include "util/text.h"
+
+namespace fapiao::digital_ofd {
+
+namespace {
+
+std::optional<xml::Document> parse(const std::optional<std::string>& bytes) {
+  if (!bytes) return std::nullopt;
+  try {
+    return xml::Document::parse(*bytes);
+  } catch (const StopError&) {
+    return std::nullopt;
+  }
+}
+
+bool is_goods_key(std::string_view key) {
+  for (auto k : kGoodsKeys)
+    if (k == key && k != "orderNo") return true;
+  return false;
+}
+
+bool is_header_key(std::string_view key) {
+  if (key == "fileName" || key == "fileType" || key == "headline" || key == "GoodsInfos")
+    return false;
+  for (auto k : kInvoiceKeys)
+    if (k == key) return true;
+  return false;
+}
+
+// Goods amounts may be printed with a currency sign of their own.
+std::string goods_value(std::string_view key, const std::string& value) {
+  std::string text = strip_ws(value);
+  if (key == "Amount" || key == "TaxAmount" || key == "Price")
+    text = strip_ws(replace_all(replace_all(text, "¥", ""), "￥", ""));
+  return text;
+}
+
+std::string header_value(std::string_view key, const std::string& value) {
+  return key == "Note" ? digital_fields::collapse_spaces(value) : strip_ws(value);
+}
+
+class GoodsRun {
+ public:
+  void add(const std::string& key, std::string value) {
+    if (current_.empty() || key == "Item" || current_.count(key) != 0) flush();
+    current_[key] = std::move(value);
+  }
+  GoodsList finish() {
+    flush();
+    return std::move(goods_);
+  }
+
+ private:
+  void flush() {
+    if (current_.empty()) return;
+    GoodsLine line;
+    line.set("orderNo", static_cast<long long>(goods_.size() + 1));
+    for (auto key : kGoodsKeys) {
+      if (key == "orderNo") continue;
+      auto it = current_.find(std::string(key));
+      line.set(std::string(key), it == current_.end() ? std::string() : it->second);
+    }
+    goods_.push_back(std::move(line));
+    current_.clear();
+  }
+  std::map<std::string, std::string> current_;
+  GoodsList goods_;
+};
+
+// The member holding the tag file: the CustomTag named in CustomTags.xml
+// (the root one first), else CustomTag.xml beside it.
+std::string tag_member(const zip::Archive& archive, const std::string& index_member) {
+  std::string fallback = ofd_layout::resolve(index_member, "CustomTag.xml");
+  auto index = parse(archive.read_member(index_member));
+  if (!index) return fallback;
+  std::string chosen;
+  for (xml::NodeId tag : index->find_all_local(index->root(), "CustomTag")) {
+    auto loc = index->find_local(tag, "FileLoc");
+    if (!loc) continue;
+    const std::string where = strip_ws(index->text_below(*loc));
+    if (where.empty()) continue;
+    const bool root = index->attribute(tag, "TypeID").value_or("") == "root";
+    if (chosen.empty() || root) chosen = ofd_layout::resolve(index_member, where);
+    if (root) break;
+  }
+  return chosen.empty() ? fallback : chosen;
+}
+
+}  // namespace
+
+Tags tags_from_xml(std::string_view tag_xml, const ofd_layout::Content& page,
+                   const std::string& page_id) {
+  Tags out;
+  std::optional<xml::Document> doc;
+  try {
+    doc = xml::Document::parse(tag_xml);
+  } catch (const StopError&) {
+    return out;
+  }
+  std::map<std::string, const ofd_layout::TextObject*> objects;
+  for (const auto& object : page.texts)
+    if (!object.id.empty()) objects.emplace(object.id, &object);
+
+  GoodsRun goods;
+  const auto& root = doc->node(doc->root());
+  for (xml::NodeId d = doc->root() + 1; d < root.end; ++d) {
+    if (doc->node(d).kind != xml::NodeKind::Element) continue;
+    const std::string key(xml::local_name(doc->node(d).name));
+    if (key == "ObjectRef") continue;
+    bool has_refs = false;
+    std::string value;
+    for (xml::NodeId ref : doc->child_elements(d)) {
+      if (xml::local_name(doc->node(ref).name) != "ObjectRef") continue;
+      has_refs = true;
+      const auto on_page = doc->attribute(ref, "PageRef");
+      if (on_page && !page_id.empty() && strip_ws(*on_page) != page_id) continue;
+      auto it = objects.find(strip_ws(doc->text_below(ref)));
+      if (it != objects.end()) value += it->second->text;
+    }
+    if (!has_refs) continue;
+    if (is_goods_key(key)) {
+      goods.add(key, goods_value(key, value));
+      out.found.emplace_back(key, value);
+    } else if (is_header_key(key)) {
+      const std::string text = header_value(key, value);
+      if (!text.empty()) out.found.emplace_back(key, value);
+      if (!text.empty() && out.fields.count(key) == 0) out.fields[key] = text;
+    }
+  }
+  out.goods = goods.finish();
+  return out;
+}
+
+Tags read_tags(const zip::Archive& archive, const OfdDocument& doc) {
+  auto bytes = archive.read_member(tag_member(archive, doc.index.custom_tags));
+  if (!bytes) return {};
+  return tags_from_xml(*bytes, doc.page, doc.first_page.id);
+}
+
+}  // namespace fapiao::digital_ofd

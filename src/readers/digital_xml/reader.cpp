@@ -1,0 +1,168 @@
+#include "readers/digital_xml/reader.h"
+
+#include "platform/xml.h"
+#include "platform/zip.h"
+#include "readers/digital_fields/fields.h"
+#include "readers/digital_xml/sniff.h"
+#include "util/error.h"
+#include "util/text.h"
+
+namespace fapiao::digital_xml {
+
+namespace {
+
+constexpr std::string_view kBroken = "数电票解析失败：XML文件不完整或格式错误";
+constexpr std::string_view kTooLarge = "数电票解析失败：XML文件超过64 MiB，不是发票数据文件";
+constexpr std::string_view kNotEInvoice = "数电票解析失败：XML文件的根元素不是EInvoice";
+
+bool all_digits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// Element values by local name below a block; a missing block or element
+// gives the empty text.
+struct Block {
+  const xml::Document& doc;
+  std::optional<xml::NodeId> node;
+  std::string get(std::string_view name) const {
+    if (!node) return {};
+    auto found = doc.find_local(*node, name);
+    return found ? strip_ws(doc.text_below(*found)) : std::string();
+  }
+};
+
+std::string join_parts(const std::string& a, const std::string& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return a + " " + b;
+}
+
+std::string headline_of(const Block& kind) {
+  std::string name = kind.get("LabelName");
+  if (name.empty()) {
+    const std::string code = kind.get("LabelCode");
+    if (code == "01") name = "增值税专用发票";
+    if (code == "02") name = "普通发票";
+  }
+  return name.empty() ? std::string("电子发票") : "电子发票（" + name + "）";
+}
+
+GoodsList goods_of(const xml::Document& doc) {
+  GoodsList goods;
+  long long order = 0;
+  for (xml::NodeId item : doc.find_all_local(doc.root(), "IssuItemInformation")) {
+    const Block line{doc, item};
+    GoodsLine g;
+    g.set("orderNo", ++order);
+    g.set("Item", line.get("ItemName"));
+    g.set("Specification", line.get("SpecMod"));
+    g.set("MeasurementDimension", line.get("MeaUnits"));
+    g.set("Quantity", line.get("Quantity"));
+    g.set("Price", line.get("UnPrice"));
+    g.set("Amount", line.get("Amount"));
+    g.set("TaxScheme", rate_text(line.get("TaxRate")));
+    g.set("TaxAmount", line.get("ComTaxAm"));
+    goods.push_back(std::move(g));
+  }
+  return goods;
+}
+
+RecordMap map_document(const xml::Document& doc, RecordMap map) {
+  auto block = [&](std::string_view name) { return Block{doc, doc.find_local(doc.root(), name)}; };
+  const Block seller = block("SellerInformation");
+  const Block buyer = block("BuyerInformation");
+  const Block basic = block("BasicInformation");
+  const Block supervision = block("TaxSupervisionInfo");
+
+  map["headline"] = headline_of(block("GeneralOrSpecialVAT"));
+  std::string number = supervision.get("InvoiceNumber");
+  if (number.empty()) number = block("Header").get("EIid");
+  map["InvoiceNo"] = number;
+  map["IssueDate"] = date_text(supervision.get("IssueTime"));
+  map["BuyerName"] = buyer.get("BuyerName");
+  map["BuyerTaxID"] = buyer.get("BuyerIdNum");
+  map["BuyerAddrTel"] = join_parts(buyer.get("BuyerAddr"), buyer.get("BuyerTelNum"));
+  map["BuyerFinancialAccount"] =
+      join_parts(buyer.get("BuyerBankName"), buyer.get("BuyerBankAccNum"));
+  map["SellerName"] = seller.get("SellerName");
+  map["SellerTaxID"] = seller.get("SellerIdNum");
+  map["SellerAddrTel"] = join_parts(seller.get("SellerAddr"), seller.get("SellerTelNum"));
+  map["SellerFinancialAccount"] =
+      join_parts(seller.get("SellerBankName"), seller.get("SellerBankAccNum"));
+  map["TaxExclusiveTotalAmount"] = basic.get("TotalAmWithoutTax");
+  map["TaxTotalAmount"] = basic.get("TotalTaxAm");
+  map["TaxInclusiveTotalAmount"] = basic.get("TotalTax-includedAmount");
+  map["InvoiceClerk"] = basic.get("Drawer");
+  map["Note"] = block("AdditionalInformation").get("Remark");
+  map["GoodsInfos"] = goods_of(doc);
+  digital_fields::fill_from_note(map, /*party_lines=*/false);
+  digital_fields::finish(map);
+  return map;
+}
+
+}  // namespace
+
+std::string rate_text(std::string_view rate) {
+  const auto point = rate.find('.');
+  const std::string_view whole = rate.substr(0, point);
+  const std::string_view frac =
+      point == std::string_view::npos ? std::string_view() : rate.substr(point + 1);
+  if (!all_digits(whole) || (point != std::string_view::npos && !all_digits(frac)))
+    return std::string(rate);
+  // Two places to the left: the fraction's first two digits join the whole.
+  std::string digits = std::string(whole) + std::string(frac);
+  std::string f(frac);
+  while (f.size() < 2) {
+    f += '0';
+    digits += '0';
+  }
+  std::string int_part = digits.substr(0, whole.size() + 2);
+  std::string frac_part = f.substr(2);
+  while (int_part.size() > 1 && int_part.front() == '0') int_part.erase(0, 1);
+  while (!frac_part.empty() && frac_part.back() == '0') frac_part.pop_back();
+  return int_part + (frac_part.empty() ? "" : "." + frac_part) + "%";
+}
+
+std::string date_text(std::string_view date) {
+  const std::string_view day = date.substr(0, 10);
+  if (day.size() == 10 && day[4] == '-' && day[7] == '-' && all_digits(day.substr(0, 4)) &&
+      all_digits(day.substr(5, 2)) && all_digits(day.substr(8, 2)) &&
+      (date.size() == 10 || date[10] == ' ' || date[10] == 'T'))
+    return std::string(day.substr(0, 4)) + "年" + std::string(day.substr(5, 2)) + "月" +
+           std::string(day.substr(8, 2)) + "日";
+  return std::string(date);
+}
+
+RecordMap read_einvoice(std::string_view bytes, const std::string& file_name) {
+  RecordMap map;
+  map["fileName"] = file_name;
+  map["fileType"] = std::string("XML");
+  if (bytes.size() > zip::kMaxMemberSize) {
+    map["headline"] = std::string(kTooLarge);
+    return map;
+  }
+  std::optional<xml::Document> doc;
+  try {
+    doc = xml::Document::parse(bytes);
+  } catch (const StopError& e) {
+    map["headline"] = std::string(kBroken) + "（" + e.detail() + "）";
+    return map;
+  }
+  if (xml::local_name(doc->node(doc->root()).name) != "EInvoice") {
+    map["headline"] = std::string(kNotEInvoice);
+    return map;
+  }
+  return map_document(*doc, std::move(map));
+}
+
+bool accepts(const readers::Source& source) {
+  return source.format == readers::Format::xml &&
+         is_einvoice_head(std::string_view(source.bytes).substr(0, kHeadLength));
+}
+
+RecordMap read(const readers::Source& source) { return read_einvoice(source.bytes, source.name); }
+
+}  // namespace fapiao::digital_xml

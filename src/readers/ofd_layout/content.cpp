@@ -1,0 +1,270 @@
+#include "readers/ofd_layout/content.h"
+
+#include <charconv>
+#include <cmath>
+#include <tuple>
+
+#include "util/text.h"
+
+namespace fapiao::ofd_layout {
+
+namespace {
+
+// A hostile page may hold millions of glyphs; beyond this many a page's
+// layout is cut (the same order as the PDF layer's page limit).
+constexpr std::size_t kMaxGlyphs = 1'000'000;
+constexpr std::size_t kMaxPathPoints = 1'000'000;
+
+// Reads the numbers of a white-space separated list; no value when a token
+// is not a finite number.
+std::optional<std::vector<double>> parse_numbers(std::string_view text, std::size_t limit) {
+  std::vector<double> out;
+  std::size_t i = 0;
+  while (out.size() < limit) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' ||
+                               text[i] == '\r' || text[i] == ','))
+      ++i;
+    if (i == text.size()) break;
+    double value = 0;
+    const char* first = text.data() + i;
+    const char* last = text.data() + text.size();
+    if (*first == '+') ++first;
+    auto [end, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || !std::isfinite(value)) return std::nullopt;
+    out.push_back(value);
+    i = static_cast<std::size_t>(end - text.data());
+  }
+  return out;
+}
+
+std::optional<double> number_attribute(const xml::Document& doc, xml::NodeId node,
+                                       std::string_view name) {
+  auto value = doc.attribute(node, name);
+  if (!value) return std::nullopt;
+  auto numbers = parse_numbers(*value, 2);
+  if (!numbers || numbers->size() != 1) return std::nullopt;
+  return numbers->front();
+}
+
+bool flag_attribute(const xml::Document& doc, xml::NodeId node, std::string_view name,
+                    bool fallback) {
+  auto value = doc.attribute(node, name);
+  if (!value) return fallback;
+  if (*value == "true" || *value == "1") return true;
+  if (*value == "false" || *value == "0") return false;
+  return fallback;
+}
+
+// Object space -> page: the CTM, then the boundary's origin.
+struct Placement {
+  Box boundary;
+  Matrix ctm;
+  std::pair<double, double> map(double x, double y) const {
+    return {boundary.x + ctm.a * x + ctm.c * y + ctm.e, boundary.y + ctm.b * x + ctm.d * y + ctm.f};
+  }
+};
+
+Placement placement_of(const xml::Document& doc, xml::NodeId node) {
+  Placement p;
+  if (auto text = doc.attribute(node, "Boundary"))
+    if (auto box = parse_box(*text)) p.boundary = *box;
+  if (auto text = doc.attribute(node, "CTM"))
+    if (auto m = parse_matrix(*text)) p.ctm = *m;
+  return p;
+}
+
+// The advance of a glyph whose font metrics we do not have: a full em for
+// CJK and other wide characters, half an em below U+2E80.
+double nominal_advance(char32_t cp, double size) { return cp < 0x2E80 ? size / 2 : size; }
+
+void add_glyphs(const xml::Document& doc, xml::NodeId object, double size, const Placement& place,
+                TextObject& out, std::size_t& budget) {
+  double pen_x = 0, pen_y = 0;
+  for (xml::NodeId code : doc.find_all_local(object, "TextCode")) {
+    const std::string text = doc.text_below(code);
+    out.text += text;
+    if (auto x = number_attribute(doc, code, "X")) pen_x = *x;
+    if (auto y = number_attribute(doc, code, "Y")) pen_y = *y;
+    const std::u32string cps = to_u32(text);
+    if (cps.empty()) continue;
+    const std::size_t n = std::min(cps.size(), budget);
+    if (n == 0) continue;
+    budget -= n;
+    const auto dx = parse_deltas(doc.attribute(code, "DeltaX").value_or(""), n - 1);
+    const auto dy = parse_deltas(doc.attribute(code, "DeltaY").value_or(""), n - 1);
+    // Object-space positions of every glyph and of the pen after the last.
+    std::vector<std::pair<double, double>> at(n + 1);
+    at[0] = {pen_x, pen_y};
+    for (std::size_t i = 0; i + 1 <= n; ++i) {
+      const double step_x = i < dx.size() ? dx[i] : nominal_advance(cps[i], size);
+      const double step_y = i < dy.size() ? dy[i] : 0;
+      at[i + 1] = {at[i].first + step_x, at[i].second + step_y};
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto [x, y] = at[i];
+      // The next glyph on the same baseline ends this one's advance; the
+      // last glyph, or one followed by a jump back or to another line, ends
+      // where its nominal width does.
+      double end_x = x + nominal_advance(cps[i], size);
+      if (i + 1 < n && at[i + 1].second == y && at[i + 1].first > x) end_x = at[i + 1].first;
+      Glyph glyph;
+      append_utf8(glyph.text, cps[i]);
+      std::tie(glyph.x, glyph.baseline) = place.map(x, y);
+      glyph.x1 = place.map(end_x, y).first;
+      out.glyphs.push_back(std::move(glyph));
+    }
+    pen_x = at[n].first;
+    pen_y = at[n].second;
+  }
+}
+
+TextObject read_text_object(const xml::Document& doc, xml::NodeId node, std::size_t& budget) {
+  TextObject out;
+  out.id = std::string(doc.attribute(node, "ID").value_or(""));
+  const Placement place = placement_of(doc, node);
+  const Matrix& m = place.ctm;
+  out.upright = m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
+  const auto size = number_attribute(doc, node, "Size");
+  if (!size || *size <= 0) {
+    // No size: the text still counts (tags name it), its glyphs are not placed.
+    for (xml::NodeId code : doc.find_all_local(node, "TextCode")) out.text += doc.text_below(code);
+    return out;
+  }
+  out.size = *size * std::hypot(m.c, m.d);
+  add_glyphs(doc, node, *size, place, out, budget);
+  return out;
+}
+
+// AbbreviatedData: M x y, L x y, Q x1 y1 x2 y2, B x1 y1 x2 y2 x3 y3,
+// A rx ry angle large sweep x y, C (close). An arc keeps only its end point
+// and is marked as a curve; an unknown command ends the path.
+std::vector<PathCommand> read_path_data(std::string_view data, const Placement& place,
+                                        std::size_t& budget) {
+  std::vector<PathCommand> out;
+  std::vector<std::string> tokens;
+  for (const auto& t : split(replace_all(replace_all(data, "\n", " "), "\t", " "), " "))
+    if (!t.empty()) tokens.push_back(t);
+  std::size_t i = 0;
+  std::pair<double, double> current{0, 0};
+  auto take = [&](std::size_t count) -> std::optional<std::vector<double>> {
+    if (i + count > tokens.size()) return std::nullopt;
+    std::vector<double> values;
+    for (std::size_t k = 0; k < count; ++k) {
+      auto v = parse_numbers(tokens[i + k], 2);
+      if (!v || v->size() != 1) return std::nullopt;
+      values.push_back(v->front());
+    }
+    i += count;
+    return values;
+  };
+  while (i < tokens.size() && budget > 0) {
+    const std::string op = tokens[i++];
+    PathCommand cmd;
+    std::optional<std::vector<double>> v;
+    if (op == "M" || op == "S") {
+      cmd.op = 'm';
+      v = take(2);
+    } else if (op == "L") {
+      cmd.op = 'l';
+      v = take(2);
+    } else if (op == "B") {
+      cmd.op = 'c';
+      v = take(6);
+    } else if (op == "Q") {
+      cmd.op = 'c';
+      v = take(4);
+      if (v) v->insert(v->begin(), {current.first, current.second});
+    } else if (op == "A") {
+      cmd.op = 'c';
+      v = take(7);
+      if (v) *v = {current.first, current.second, (*v)[5], (*v)[6], (*v)[5], (*v)[6]};
+    } else if (op == "C") {
+      cmd.op = 'h';
+      out.push_back(cmd);
+      continue;
+    } else {
+      break;
+    }
+    if (!v) break;
+    for (std::size_t k = 0; k + 1 < v->size(); k += 2)
+      cmd.pts.push_back(place.map((*v)[k], (*v)[k + 1]));
+    current = {(*v)[v->size() - 2], (*v)[v->size() - 1]};
+    budget -= std::min(budget, cmd.pts.size());
+    out.push_back(std::move(cmd));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<Box> parse_box(std::string_view text) {
+  auto n = parse_numbers(text, 5);
+  if (!n || n->size() != 4) return std::nullopt;
+  return Box{(*n)[0], (*n)[1], (*n)[2], (*n)[3]};
+}
+
+std::optional<Matrix> parse_matrix(std::string_view text) {
+  auto n = parse_numbers(text, 7);
+  if (!n || n->size() != 6) return std::nullopt;
+  return Matrix{(*n)[0], (*n)[1], (*n)[2], (*n)[3], (*n)[4], (*n)[5]};
+}
+
+std::vector<double> parse_deltas(std::string_view text, std::size_t limit) {
+  std::vector<double> out;
+  std::vector<std::string> tokens;
+  for (const auto& t : split(replace_all(replace_all(text, "\n", " "), "\t", " "), " "))
+    if (!t.empty()) tokens.push_back(t);
+  auto number = [](const std::string& token) -> std::optional<double> {
+    auto v = parse_numbers(token, 2);
+    if (!v || v->size() != 1) return std::nullopt;
+    return v->front();
+  };
+  for (std::size_t i = 0; i < tokens.size() && out.size() < limit; ++i) {
+    if (tokens[i] == "g") {
+      if (i + 2 >= tokens.size()) break;
+      auto count = number(tokens[i + 1]);
+      auto value = number(tokens[i + 2]);
+      if (!count || !value || *count < 0 || *count != std::floor(*count)) break;
+      const double room = static_cast<double>(limit - out.size());
+      out.insert(out.end(), static_cast<std::size_t>(std::min(*count, room)), *value);
+      i += 2;
+      continue;
+    }
+    auto value = number(tokens[i]);
+    if (!value) break;
+    out.push_back(*value);
+  }
+  return out;
+}
+
+Content read_content(const xml::Document& page) {
+  Content out;
+  if (auto area = page.find_local(page.root(), "Area"))
+    if (auto box = page.find_local(*area, "PhysicalBox"))
+      out.physical_box = parse_box(page.text_below(*box));
+  for (xml::NodeId t : page.find_all_local(page.root(), "Template"))
+    if (auto id = page.attribute(t, "TemplateID")) out.template_ids.emplace_back(*id);
+
+  std::size_t glyph_budget = kMaxGlyphs;
+  std::size_t point_budget = kMaxPathPoints;
+  const auto& root = page.node(page.root());
+  for (xml::NodeId d = page.root() + 1; d < root.end; ++d) {
+    const auto& node = page.node(d);
+    if (node.kind != xml::NodeKind::Element) continue;
+    const auto name = xml::local_name(node.name);
+    if (name == "TextObject") {
+      out.texts.push_back(read_text_object(page, d, glyph_budget));
+    } else if (name == "PathObject") {
+      PathObject path;
+      path.stroke = flag_attribute(page, d, "Stroke", true);
+      path.fill = flag_attribute(page, d, "Fill", false);
+      if (!path.stroke && !path.fill) continue;
+      if (auto data = page.find_local(d, "AbbreviatedData"))
+        path.commands = read_path_data(page.text_below(*data), placement_of(page, d), point_budget);
+      if (!path.commands.empty()) out.paths.push_back(std::move(path));
+    }
+  }
+  return out;
+}
+
+}  // namespace fapiao::ofd_layout

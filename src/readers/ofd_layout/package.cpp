@@ -1,0 +1,72 @@
+#include "readers/ofd_layout/package.h"
+
+#include "platform/xml.h"
+#include "util/error.h"
+#include "util/text.h"
+
+namespace fapiao::ofd_layout {
+
+namespace {
+
+constexpr const char* kDefaultDocument = "Doc_0/Document.xml";
+
+std::optional<xml::Document> parse(const std::optional<std::string>& bytes) {
+  if (!bytes) return std::nullopt;
+  try {
+    return xml::Document::parse(*bytes);
+  } catch (const StopError&) {
+    return std::nullopt;
+  }
+}
+
+std::vector<PartRef> part_refs(const xml::Document& doc, const std::string& document,
+                               std::string_view element) {
+  std::vector<PartRef> out;
+  for (xml::NodeId node : doc.find_all_local(doc.root(), element)) {
+    auto loc = doc.attribute(node, "BaseLoc");
+    if (!loc || strip_ws(*loc).empty()) continue;
+    out.push_back(
+        {std::string(doc.attribute(node, "ID").value_or("")), resolve(document, strip_ws(*loc))});
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string resolve(const std::string& base_member, const std::string& location) {
+  std::string loc = location;
+  if (loc.starts_with('/')) return loc.substr(1);
+  while (loc.starts_with("./")) loc.erase(0, 2);
+  const auto slash = base_member.rfind('/');
+  return slash == std::string::npos ? loc : base_member.substr(0, slash + 1) + loc;
+}
+
+DocumentIndex read_index(const zip::Archive& archive) {
+  DocumentIndex index;
+  index.document = kDefaultDocument;
+  if (auto ofd = parse(archive.read_member("OFD.xml"))) {
+    if (auto root = ofd->find_local(ofd->root(), "DocRoot")) {
+      std::string loc = strip_ws(ofd->text_below(*root));
+      if (!loc.empty() && archive.has_member(resolve("OFD.xml", loc)))
+        index.document = resolve("OFD.xml", loc);
+    }
+  }
+  if (auto doc = parse(archive.read_member(index.document))) {
+    index.pages = part_refs(*doc, index.document, "Page");
+    index.templates = part_refs(*doc, index.document, "TemplatePage");
+    if (auto tags = doc->find_local(doc->root(), "CustomTags")) {
+      std::string loc = strip_ws(doc->text_below(*tags));
+      if (!loc.empty()) index.custom_tags = resolve(index.document, loc);
+    }
+    if (auto area = doc->find_local(doc->root(), "PageArea"))
+      if (auto box = doc->find_local(*area, "PhysicalBox"))
+        index.page_area = strip_ws(doc->text_below(*box));
+  }
+  const std::string folder = resolve(index.document, "");
+  if (index.pages.empty()) index.pages.push_back({"", folder + "Pages/Page_0/Content.xml"});
+  if (index.templates.empty()) index.templates.push_back({"", folder + "Tpls/Tpl_0/Content.xml"});
+  if (index.custom_tags.empty()) index.custom_tags = folder + "Tags/CustomTags.xml";
+  return index;
+}
+
+}  // namespace fapiao::ofd_layout

@@ -1,0 +1,103 @@
+#include "readers/digital_fields/fields.h"
+
+#include <gtest/gtest.h>
+
+namespace fapiao::digital_fields {
+namespace {
+
+TEST(DigitalFields, AmountsArePlainNumbersOrStars) {
+  struct Case {
+    const char* printed;
+    bool stars;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"¥4197.17", false, "4197.17"},
+      {"¥ 1470.00", false, "1470.00"},
+      {"￥-13.42", false, "-13.42"},
+      {" 264 ", false, "264"},
+      {"1,130.00", false, ""},
+      {"12.", false, ""},
+      {".5", false, ""},
+      {"--1", false, ""},
+      {"***", true, "***"},
+      {"＊＊＊", true, "***"},
+      {"***", false, ""},
+      {"壹佰圆整", false, ""},
+      {"", false, ""},
+      {"1e5", false, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(plain_amount(c.printed, c.stars), c.expected) << c.printed;
+}
+
+TEST(DigitalFields, SignatoriesAndPartyLinesFromTheNote) {
+  struct Case {
+    const char* note;
+    bool party_lines;
+    std::map<std::string, std::string> expected;  // unlisted keys stay absent
+  };
+  const Case cases[] = {
+      {"收款人:李蓉蓉; 复核人:周欣铭;", true, {{"Payee", "李蓉蓉"}, {"Checker", "周欣铭"}}},
+      {"收款人： 熊静 复核人：谌皋", true, {{"Payee", "熊静"}, {"Checker", "谌皋"}}},
+      {"购买方地址:上海市锦江区文一西路747号; 电话:18971888094; 购方开户银行:杭州银行上海朝阳支行; "
+       "银行账号:0076175734366327269888; 销售方地址:成都市人民南路214号; 电话:0400-66034600; "
+       "销方开户银行:华夏银行成都鼓楼支行; 银行账号:47969861956728626;",
+       true,
+       {{"BuyerAddrTel", "上海市锦江区文一西路747号 18971888094"},
+        {"BuyerFinancialAccount", "杭州银行上海朝阳支行 0076175734366327269888"},
+        {"SellerAddrTel", "成都市人民南路214号 0400-66034600"},
+        {"SellerFinancialAccount", "华夏银行成都鼓楼支行 47969861956728626"}}},
+      // A lone "-" is an empty part; hyphens inside numbers stay.
+      {"购买方地址:昆明市东风东路928号9楼; 电话:-; 收款人:任瑞宝; 复核人:陆平;",
+       true,
+       {{"BuyerAddrTel", "昆明市东风东路928号9楼"}, {"Payee", "任瑞宝"}, {"Checker", "陆平"}}},
+      // Text after the last pair does not join the account.
+      {"购方开户银行:浙商银行杭州玉泉支行; 银行账号:3310010510120100057110;3476563255",
+       true,
+       {{"BuyerFinancialAccount", "浙商银行杭州玉泉支行 3310010510120100057110"}}},
+      // Free wording is left alone.
+      {"销方开户行：建设银行 账号：123 行号：456", true, {}},
+      // Pairs are not read where the reader has its own elements for them.
+      {"购买方地址:北京; 电话:010-1; 收款人:甲;", false, {{"Payee", "甲"}}},
+  };
+  for (const auto& c : cases) {
+    RecordMap map{{"Note", std::string(c.note)}};
+    fill_from_note(map, c.party_lines);
+    map.erase("Note");
+    std::map<std::string, std::string> got;
+    for (const auto& [k, v] : map) got[k] = std::get<std::string>(v);
+    EXPECT_EQ(got, c.expected) << c.note;
+  }
+}
+
+TEST(DigitalFields, ValuesAlreadyReadAreNotOverwritten) {
+  RecordMap map{{"Note", std::string("收款人:甲;")}, {"Payee", std::string("乙")}};
+  fill_from_note(map, true);
+  EXPECT_EQ(text_of(map, "Payee"), "乙");
+}
+
+TEST(DigitalFields, FinishCleansAmountsAndNamesAMissingNumber) {
+  RecordMap map{{"headline", std::string(kOrdinaryTitle)},
+                {"TaxInclusiveTotalAmount", std::string("¥ 1470.00")},
+                {"TaxTotalAmount", std::string("***")},
+                {"TaxExclusiveTotalAmount", std::string("***")}};
+  finish(map);
+  EXPECT_EQ(text_of(map, "TaxInclusiveTotalAmount"), "1470.00");
+  EXPECT_EQ(text_of(map, "TaxTotalAmount"), "***");
+  EXPECT_EQ(text_of(map, "TaxExclusiveTotalAmount"), "");
+  EXPECT_EQ(text_of(map, "headline"), kNoInvoiceNo);
+  map["InvoiceNo"] = std::string("24112000000048542163");
+  map["headline"] = std::string(kSpecialTitle);
+  finish(map);
+  EXPECT_EQ(text_of(map, "headline"), kSpecialTitle);
+}
+
+TEST(DigitalFields, CollapseSpaces) {
+  EXPECT_EQ(collapse_spaces("    收款人:李蓉蓉;    复核人:周欣铭;    "),
+            "收款人:李蓉蓉; 复核人:周欣铭;");
+  EXPECT_EQ(collapse_spaces("\u3000a\n\tb "), "a b");
+  EXPECT_EQ(collapse_spaces("   "), "");
+}
+
+}  // namespace
+}  // namespace fapiao::digital_fields

@@ -1,0 +1,167 @@
+#include "readers/digital_ofd/reader.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "readers/choose.h"
+#include "readers/classic_ofd/reader.h"
+#include "readers/digital_fields/fields.h"
+#include "readers/digital_ofd/document.h"
+#include "readers/digital_ofd/tags.h"
+#include "util/text.h"
+
+namespace fapiao {
+namespace {
+
+const std::string kDir = FAPIAO_FIXTURES "/digital_ofd/";
+
+std::string text(const RecordMap& m, const std::string& key) {
+  auto it = m.find(key);
+  if (it == m.end()) return "<absent>";
+  if (auto* s = std::get_if<std::string>(&it->second)) return *s;
+  return "<not text>";
+}
+
+// One goods line as "Item|Specification|...|TaxAmount".
+std::vector<std::string> goods_rows(const RecordMap& m) {
+  std::vector<std::string> rows;
+  auto it = m.find("GoodsInfos");
+  if (it == m.end()) return rows;
+  for (const GoodsLine& line : std::get<GoodsList>(it->second)) {
+    std::string row;
+    for (auto key : kGoodsKeys) {
+      auto* v = line.find(std::string(key));
+      row += (row.empty() ? "" : "|") + (v ? goods_value_text(*v) : std::string("<absent>"));
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST(DigitalOfd, ReadsEveryTaggedFieldThroughTheObjectRefs) {
+  struct Case {
+    std::string file;
+    std::map<std::string, std::string> fields;
+    std::vector<std::string> goods;
+  };
+  const Case cases[] = {
+      {"tags_template.ofd",
+       {{"headline", "电子发票（增值税专用发票）"},  // from the template
+        {"InvoiceNo", "24112000000048540001"},
+        {"IssueDate", "2024年05月28日"},
+        {"BuyerName", "海南某某科技有限公司"},
+        {"BuyerTaxID", "91460300MAA92DJN95"},
+        {"SellerName", "北京某某科技有限公司"},
+        {"SellerTaxID", "91110108690017781B"},
+        // "¥" and the amount are two objects of one tag.
+        {"TaxExclusiveTotalAmount", "4197.17"},
+        {"TaxTotalAmount", "251.83"},
+        {"TaxInclusiveTotalAmount", "4449.00"},
+        // The first clerk tag; the second points off the page.
+        {"InvoiceClerk", "王五"},
+        // One object on two lines (DeltaY); white-space runs become one space.
+        {"Note", "收款人:张三; 复核人:李四;购买方地址:北京市海淀区; 电话:010-12345678;"},
+        {"Payee", "张三"},
+        {"Checker", "李四"},
+        {"BuyerAddrTel", "北京市海淀区 010-12345678"},
+        {"SellerAddrTel", "<absent>"},
+        {"fileType", "OFD"},
+        {"DocID", "<absent>"}},
+       // A wrapped item in two objects; a discount line of its own.
+       {"1|*信息技术服务*技术服务费|||1|4197.16981132075|4197.17|6%|251.83",
+        "2|*信息技术服务*技术服务费|||||-100.00|6%|-6.00"}},
+      {"tags_in_page.ofd",
+       {{"headline", "电子发票（普通发票）"},  // a radical for 子, in a scaled object
+        {"InvoiceNo", "24112000000048540001"},
+        {"SellerTaxID", "91110108690017781B"},
+        {"TaxExclusiveTotalAmount", "261.39"},  // "¥261.39" in one object
+        {"TaxInclusiveTotalAmount", "264.00"},  // "¥ 264.00"
+        {"InvoiceClerk", "郭正旭"},
+        {"Note", "<absent>"}},
+       {}},
+      // A template that is not well-formed: the page's title and the tags still read.
+      {"damaged_template.ofd",
+       {{"headline", "电子发票（增值税专用发票）"},
+        {"InvoiceNo", "24112000000048540001"},
+        {"BuyerTaxID", "91460300MAA92DJN95"},
+        {"TaxInclusiveTotalAmount", ""}},
+       {}},
+      // No tags: the layout alone holds the values.
+      {"no_tags.ofd",
+       {{"headline", std::string(digital_fields::kNoInvoiceNo)}, {"InvoiceNo", "<absent>"}},
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto source = readers::open_file(kDir + c.file);
+    ASSERT_EQ(readers::choose(source).name, "digital_ofd");
+    const RecordMap m = digital_ofd::read(source);
+    for (const auto& [key, value] : c.fields) EXPECT_EQ(text(m, key), value) << key;
+    EXPECT_EQ(goods_rows(m), c.goods);
+  }
+}
+
+TEST(DigitalOfd, OtherOfdFilesStayWithTheClassicReader) {
+  struct Case {
+    std::string path;
+    std::string headline;
+  };
+  const Case cases[] = {
+      // No attachment, and a title that is no fully digital invoice's.
+      {kDir + "railway.ofd", std::string(classic_ofd::kOfdMemberMissing)},
+      {FAPIAO_FIXTURES "/ofd/missing_attachment.ofd", std::string(classic_ofd::kOfdMemberMissing)},
+      // A digital title, but the data attachment is there.
+      {kDir + "with_attachment.ofd", "电子发票（增值税专用发票）"},
+      {FAPIAO_FIXTURES "/ofd/basic.ofd", "深圳增值税电子普通发票"},
+  };
+  for (const auto& c : cases) {
+    const auto source = readers::open_file(c.path);
+    EXPECT_EQ(readers::choose(source).name, "classic_ofd") << c.path;
+    EXPECT_EQ(text(readers::read_file(c.path), "headline"), c.headline) << c.path;
+  }
+}
+
+TEST(DigitalOfd, TheLayoutMergesTheTemplatesLabelsWithThePagesValues) {
+  const auto source = readers::open_file(kDir + "no_tags.ofd");
+  const auto doc = digital_ofd::load(*source.archive);
+  const pdf::Page page = doc.layout();
+  const std::string lines = pdf::extract_text(page.chars).value_or("");
+  // Labels from the template and values from the page end on one line.
+  EXPECT_TRUE(contains(lines, "发票号码：24112000000048540001")) << lines;
+  EXPECT_TRUE(contains(lines, "合 计 ¥4197.17 ¥251.83")) << lines;
+  EXPECT_FALSE(contains(lines, "下载次数")) << lines;  // turned: left out
+  // The second clerk lies below the page: kept, with a box under y = 0.
+  int below = 0;
+  for (const auto& c : page.chars) below += c.y1 < 0 ? 1 : 0;
+  EXPECT_EQ(below, 2);
+}
+
+TEST(DigitalOfd, GoodsLinesStartAtEachItemOrARepeatedKey) {
+  ofd_layout::Content page;
+  for (int i = 1; i <= 6; ++i)
+    page.texts.push_back({std::to_string(i), "v" + std::to_string(i), 3, true, {}});
+  const std::string tags =
+      "<ofd:root xmlns:ofd=\"x\">\n"
+      "  <ofd:Amount><ofd:ObjectRef PageRef=\"9\">1</ofd:ObjectRef></ofd:Amount>\n"
+      "  <ofd:TaxScheme><ofd:ObjectRef PageRef=\"9\">2</ofd:ObjectRef></ofd:TaxScheme>\n"
+      "  <ofd:Amount><ofd:ObjectRef PageRef=\"9\">3</ofd:ObjectRef></ofd:Amount>\n"
+      "  <ofd:Item><ofd:ObjectRef PageRef=\"9\">4</ofd:ObjectRef>"
+      "<ofd:ObjectRef PageRef=\"8\">5</ofd:ObjectRef><ofd:ObjectRef>6</ofd:ObjectRef></ofd:Item>\n"
+      "  <ofd:InvoiceNo><ofd:ObjectRef PageRef=\"9\">404</ofd:ObjectRef></ofd:InvoiceNo>\n"
+      "  <ofd:InvoiceNo><ofd:ObjectRef PageRef=\"9\">1</ofd:ObjectRef></ofd:InvoiceNo>\n"
+      "  <ofd:Unknown><ofd:ObjectRef PageRef=\"9\">2</ofd:ObjectRef></ofd:Unknown>\n"
+      "</ofd:root>";
+  const auto read = digital_ofd::tags_from_xml(tags, page, "9");
+  RecordMap m = read.fields;
+  m["GoodsInfos"] = read.goods;
+  EXPECT_EQ(goods_rows(m),
+            (std::vector<std::string>{"1||||||v1|v2|", "2||||||v3||", "3|v4v6|||||||"}));
+  // A tag whose objects are all missing does not count; the next one does.
+  EXPECT_EQ(text(m, "InvoiceNo"), "v1");
+  EXPECT_EQ(m.count("Unknown"), 0u);
+  EXPECT_TRUE(digital_ofd::tags_from_xml("<broken", page, "9").found.empty());
+}
+
+}  // namespace
+}  // namespace fapiao

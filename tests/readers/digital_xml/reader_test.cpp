@@ -1,0 +1,192 @@
+#include "readers/digital_xml/reader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+
+#include "readers/choose.h"
+#include "readers/digital_fields/fields.h"
+#include "readers/digital_xml/sniff.h"
+#include "util/error.h"
+#include "util/text.h"
+
+namespace fapiao {
+namespace {
+
+const std::string kDir = FAPIAO_FIXTURES "/digital_xml/";
+
+std::string text(const RecordMap& m, const std::string& key) {
+  auto it = m.find(key);
+  if (it == m.end()) return "<absent>";
+  if (auto* s = std::get_if<std::string>(&it->second)) return *s;
+  return "<not text>";
+}
+
+std::vector<std::string> goods_rows(const RecordMap& m) {
+  std::vector<std::string> rows;
+  auto it = m.find("GoodsInfos");
+  if (it == m.end()) return rows;
+  for (const GoodsLine& line : std::get<GoodsList>(it->second)) {
+    std::string row;
+    for (auto key : kGoodsKeys) {
+      auto* v = line.find(std::string(key));
+      row += (row.empty() ? "" : "|") + (v ? goods_value_text(*v) : std::string("<absent>"));
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST(DigitalXml, SniffsTheRootElement) {
+  struct Case {
+    std::string head;
+    bool einvoice;
+  };
+  const Case cases[] = {
+      {"<?xml version=\"1.0\"?>\n<EInvoice>", true},
+      {"\xEF\xBB\xBF<EInvoice><Header>", true},
+      {"  \r\n<EInvoice\n>", true},
+      {"<!-- made by x --><?pi x?><!DOCTYPE EInvoice [<!ELEMENT a ANY>]><EInvoice/>", true},
+      {"<inv:EInvoice xmlns:inv=\"u\">", true},
+      {std::string("\xFF\xFE<\0E\0I\0n\0v\0o\0i\0c\0e\0>\0", 22), true},
+      {std::string("\xFE\xFF\0<\0E\0I\0n\0v\0o\0i\0c\0e\0>", 22), true},
+      {"<?xml version=\"1.0\"?><Invoice>", false},
+      {"<EInvoices>", false},
+      {"<eInvoice xmlns:fp=\"x\">", false},  // the classic attachment's root
+      {"<EInvoice", false},                  // cut before the name ends
+      {"<?xml version=\"1.0\"", false},
+      {"<!-- never closed", false},
+      {"%PDF-1.7", false},
+      {"", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(digital_xml::is_einvoice_head(c.head), c.einvoice) << printable(c.head);
+}
+
+TEST(DigitalXml, RatesAndDatesAsPrinted) {
+  const std::pair<const char*, const char*> rates[] = {
+      {"0.13", "13%"}, {"0.06", "6%"},     {"0.130", "13%"}, {"0.015", "1.5%"}, {"0", "0%"},
+      {"0.00", "0%"},  {"1", "100%"},      {"0.5", "50%"},   {"*", "*"},        {"免税", "免税"},
+      {"13%", "13%"},  {"0.1.3", "0.1.3"}, {"", ""},         {".13", ".13"},
+  };
+  for (const auto& [rate, shown] : rates) EXPECT_EQ(digital_xml::rate_text(rate), shown) << rate;
+  const std::pair<const char*, const char*> dates[] = {
+      {"2026-05-05", "2026年05月05日"},
+      {"2026-05-05 19:56:11", "2026年05月05日"},
+      {"2026-05-05T19:56:11", "2026年05月05日"},
+      {"2026/05/05", "2026/05/05"},
+      {"2026-5-5", "2026-5-5"},
+      {"", ""},
+  };
+  for (const auto& [date, shown] : dates) EXPECT_EQ(digital_xml::date_text(date), shown) << date;
+}
+
+TEST(DigitalXml, ReadsEveryMappedElementInAnyOrder) {
+  struct Case {
+    std::string file;
+    std::map<std::string, std::string> fields;
+    std::vector<std::string> goods;
+  };
+  const std::map<std::string, std::string> common = {
+      {"fileType", "XML"},
+      {"BuyerName", "北京某某科技有限公司"},
+      {"BuyerTaxID", "91110000MA01234567"},
+      {"SellerName", "深圳某某贸易有限公司"},
+      {"SellerTaxID", "91440300MA5F000000"},
+      {"SellerAddrTel", "深圳市南山区科技园 0755-87654321"},
+      {"SellerFinancialAccount", "招商银行深圳分行 7550000000"},
+      {"InvoiceCode", "<absent>"},
+      {"DocID", "<absent>"},
+  };
+  const Case cases[] = {
+      {"full.xml",
+       {{"headline", "电子发票（普通发票）"},
+        {"InvoiceNo", "26347000000117550001"},
+        {"IssueDate", "2026年05月05日"},
+        {"BuyerAddrTel", "010-12345678"},               // the empty address part is skipped
+        {"BuyerFinancialAccount", "中国银行北京分行"},  // so is the empty account
+        {"TaxExclusiveTotalAmount", "113.00"},
+        {"TaxTotalAmount", "8.64"},
+        {"TaxInclusiveTotalAmount", "121.64"},
+        {"InvoiceClerk", "王五"},
+        {"Note", "收款人：张三; 复核人：李四;"},
+        {"Payee", "张三"},
+        {"Checker", "李四"}},
+       {"1|*办公用品*签字笔|0.5mm|支|10|2.65|26.55|13%|3.45",
+        "2|*餐饮服务*餐费|||||86.45|6%|5.19"}},
+      // Blocks in another order, the telephone before the address, CRLF and tabs.
+      {"reordered.XML",
+       {{"headline", "电子发票（增值税专用发票）"},
+        {"InvoiceNo", "26347000000117550002"},
+        {"IssueDate", "2025年12月18日"},
+        {"TaxInclusiveTotalAmount", "44.66"},
+        {"Note", "订单号:122993712050"},
+        {"Payee", "<absent>"}},
+       {"1|*运输服务*客运服务费||次|1|44.00|44.00|1.5%|0.66"}},
+      // A byte order mark, no declaration, one line; tax-exempt.
+      {"bom_no_declaration.xml",
+       {{"InvoiceNo", "26347000000117550003"}, {"TaxTotalAmount", "***"}, {"BuyerAddrTel", ""}},
+       {"1|*汽油*95号车用汽油(VIB)|95号|升|56.88126982|7.57965169|431.14|免税|***"}},
+      {"utf16.xml", {{"InvoiceNo", "26347000000117550001"}, {"Payee", "张三"}}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto source = readers::open_file(kDir + c.file);
+    ASSERT_EQ(readers::choose(source).name, "digital_xml");
+    const RecordMap m = digital_xml::read(source);
+    for (const auto& [key, value] : common) EXPECT_EQ(text(m, key), value) << key;
+    for (const auto& [key, value] : c.fields) EXPECT_EQ(text(m, key), value) << key;
+    if (c.file != "utf16.xml") {
+      EXPECT_EQ(goods_rows(m), c.goods);
+    }
+  }
+}
+
+TEST(DigitalXml, MissingBlocksLeaveFieldsEmptyAndBrokenFilesGetAMessage) {
+  const auto minimal = readers::read_file(kDir + "minimal.xml");
+  EXPECT_EQ(text(minimal, "headline"), "电子发票（增值税专用发票）");  // by its code
+  EXPECT_EQ(text(minimal, "InvoiceNo"), "26347000000117550004");       // the header's EIid
+  EXPECT_EQ(text(minimal, "IssueDate"), "");
+  EXPECT_EQ(text(minimal, "TaxInclusiveTotalAmount"), "");
+  EXPECT_EQ(text(minimal, "SellerName"), "");
+  EXPECT_TRUE(goods_rows(minimal).empty());
+
+  const auto no_number = readers::read_file(kDir + "no_number.xml");
+  EXPECT_EQ(text(no_number, "headline"), digital_fields::kNoInvoiceNo);
+  EXPECT_EQ(text(no_number, "TaxInclusiveTotalAmount"), "1.00");
+
+  const auto cut = readers::read_file(kDir + "cut.xml");
+  EXPECT_TRUE(text(cut, "headline").starts_with("数电票解析失败：XML文件不完整或格式错误"))
+      << text(cut, "headline");
+  EXPECT_EQ(text(cut, "fileType"), "XML");
+
+  // XML that is no EInvoice is no invoice: no reader takes it.
+  const auto other = readers::open_file(kDir + "not_einvoice.xml");
+  EXPECT_THROW(readers::choose(other), StopError);
+  // Should one reach the reader anyway, it says what it is.
+  EXPECT_EQ(text(digital_xml::read_einvoice("<Invoice/>", "x.xml"), "headline"),
+            "数电票解析失败：XML文件的根元素不是EInvoice");
+}
+
+TEST(DigitalXml, AFileLargerThanTheCapIsNotReadWhole) {
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("fapiao-big-" + std::to_string(std::random_device{}()) + ".xml");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "<EInvoice>";
+    const std::string block(1 << 20, ' ');
+    for (int i = 0; i < 65; ++i) out << block;
+    out << "</EInvoice>";
+  }
+  const auto source = readers::open_file(path.string());
+  EXPECT_EQ(source.bytes.size(), zip::kMaxMemberSize + 1);
+  EXPECT_EQ(text(readers::choose(source).read(source), "headline"),
+            "数电票解析失败：XML文件超过64 MiB，不是发票数据文件");
+  std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace fapiao
