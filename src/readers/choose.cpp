@@ -5,6 +5,7 @@
 
 #include "readers/classic_ofd/reader.h"
 #include "readers/classic_pdf/reader.h"
+#include "readers/railway/reader.h"
 #include "util/error.h"
 
 namespace fapiao::readers {
@@ -15,6 +16,7 @@ constexpr const char* kStep = "识别文件格式";
 
 // The reader families, asked in this order. A new family is one line here.
 constexpr std::array kReaders = {
+    Reader{"railway", railway::accepts, railway::read},
     Reader{"classic_pdf", classic_pdf::accepts, classic_pdf::read},
     Reader{"classic_ofd", classic_ofd::accepts, classic_ofd::read},
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/pdf.h"
+#include "platform/pdf/attachments.h"
 #include "platform/pdf/collector.h"
 #include "platform/pdf/engine.h"
 #include "platform/pdf/float_text.h"
@@ -269,6 +270,8 @@ Page load(const Source& src, const std::string& name, const detail::Limits& limi
 
   read_annots(ctx, page.page, ctm, out);
   out.edges = detail::make_edges(out);
+  out.embedded_files = detail::read_embedded_files(ctx, doc.doc);
+  if (engine.memory_exhausted()) throw too_big(name);
   return std::move(out);
 }
 
