@@ -12,6 +12,7 @@
 #include "readers/classic_pdf/table/grid_search.h"
 #include "readers/digital_pdf/reader.h"
 #include "readers/pdf_text/page_text.h"
+#include "readers/railway/reader.h"
 #include "record/record_json.h"
 #include "util/error.h"
 #include "util/json.h"
@@ -92,6 +93,29 @@ bool print_pdf_stages(const readers::Source& source, std::ostream& out) {
   return ok;
 }
 
+// The files a PDF carries, by name and size.
+void print_embedded_files(const pdf::Page& page, std::ostream& out) {
+  if (page.embedded_files.empty()) return;
+  out << "== 嵌入文件 ==\n";
+  for (const pdf::EmbeddedFile& file : page.embedded_files) {
+    out << printable(file.name) << "："
+        << (file.skipped ? std::string("过大或已损坏，未读取")
+                         : std::to_string(file.bytes.size()) + " 字节")
+        << "\n";
+  }
+}
+
+// What the railway reader read: the XBRL it found and the page text.
+void print_railway(const readers::Source& source, std::ostream& out) {
+  out << "== 铁路电子客票：页面文本 ==\n" << railway::page_text(source) << "\n";
+  if (const auto xbrl = railway::found_xbrl(source)) {
+    out << "== 铁路电子客票：XBRL附件 " << printable(xbrl->name) << " ==\n"
+        << printable(xbrl->bytes) << "\n";
+  } else {
+    out << "== 铁路电子客票：未找到XBRL附件，字段取自页面 ==\n";
+  }
+}
+
 int inspect_file(const std::string& path, bool json, std::ostream& out, std::ostream& err) {
   std::optional<readers::Source> source;
   try {
@@ -119,6 +143,8 @@ int inspect_file(const std::string& path, bool json, std::ostream& out, std::ost
     const readers::Reader& reader = readers::choose(*source);
     out << "读取器：" << reader.name << "\n" << record_to_json(reader.read(*source));
   });
+  if (source->page) print_embedded_files(*source->page, out);
+  if (railway::accepts(*source)) ok &= stage(out, [&] { print_railway(*source, out); });
   return ok ? 0 : 1;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,6 +59,21 @@ struct Object {
   bool fill = false;
 };
 
+// A file embedded in the document (its EmbeddedFiles name tree), read while
+// the document is open. Only small files are kept, so that a hostile or
+// merely large attachment costs neither memory nor the run: at most
+// kMaxEmbeddedFiles files, each at most kMaxEmbeddedFileSize bytes once
+// decoded and all together at most kMaxEmbeddedTotal; a file beyond a cap,
+// or one whose stream cannot be decoded, is listed without bytes.
+struct EmbeddedFile {
+  std::string name;      // the file specification's name (UF, else F), UTF-8
+  std::string bytes;     // the decoded contents
+  bool skipped = false;  // true when the bytes were not kept (see above)
+};
+inline constexpr std::size_t kMaxEmbeddedFiles = 64;
+inline constexpr std::size_t kMaxEmbeddedFileSize = std::size_t{4} << 20;  // 4 MiB
+inline constexpr std::size_t kMaxEmbeddedTotal = std::size_t{16} << 20;    // 16 MiB
+
 struct Page {
   double width = 0, height = 0;      // of the media box (as displayed)
   std::array<double, 4> mediabox{};  // as the file gives it
@@ -73,6 +89,8 @@ struct Page {
   std::vector<Object> curves;  // every other painted sub-path
   std::vector<Object> edges;   // every line, and the four sides of every rect
   std::vector<Object> annots;
+  // Of the whole document, not of the page: gathered while it was open.
+  std::vector<EmbeddedFile> embedded_files;
 };
 
 // Opens `path` with the empty password, interprets its first page and closes

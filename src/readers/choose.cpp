@@ -9,6 +9,7 @@
 #include "readers/digital_pdf/reader.h"
 #include "readers/digital_ofd/reader.h"
 #include "readers/digital_xml/reader.h"
+#include "readers/railway/reader.h"
 #include "util/error.h"
 
 namespace fapiao::readers {
@@ -19,6 +20,7 @@ constexpr const char* kStep = "识别文件格式";
 
 // The reader families, asked in this order. A new family is one line here.
 constexpr std::array kReaders = {
+    Reader{"railway", railway::accepts, railway::read},
     Reader{"digital_pdf", digital_pdf::accepts, digital_pdf::read},
     Reader{"classic_pdf", classic_pdf::accepts, classic_pdf::read},
     Reader{"digital_ofd", digital_ofd::accepts, digital_ofd::read},

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/pdf.h"
+#include "platform/pdf/attachments.h"
 #include "platform/pdf/collector.h"
 #include "platform/pdf/engine.h"
 #include "platform/pdf/float_text.h"
@@ -305,6 +306,9 @@ std::vector<Page> load(const Source& src, const std::string& name, const detail:
     throw StopError(kReadStep, "第一页已损坏，无法读取", name);
   }
   pages.push_back(read_page(engine, doc.doc, raw_page, name, limits));
+  // The document's attached files travel with its first page.
+  pages.front().embedded_files = detail::read_embedded_files(ctx, doc.doc);
+  if (engine.memory_exhausted()) throw too_big(name);
   return pages;
 }
 

@@ -1,0 +1,32 @@
+// The railway e-ticket reader: 电子发票（铁路电子客票） in PDF or OFD form, from
+// the XBRL instance the file carries (a PDF's embedded file, an OFD's
+// attachment) or, without one, from the printed page. Air itineraries
+// (电子发票（航空运输电子客票行程单）) are recognised and get a message saying
+// what they are.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "readers/reader.h"
+#include "record/record.h"
+
+namespace fapiao::railway {
+
+// A PDF or OFD whose first page carries the railway or the air ticket title.
+bool accepts(const readers::Source& source);
+
+// The ticket's record. Where the XBRL and the page disagree, the XBRL's value
+// is kept and the difference is listed under kDifferencesKey (ticket.h).
+RecordMap read(const readers::Source& source);
+
+// For fapiao-inspect: the attached XBRL file the reader uses, if any, and
+// the page text its page rules read.
+struct XbrlFile {
+  std::string name;
+  std::string bytes;
+};
+std::optional<XbrlFile> found_xbrl(const readers::Source& source);
+std::string page_text(const readers::Source& source);
+
+}  // namespace fapiao::railway

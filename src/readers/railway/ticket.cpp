@@ -1,0 +1,148 @@
+#include "readers/railway/ticket.h"
+
+#include <array>
+
+#include "util/numbers.h"
+#include "util/text.h"
+
+namespace fapiao::railway {
+
+namespace {
+
+// 2025-04-25 -> 2025年04月25日; any other text stays.
+std::string printed_date(const std::string& iso) {
+  const auto parts = split(iso, "-");
+  if (parts.size() != 3) return iso;
+  return parts[0] + "年" + parts[1] + "月" + parts[2] + "日";
+}
+
+std::string business_word(const std::string& business) {
+  if (business.empty() || business == "售") return {};
+  if (business == "退") return "退票费";
+  if (business == "改") return "改签";
+  return business;
+}
+
+void append_part(std::string& line, const std::string& part) {
+  if (part.empty()) return;
+  if (!line.empty()) line += ' ';
+  line += part;
+}
+
+bool is_digits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+struct Field {
+  std::string_view label;
+  std::string Ticket::*member;
+  bool amount;
+};
+
+const std::array kCompared = {
+    Field{"发票号码", &Ticket::number, false},
+    Field{"开票日期", &Ticket::issue_date, false},
+    Field{"出发站", &Ticket::departure, false},
+    Field{"到达站", &Ticket::destination, false},
+    Field{"车次", &Ticket::train, false},
+    Field{"乘车日期", &Ticket::travel_date, false},
+    Field{"开车时间", &Ticket::departure_time, false},
+    Field{"席别", &Ticket::seat_level, false},
+    Field{"车厢", &Ticket::carriage, false},
+    Field{"座位", &Ticket::seat, false},
+    Field{"票价", &Ticket::fare, true},
+    Field{"金额", &Ticket::net, true},
+    Field{"税率", &Ticket::tax_rate, false},
+    Field{"税额", &Ticket::tax, true},
+    Field{"证件号码", &Ticket::id_number, false},
+    Field{"乘车人", &Ticket::passenger, false},
+    Field{"购买方名称", &Ticket::buyer_name, false},
+    Field{"统一社会信用代码", &Ticket::buyer_id, false},
+    Field{"原发票号码", &Ticket::original_number, false},
+};
+
+bool same(const std::string& a, const std::string& b, bool amount) {
+  if (amount) {
+    const auto x = parse_number(a);
+    const auto y = parse_number(b);
+    if (x && y) return *x == *y;
+  }
+  return remove_spaces(a) == remove_spaces(b);
+}
+
+}  // namespace
+
+std::string rate_percent(std::string_view rate) {
+  std::string text = strip_ws(rate);
+  if (text.ends_with('%')) return text;
+  const auto point = text.find('.');
+  std::string whole = text.substr(0, point);
+  std::string frac = point == std::string::npos ? std::string() : text.substr(point + 1);
+  if (!is_digits(whole) || (point != std::string::npos && !is_digits(frac))) return {};
+  frac.resize(std::max<std::size_t>(frac.size(), 2), '0');
+  whole += frac.substr(0, 2);
+  std::string rest = frac.substr(2);
+  whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
+  while (!rest.empty() && rest.back() == '0') rest.pop_back();
+  return whole + (rest.empty() ? "" : "." + rest) + "%";
+}
+
+std::string trip_line(const Ticket& t) {
+  std::string line;
+  append_part(line, t.train);
+  if (!t.departure.empty() || !t.destination.empty())
+    append_part(line, t.departure + "—" + t.destination);
+  append_part(line, t.travel_date);
+  append_part(line, t.departure_time);
+  append_part(line, t.seat_level);
+  append_part(line, t.carriage + t.seat);
+  append_part(line, t.passenger);
+  append_part(line, business_word(t.business));
+  if (!t.original_number.empty()) append_part(line, "换开（原发票号码" + t.original_number + "）");
+  append_part(line, t.remarks);
+  return line;
+}
+
+RecordMap to_record(const Ticket& t, const std::string& file_name, const std::string& file_type,
+                    const std::vector<std::string>& diffs) {
+  RecordMap map;
+  map["fileName"] = file_name;
+  map["fileType"] = file_type;
+  map["headline"] = t.title.empty() ? std::string(kRailwayTitle) : t.title;
+  map["InvoiceNo"] = t.number;
+  map["IssueDate"] = printed_date(t.issue_date);
+  map["BuyerName"] = t.buyer_name;
+  map["BuyerTaxID"] = t.buyer_id;
+  // The seal's tax bureau issued the ticket; it is not the seller.
+  map["SellerName"] = std::string();
+  map["TaxInclusiveTotalAmount"] = t.fare;
+  map["TaxExclusiveTotalAmount"] = t.net;
+  map["TaxTotalAmount"] = t.tax;
+  map["Note"] = trip_line(t);
+
+  GoodsLine line;
+  line.set("orderNo", 1LL);
+  line.set("Item", std::string(kRailwayItem));
+  line.set("Amount", t.net);
+  line.set("TaxScheme", t.tax_rate);
+  line.set("TaxAmount", t.tax);
+  map["GoodsInfos"] = GoodsList{line};
+  if (!diffs.empty()) map[std::string(kDifferencesKey)] = TextList(diffs);
+  return map;
+}
+
+std::vector<std::string> differences(const Ticket& xbrl, const Ticket& page) {
+  std::vector<std::string> out;
+  for (const Field& f : kCompared) {
+    const std::string& a = xbrl.*f.member;
+    const std::string& b = page.*f.member;
+    if (a.empty() || b.empty() || same(a, b, f.amount)) continue;
+    out.push_back(std::string(f.label) + "：XBRL为 " + a + "，页面为 " + b);
+  }
+  return out;
+}
+
+}  // namespace fapiao::railway
