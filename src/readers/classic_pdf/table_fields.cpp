@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "readers/classic_pdf/table/goods_lines.h"
+#include "readers/pdf_text/rule_helpers.h"
+#include "util/text.h"
 
 namespace fapiao {
 
@@ -49,15 +51,35 @@ std::vector<TableCell> table_cells(const Grid& g) {
   return cells;
 }
 
-std::string note_from_table(const pdf::Page& page, const std::optional<Grid>& grid) {
+std::vector<std::string> note_lines(const pdf::Page& page, const std::optional<Grid>& grid) {
   const auto cells = grid ? table_cells(*grid) : std::vector<TableCell>{};
-  if (cells.empty()) return std::string(kNoTableNote);
+  if (cells.empty()) return {};
+  std::vector<std::string> lines;
+  for (auto& [key, text] : lines_of_chars(chars_in_range(page, cells.front().range))) {
+    lines.push_back(std::move(text));
+  }
+  return lines;
+}
+
+std::vector<std::string> zone_lines(const pdf::Page& page, const std::optional<Grid>& grid) {
+  if (!grid || !has_form_shape(*grid)) return {};
+  const Grid& g = *grid;
+  // Row 0's fourth point is the right side of the zone's label column.
+  const Range zone{Point{g[0][3].x, g[1][0].y}, Point{g[0].back().x, g[0][0].y}};
+  std::vector<std::string> lines;
+  for (auto& [key, text] : lines_of_chars(chars_in_range(page, zone))) {
+    lines.push_back(std::move(text));
+  }
+  return lines;
+}
+
+std::string note_from_table(const pdf::Page& page, const std::optional<Grid>& grid) {
+  if (!grid || table_cells(*grid).empty()) return std::string(kNoTableNote);
   std::string note;
   // Lines top first, joined with nothing between: a note wrapped by the
   // issuing software reads as the one text it was typed as.
-  for (const auto& [key, text] : lines_of_chars(chars_in_range(page, cells.front().range))) {
-    note += text;
-  }
+  for (const std::string& text : note_lines(page, grid)) note += text;
+  if (strip_ws(note).empty()) return "";
   return note;
 }
 
@@ -68,7 +90,18 @@ Value goods_from_table(const pdf::Page& page, const std::optional<Grid>& grid) {
   for (auto cell = cells.begin() + 1; cell != cells.end(); ++cell) {
     columns.set(cell->key, lines_of_chars(chars_in_range(page, cell->range)));
   }
-  return assemble_goods_lines(std::move(columns));
+  GoodsList goods = assemble_goods_lines(std::move(columns));
+  // A tax-exempt mark printed in full-width asterisks is the same mark as
+  // "***", which the tax total also reads as.
+  for (GoodsLine& line : goods) {
+    for (auto& [key, value] : line) {
+      auto* text = std::get_if<std::string>(&value);
+      if (text != nullptr && !text->empty() && remove_all(*text, "＊").empty()) {
+        *text = replace_all(*text, "＊", "*");
+      }
+    }
+  }
+  return goods;
 }
 
 }  // namespace fapiao
