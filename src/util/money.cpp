@@ -27,7 +27,8 @@ std::optional<long long> cents_of(double amount) {
   const bool negative = text[0] == '-';
   const std::string whole = text.substr(negative ? 1 : 0, point - (negative ? 1 : 0));
   if (whole.size() > 15) return std::nullopt;
-  long long cents = std::stoll(whole) * 100 + std::stoll(fraction) * (fraction.size() == 1 ? 10 : 1);
+  long long cents =
+      std::stoll(whole) * 100 + std::stoll(fraction) * (fraction.size() == 1 ? 10 : 1);
   if (cents >= kMaxCents) return std::nullopt;
   return negative ? -cents : cents;
 }

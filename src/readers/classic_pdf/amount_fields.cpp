@@ -61,18 +61,15 @@ struct SumRow {
   std::string tax;
 };
 std::optional<SumRow> sum_row(std::string_view txt_h) {
-  static const Regex row(
-      "合 *计 *￥? *-?[0-9]+(\\.[0-9]+)? *￥? *(-?[0-9]+(\\.[0-9]+)?|\\*+) *$");
-  std::optional<SumRow> found;
-  // The last such line: the row stands at the end of the head text.
+  static const Regex row("合 *计 *￥? *-?[0-9]+(\\.[0-9]+)? *￥? *(-?[0-9]+(\\.[0-9]+)?|\\*+) *$");
   for (const std::string& line : split(txt_h, "\n")) {
     const auto match = row.search(line);
     if (!match) continue;
     const std::string figures = replace_all(piece(*match, "计", 1, kTaxStep, "合计行"), "￥", " ");
     const auto parts = split_white_space(figures);
-    if (parts.size() == 2) found = SumRow{parts[0], parts[1]};
+    if (parts.size() == 2) return SumRow{parts[0], parts[1]};
   }
-  return found;
+  return std::nullopt;
 }
 
 // The figure after "(小写)" on the "价税合计" row, which the tail text starts

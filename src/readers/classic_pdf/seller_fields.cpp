@@ -31,8 +31,8 @@ std::string read_signatory(std::string_view txt_t, const Regex& label_re, const 
 }
 
 bool is_label_glyph(std::u32string_view glyph) {
-  return glyph.size() == 1 && std::u32string_view(U"购买方销售方密码区备注").find(glyph) !=
-                                  std::u32string_view::npos;
+  return glyph.size() == 1 &&
+         std::u32string_view(U"购买方销售方密码区备注").find(glyph) != std::u32string_view::npos;
 }
 
 std::string without_label_glyphs(std::string_view line) {

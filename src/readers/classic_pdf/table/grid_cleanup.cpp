@@ -173,19 +173,23 @@ constexpr std::array<std::size_t, 9> kGoodsBorders = {0, 2, 3, 4, 5, 8, 9, 10, 1
 
 void fit_goods_block(std::vector<Point>& row1, std::vector<Point>& row2) {
   if (row1.size() != 12 || row2.size() != 9) return;
-  // Straightening leaves the points of one vertical rule at one x; a border
-  // that was not found below lies a whole column away from any point there.
-  auto under = [&row2](const Point& top) {
-    return std::any_of(row2.begin(), row2.end(),
-                       [&top](const Point& p) { return std::fabs(top.x - p.x) < 12; });
+  // Straightening leaves the points of one vertical rule at one x.
+  auto same_rule = [](const Point& a, const Point& b) { return std::fabs(a.x - b.x) < 0.5; };
+  auto under = [&](const Point& top) {
+    return std::any_of(row2.begin(), row2.end(), [&](const Point& p) { return same_rule(top, p); });
   };
-  auto on_border = [&row1](const Point& p) {
+  auto on_border = [&](const Point& p) {
     return std::any_of(kGoodsBorders.begin(), kGoodsBorders.end(),
-                       [&](std::size_t k) { return std::fabs(row1[k].x - p.x) < 12; });
+                       [&](std::size_t k) { return same_rule(row1[k], p); });
   };
-  if (std::all_of(row2.begin(), row2.end(), on_border)) return;
-  // A rule of another line reached row 2 where a column border did not: the
-  // goods block's columns are those of its top line.
+  // Only a crossing below the zone label's feet (row 1's points 6 and 7)
+  // that is no column border shows a rule of another line reaching row 2.
+  const bool stray = std::any_of(row2.begin(), row2.end(), [&](const Point& p) {
+    return !on_border(p) && (same_rule(row1[6], p) || same_rule(row1[7], p));
+  });
+  if (!stray) return;
+  // There a column border did not reach it: the goods block's columns are
+  // those of its top line.
   const bool wide_quantity_rule = under(row1[5]) && under(row1[6]);
   const double y = row2.front().y;
   row2.clear();
