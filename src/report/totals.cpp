@@ -2,6 +2,7 @@
 
 #include "platform/fs.h"
 #include "util/error.h"
+#include "util/money.h"
 #include "util/numbers.h"
 #include "util/text.h"
 
@@ -44,20 +45,25 @@ std::string quoted(const std::string& key) {
 }  // namespace
 
 OrderedMap<double> sum_by_folder(const std::vector<Record>& records) {
-  OrderedMap<double> totals{{kGrandTotalKey, 0.0}, {kRootFolderKey, 0.0}};
+  // Added in cents, so that a total is the sum of the printed figures.
+  OrderedMap<MoneySum> sums{{kGrandTotalKey, MoneySum()}, {kRootFolderKey, MoneySum()}};
   for (const auto& record : records) {
     std::string name;
     if (auto f = record.fields.find("fileName"); f != record.fields.end())
       name = text_of(f->second);
     const double amount = amount_of(record);
     const std::string key = folder_key(name);
-    if (double* entry = totals.find(key)) {
-      *entry += amount;
+    if (MoneySum* entry = sums.find(key)) {
+      entry->add(amount);
     } else {
-      totals.set(key, amount);
+      MoneySum sum;
+      sum.add(amount);
+      sums.set(key, sum);
     }
-    *totals.find(kGrandTotalKey) += amount;
+    sums.find(kGrandTotalKey)->add(amount);
   }
+  OrderedMap<double> totals;
+  for (const auto& [key, sum] : sums) totals.set(key, sum.value());
   return totals;
 }
 

@@ -36,7 +36,15 @@ TEST(Totals, PrintedFormOfTypicalRuns) {
       // Folders in the order of their first record; deeper files count under the first level.
       {{record("2020/01/a.ofd", std::string("0.1")), record("A.PDF", std::string("350.5")),
         record("差旅/b.ofd", std::string("-100.00")), record("2020/c.ofd", std::string("0.2"))},
-       "{'----汇总': 250.8, '----根目录': 350.5, '2020': 0.30000000000000004, '差旅': -100.0}"},
+       "{'----汇总': 250.8, '----根目录': 350.5, '2020': 0.3, '差旅': -100.0}"},
+      // Amounts add in cents: the totals are sums of the printed figures, not
+      // of their binary doubles (which give 318.79999999999995 here).
+      {{record("a.pdf", std::string("100.10")), record("b.pdf", 218.7)},
+       "{'----汇总': 318.8, '----根目录': 318.8}"},
+      // An amount with more decimals than cents makes its sums plain double sums.
+      {{record("x/a.pdf", std::string("0.1")), record("x/b.pdf", std::string("0.2")),
+        record("y/c.pdf", std::string("0.001"))},
+       "{'----汇总': 0.30100000000000005, '----根目录': 0.0, 'x': 0.3, 'y': 0.001}"},
       // A failure record without amounts still shows its folder.
       {{record("bad/x.ofd", std::string()), record("bad/y.ofd", Value{})},
        "{'----汇总': 0.0, '----根目录': 0.0, 'bad': 0.0}"},

@@ -10,6 +10,9 @@ namespace {
 
 const char* const kAttachment = "Doc_0/Attachs/original_invoice.xml";
 const char* const kFirstPage = "Doc_0/Pages/Page_0/Content.xml";
+// The first template page: some issuers draw the form's fixed texts, the
+// title among them, there rather than on the page.
+const char* const kFirstTemplate = "Doc_0/Tpls/Tpl_0/Content.xml";
 const char* const kStep = "读取OFD发票";
 
 bool is_white_space_only(std::string_view text) {
@@ -58,7 +61,8 @@ GoodsList read_goods(const xml::Document& doc) {
   return goods;
 }
 
-// The first text object of the page that names the document an invoice.
+// The first text object of a page (or template) that names the document an
+// invoice.
 std::optional<std::string> page_title(const xml::Document& page) {
   for (xml::NodeId code : page.find_descendants(page.root(), "ofd:TextCode")) {
     std::string text = element_text(page, code);
@@ -90,7 +94,12 @@ RecordMap read_invoice(const zip::Archive& archive, const std::string& filename)
     return map;
   }
   const xml::Document page = parse_member(*page_bytes, kFirstPage);
-  if (auto title = page_title(page)) map["headline"] = *title;
+  if (auto title = page_title(page)) {
+    map["headline"] = *title;
+  } else if (auto template_bytes = archive.read_member(kFirstTemplate)) {
+    const xml::Document tpl = parse_member(*template_bytes, kFirstTemplate);
+    if (auto tpl_title = page_title(tpl)) map["headline"] = *tpl_title;
+  }
   return map;
 }
 

@@ -1,12 +1,17 @@
-// The three amounts. The total including tax is the last "￥" amount of the
-// page (the figure after "(小写)"); the tax total comes from the "合计" line
-// that closes the goods table; the total excluding tax is their difference.
+// The three amounts. The total including tax is the figure after "(小写)" on
+// the "价税合计" row; the totals excluding tax and of the tax are the two
+// figures of the "合计" row that closes the goods table. Pages that do not
+// print those rows in that shape fall back on older rules: the last "￥"
+// amount of the page, the tax from the end of the head text, and the
+// difference of the two.
+#include <optional>
 #include <string>
 
 #include "platform/regex.h"
 #include "readers/classic_pdf/field_rules.h"
 #include "readers/pdf_text/rule_helpers.h"
 #include "util/error.h"
+#include "util/money.h"
 #include "util/text.h"
 
 namespace fapiao {
@@ -48,11 +53,41 @@ std::string tax_from_head_end(std::string_view txt_h) {
   return found.back();
 }
 
+// The "合计" row: the label, then the total excluding tax and the tax total,
+// each a figure with or without "￥"; the tax may be asterisks (tax exempt).
+// Goods names that happen to hold "合计" are followed by no such pair.
+struct SumRow {
+  std::string net;
+  std::string tax;
+};
+std::optional<SumRow> sum_row(std::string_view txt_h) {
+  static const Regex row("合 *计 *￥? *-?[0-9]+(\\.[0-9]+)? *￥? *(-?[0-9]+(\\.[0-9]+)?|\\*+) *$");
+  for (const std::string& line : split(txt_h, "\n")) {
+    const auto match = row.search(line);
+    if (!match) continue;
+    const std::string figures = replace_all(piece(*match, "计", 1, kTaxStep, "合计行"), "￥", " ");
+    const auto parts = split_white_space(figures);
+    if (parts.size() == 2) return SumRow{parts[0], parts[1]};
+  }
+  return std::nullopt;
+}
+
+// The figure after "(小写)" on the "价税合计" row, which the tail text starts
+// with; a sign may stand before or after "￥".
+std::optional<std::string> inclusive_from_row(std::string_view txt_t) {
+  static const Regex figure("小写\\) *-? *￥? *-?[0-9][0-9 ]*(\\.[0-9]+)?");
+  const std::string first_line = split(txt_t, "\n").front();
+  const auto match = figure.search(first_line);
+  if (!match) return std::nullopt;
+  return remove_spaces(remove_all(piece(*match, ")", 1, kInclusiveStep, "“小写”所在行"), "￥"));
+}
+
 }  // namespace
 
 double read_tax_inclusive_total(std::string_view txt, std::string_view txt_t) {
   static const Regex yuan("￥[0-9 .]{3,}");
   static const Regex in_figures("(小写)(.*)");
+  if (auto figure = inclusive_from_row(txt_t)) return to_number(*figure, kInclusiveStep);
   const auto found = yuan.find_all(remove_spaces(txt));
   if (!found.empty()) {
     const std::string& last = found.back();
@@ -62,13 +97,21 @@ double read_tax_inclusive_total(std::string_view txt, std::string_view txt_t) {
   return to_number(piece(match, ")", 1, kInclusiveStep, "“小写”所在行"), kInclusiveStep);
 }
 
+namespace {
+
+// A tax-exempt invoice prints asterisks instead of the tax.
+Value tax_value(const std::string& text) {
+  if (contains(text, "*")) return text;
+  return to_number(text, kTaxStep);
+}
+
+}  // namespace
+
 Value read_tax_total(std::string_view txt_h) {
   static const Regex sum_line("合(.*)计(.*)[0-9 .*]{3,}");
+  if (auto row = sum_row(txt_h)) return tax_value(row->tax);
   const auto line = sum_line.search(txt_h);
-  std::string value = line ? tax_from_sum_line(*line) : tax_from_head_end(txt_h);
-  // A tax-exempt invoice prints asterisks instead of the tax.
-  if (contains(value, "*")) return value;
-  return to_number(value, kTaxStep);
+  return tax_value(line ? tax_from_sum_line(*line) : tax_from_head_end(txt_h));
 }
 
 void read_amounts(std::string_view txt, std::string_view txt_h, std::string_view txt_t,
@@ -77,10 +120,22 @@ void read_amounts(std::string_view txt, std::string_view txt_h, std::string_view
   record["TaxInclusiveTotalAmount"] = inclusive;
   const Value tax = read_tax_total(txt_h);
   record["TaxTotalAmount"] = tax;
-  if (inclusive != 0) {
-    const double* tax_number = std::get_if<double>(&tax);
-    record["TaxExclusiveTotalAmount"] = tax_number ? inclusive - *tax_number : inclusive;
+  if (auto row = sum_row(txt_h)) {
+    record["TaxExclusiveTotalAmount"] = to_number(row->net, kTaxStep);
+    return;
   }
+  const double* tax_number = std::get_if<double>(&tax);
+  if (tax_number == nullptr) {
+    record["TaxExclusiveTotalAmount"] = inclusive;
+    return;
+  }
+  // The difference of two printed figures is made in cents, so that it is a
+  // figure to the cent as well.
+  const auto inclusive_cents = cents_of(inclusive);
+  const auto tax_cents = cents_of(*tax_number);
+  record["TaxExclusiveTotalAmount"] = inclusive_cents && tax_cents
+                                          ? cents_to_double(*inclusive_cents - *tax_cents)
+                                          : inclusive - *tax_number;
 }
 
 }  // namespace fapiao

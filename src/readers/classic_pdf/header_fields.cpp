@@ -75,8 +75,11 @@ std::string read_issue_date(std::string_view txt_h) {
 std::string read_check_code(std::string_view txt_h) {
   static const Regex re("校(.*)验(.*)码(.*)");
   const std::string step = "读取校验码";
-  // The groups of digits keep their spaces.
-  return colon_rule(must_search(re, txt_h, step, "校验码"), step, "校验码");
+  // The groups of digits keep their spaces; a blank after the last group is
+  // no part of the code.
+  std::string code = colon_rule(must_search(re, txt_h, step, "校验码"), step, "校验码");
+  while (!code.empty() && (code.back() == ' ' || code.back() == '\t')) code.pop_back();
+  return code;
 }
 
 Party read_buyer(std::string_view txt_h) {
@@ -87,7 +90,7 @@ Party read_buyer(std::string_view txt_h) {
 
   const std::string name_step = "读取购买方名称";
   Party buyer;
-  buyer.name = before_first_space(strip_leading_ws(
+  buyer.name = name_before_gap(strip_leading_ws(
       colon_rule(must_search(name_re, txt_h, name_step, "名称"), name_step, "名称")));
 
   const std::string tax_step = "读取购买方纳税人识别号";
@@ -123,7 +126,6 @@ std::string read_buyer_addr_tel(std::string_view txt_h) {
 std::string read_buyer_account(std::string_view txt_h) {
   static const Regex bank_re("开户行及账号(.*)");
   static const Regex payment_re("电子支付标识(.*)");
-  static const Regex value_re("[\\u4E00-\\u9FA5 ]+[A-Za-z0-9]{10,}");
   const std::string step = "读取购买方开户行及账号";
   std::string v;
   if (auto match = bank_re.search(txt_h)) {
@@ -133,8 +135,7 @@ std::string read_buyer_account(std::string_view txt_h) {
   } else {
     throw StopError(step, "未找到“开户行及账号”或“电子支付标识”");
   }
-  const auto found = value_re.find_all(v);
-  return found.empty() ? "" : found.front();
+  return bank_and_account(v);
 }
 
 void read_header_and_buyer(std::string_view txt_h, RecordMap& record) {

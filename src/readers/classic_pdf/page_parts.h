@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "record/record.h"
 
@@ -25,8 +26,17 @@ bool passes_gate(std::string_view txt);
 
 // Finds the security-code zone, removes what the winning strategy says from
 // `txt` and returns the value for `TaxControlCode`: a list of texts, or
-// kZoneFailureMessage.
-Value take_security_code_zone(std::string& txt);
+// kZoneFailureMessage. `zone_lines` are the texts of the lines drawn inside
+// the zone's box, when the table shows where it is: a candidate outside them
+// (an account number on the same text line) is then passed over, as long as
+// enough candidates remain for the strategy.
+Value take_security_code_zone(std::string& txt, const std::vector<std::string>& zone_lines = {});
+
+// The tail text without the note cell's text: a line of the seller block
+// that ends, after a gap, with the text of a note line loses that text, so
+// that a seller's field does not run into the note beside it. `note_lines`
+// are the note cell's line texts as drawn.
+std::string without_note_text(std::string_view txt_t, const std::vector<std::string>& note_lines);
 
 struct CutText {
   std::string head;  // before the first "价税合计"

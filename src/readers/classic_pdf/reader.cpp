@@ -35,14 +35,17 @@ RecordMap read_page(const std::string& name, std::string txt, const pdf::Page& p
     return record;
   }
 
-  record["TaxControlCode"] = take_security_code_zone(txt);
+  record["TaxControlCode"] = take_security_code_zone(txt, zone_lines(page, grid));
   const CutText cut = cut_at_total(txt);
 
   read_header_and_buyer(cut.head, record);
   read_amounts(txt, cut.head, cut.tail, record);
-  read_seller_fields(cut.tail, record);
+  // The seller block and the note cell share text lines; the seller's fields
+  // and the signatories are read without the note's text.
+  const std::string seller_text = without_note_text(cut.tail, note_lines(page, grid));
+  read_seller_fields(seller_text, record);
   record["Note"] = note_from_table(page, grid);
-  read_signatories(cut.tail, record);
+  read_signatories(seller_text, record);
   record["GoodsInfos"] = goods_from_table(page, grid);
   return record;
 }

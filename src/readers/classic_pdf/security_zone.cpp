@@ -20,17 +20,37 @@ void remove_candidates(std::string& txt, const std::vector<std::string>& candida
   for (const auto& candidate : candidates) txt = replace_all(txt, candidate, "");
 }
 
+// The candidates that stand inside the zone's box, when that leaves at least
+// `enough` of them; all of them otherwise (no box, or a zone drawn in a way
+// the box does not catch).
+std::vector<std::string> inside_zone(std::vector<std::string> candidates,
+                                     const std::vector<std::string>& zone_lines,
+                                     std::size_t enough) {
+  if (zone_lines.empty()) return candidates;
+  std::vector<std::string> inside;
+  for (const auto& candidate : candidates) {
+    const std::string drawn = remove_spaces(candidate);
+    for (const auto& line : zone_lines) {
+      if (contains(remove_spaces(line), drawn)) {
+        inside.push_back(candidate);
+        break;
+      }
+    }
+  }
+  return inside.size() >= enough ? inside : candidates;
+}
+
 }  // namespace
 
-Value take_security_code_zone(std::string& txt) {
+Value take_security_code_zone(std::string& txt, const std::vector<std::string>& zone_lines) {
   static const Regex unspaced("[0-9/+*<>-]{21,28}");
   static const Regex spaced("[ 0-9/+*<>-]{21,60}");
   static const Regex hexadecimal("[0-9a-f ]{21,60}");
 
   // All three lists come from the text as it was before anything is removed.
-  const auto unspaced_candidates = unspaced.find_all(txt);
-  const auto spaced_candidates = spaced.find_all(txt);
-  const auto hex_candidates = hexadecimal.find_all(txt);
+  const auto unspaced_candidates = inside_zone(unspaced.find_all(txt), zone_lines, 4);
+  const auto spaced_candidates = inside_zone(spaced.find_all(txt), zone_lines, 4);
+  const auto hex_candidates = inside_zone(hexadecimal.find_all(txt), zone_lines, 3);
 
   if (unspaced_candidates.size() > 3) {
     TextList zone(unspaced_candidates.begin(), unspaced_candidates.begin() + 4);

@@ -14,15 +14,33 @@ namespace {
 
 // Clerk, payee and checker share one rule. `stop` is the first character of
 // the label that follows the name on the signature line.
-std::string read_signatory(std::string_view txt_t, const Regex& re, const std::string& label,
-                           std::string_view stop) {
+// `label_re` matches the label itself as the signature line prints it; the
+// looser `re` (the label's characters anywhere before a colon) is the
+// fallback, since it also matches note lines such as "收款账号:…".
+std::string read_signatory(std::string_view txt_t, const Regex& label_re, const Regex& re,
+                           const std::string& label, std::string_view stop) {
   const std::string step = "读取" + label;
-  const std::string after_colon = colon_rule(must_search(re, txt_t, step, label), step, label);
+  const auto labelled = label_re.search(txt_t);
+  const std::string match = labelled ? *labelled : must_search(re, txt_t, step, label);
+  const std::string after_colon = colon_rule(match, step, label);
   const std::string value = before_first_space(after_colon);
   // Nothing after the colon, a space right after it, or the next label
   // right after it: the form was printed without this name.
   if (value.empty() || value.starts_with(stop)) return "";
   return value;
+}
+
+bool is_label_glyph(std::u32string_view glyph) {
+  return glyph.size() == 1 &&
+         std::u32string_view(U"购买方销售方密码区备注").find(glyph) != std::u32string_view::npos;
+}
+
+std::string without_label_glyphs(std::string_view line) {
+  std::u32string s = to_u32(line);
+  if (s.size() >= 2 && s[1] == U' ' && is_label_glyph(s.substr(0, 1))) s.erase(0, 2);
+  if (s.size() >= 2 && s[s.size() - 2] == U' ' && is_label_glyph(s.substr(s.size() - 1)))
+    s.erase(s.size() - 2);
+  return to_utf8(s);
 }
 
 }  // namespace
@@ -35,7 +53,7 @@ Party read_seller(std::string_view txt_t) {
 
   const std::string name_step = "读取销售方名称";
   Party seller;
-  seller.name = before_first_space(strip_leading_ws(
+  seller.name = name_before_gap(strip_leading_ws(
       colon_rule(must_search(name_re, txt_t, name_step, "名称"), name_step, "名称")));
 
   const std::string tax_step = "读取销售方纳税人识别号";
@@ -69,8 +87,12 @@ std::string read_seller_addr_tel(std::string_view txt_t) {
 
   const std::string line = must_search(line_re, txt_t, "读取销售方地址、电话", "地址、电话");
   if (auto match = on_line.search(line)) return clean(*match);
-  // The value may have been printed on the lines below its label.
-  const auto joined = line_re.search(remove_all(txt_t, "\n"));
+  // The value may have been printed on the lines below its label. A glyph of
+  // the form's vertical labels (销售方, 备注) standing alone at the start or
+  // the end of such a line is no part of it.
+  std::string lines;
+  for (const std::string& text_line : split(txt_t, "\n")) lines += without_label_glyphs(text_line);
+  const auto joined = line_re.search(lines);
   if (joined) {
     if (auto match = across_lines.search(*joined)) return clean(*match);
   }
@@ -79,12 +101,9 @@ std::string read_seller_addr_tel(std::string_view txt_t) {
 
 std::string read_seller_account(std::string_view txt_t) {
   static const Regex line_re("开户行及账号(.*)");
-  static const Regex value_re("[\\u4E00-\\u9FA5 ()]+[A-Za-z0-9-]{10,}");
   const std::string step = "读取销售方开户行及账号";
-  const std::string v =
-      colon_rule(must_search(line_re, txt_t, step, "开户行及账号"), step, "开户行及账号");
-  const auto found = value_re.find_all(v);
-  return found.empty() ? "" : found.front();
+  return bank_and_account(
+      colon_rule(must_search(line_re, txt_t, step, "开户行及账号"), step, "开户行及账号"));
 }
 
 void read_seller_fields(std::string_view txt_t, RecordMap& record) {
@@ -96,18 +115,21 @@ void read_seller_fields(std::string_view txt_t, RecordMap& record) {
 }
 
 std::string read_invoice_clerk(std::string_view txt_t) {
+  static const Regex label_re("开 *票 *人 *:(.*)");
   static const Regex re("开(.*)票(.*):(.*)");
-  return read_signatory(txt_t, re, "开票人", "销");
+  return read_signatory(txt_t, label_re, re, "开票人", "销");
 }
 
 std::string read_payee(std::string_view txt_t) {
+  static const Regex label_re("收 *款 *人 *:(.*)");
   static const Regex re("收(.*)款(.*):(.*)");
-  return read_signatory(txt_t, re, "收款人", "复");
+  return read_signatory(txt_t, label_re, re, "收款人", "复");
 }
 
 std::string read_checker(std::string_view txt_t) {
+  static const Regex label_re("复 *核 *(人 *)?:(.*)");
   static const Regex re("复(.*)核(.*):(.*)");
-  return read_signatory(txt_t, re, "复核人", "开");
+  return read_signatory(txt_t, label_re, re, "复核人", "开");
 }
 
 void read_signatories(std::string_view txt_t, RecordMap& record) {

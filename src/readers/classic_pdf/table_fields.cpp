@@ -5,6 +5,8 @@
 
 #include "readers/classic_pdf/table/goods_lines.h"
 #include "readers/classic_pdf/table_layout.h"
+#include "readers/pdf_text/rule_helpers.h"
+#include "util/text.h"
 
 namespace fapiao {
 
@@ -49,6 +51,15 @@ Cells cells_of(const pdf::Page& page, const std::optional<Grid>& grid) {
   return {layout_cells(page), true};
 }
 
+// The texts of the lines inside `range`, top first.
+std::vector<std::string> lines_in(const pdf::Page& page, const Range& range) {
+  std::vector<std::string> lines;
+  for (auto& [key, text] : lines_of_chars(chars_in_range(page, range))) {
+    lines.push_back(std::move(text));
+  }
+  return lines;
+}
+
 }  // namespace
 
 std::vector<TableCell> table_cells(const Grid& g) {
@@ -61,28 +72,53 @@ std::vector<TableCell> table_cells(const Grid& g) {
   return cells;
 }
 
+std::vector<std::string> note_lines(const pdf::Page& page, const std::optional<Grid>& grid) {
+  const auto cells = cells_of(page, grid).cells;
+  if (cells.empty()) return {};
+  return lines_in(page, cells.front().range);
+}
+
+std::vector<std::string> zone_lines(const pdf::Page& page, const std::optional<Grid>& grid) {
+  if (!grid || !has_form_shape(*grid)) return {};
+  const Grid& g = *grid;
+  // Row 0's fourth point is the right side of the zone's label column.
+  return lines_in(page, Range{Point{g[0][3].x, g[1][0].y}, Point{g[0].back().x, g[0][0].y}});
+}
+
 std::string note_from_table(const pdf::Page& page, const std::optional<Grid>& grid) {
   const auto cells = cells_of(page, grid).cells;
   if (cells.empty()) return std::string(kNoTableNote);
   std::string note;
   // Lines top first, joined with nothing between: a note wrapped by the
   // issuing software reads as the one text it was typed as.
-  for (const auto& [key, text] : lines_of_chars(chars_in_range(page, cells.front().range))) {
-    note += text;
-  }
+  for (const std::string& text : lines_in(page, cells.front().range)) note += text;
+  if (strip_ws(note).empty()) return "";
   return note;
 }
 
 Value goods_from_table(const pdf::Page& page, const std::optional<Grid>& grid) {
   const auto [cells, from_labels] = cells_of(page, grid);
   if (cells.empty()) return Value();
-  if (from_labels)
-    return assemble_goods_lines(columns_by_runs(page, {cells.begin() + 1, cells.end()}));
   ColumnMap columns;
-  for (auto cell = cells.begin() + 1; cell != cells.end(); ++cell) {
-    columns.set(cell->key, lines_of_chars(chars_in_range(page, cell->range)));
+  if (from_labels) {
+    columns = columns_by_runs(page, {cells.begin() + 1, cells.end()});
+  } else {
+    for (auto cell = cells.begin() + 1; cell != cells.end(); ++cell) {
+      columns.set(cell->key, lines_of_chars(chars_in_range(page, cell->range)));
+    }
   }
-  return assemble_goods_lines(std::move(columns));
+  GoodsList goods = assemble_goods_lines(std::move(columns));
+  // A tax-exempt mark printed in full-width asterisks is the same mark as
+  // "***", which the tax total also reads as.
+  for (GoodsLine& line : goods) {
+    for (auto& [key, value] : line) {
+      auto* text = std::get_if<std::string>(&value);
+      if (text != nullptr && !text->empty() && remove_all(*text, "＊").empty()) {
+        *text = replace_all(*text, "＊", "*");
+      }
+    }
+  }
+  return goods;
 }
 
 }  // namespace fapiao

@@ -22,8 +22,18 @@ struct TableCell {
 // nothing for a grid without the form's point counts.
 std::vector<TableCell> table_cells(const Grid& grid);
 
+// The texts of the note cell's lines, top first; none without a grid
+// or labels.
+std::vector<std::string> note_lines(const pdf::Page& page, const std::optional<Grid>& grid);
+
+// The characters inside the security-code zone (right of the zone's label,
+// between the table's top line and the goods block) as lines, top first;
+// none without a grid.
+std::vector<std::string> zone_lines(const pdf::Page& page, const std::optional<Grid>& grid);
+
 // The note cell's lines joined; without a grid, the note the printed labels
-// locate (see table_layout.h), or the no-table message when they do not.
+// locate (see table_layout.h), or the no-table message when they do not. A
+// note of blanks only is the empty text.
 std::string note_from_table(const pdf::Page& page, const std::optional<Grid>& grid);
 
 // The goods lines (possibly an empty list), from the grid or else from the

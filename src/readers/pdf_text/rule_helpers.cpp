@@ -32,6 +32,64 @@ std::string piece(std::string_view text, std::string_view sep, std::size_t k,
 
 std::string before_first_space(std::string_view text) { return split(text, " ").front(); }
 
+namespace {
+
+bool is_ascii_letter(char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'); }
+bool is_ideograph(char32_t c) { return c >= 0x4E00 && c <= 0x9FA5; }
+bool is_account_char(char32_t c) {
+  return is_ascii_letter(c) || (c >= U'0' && c <= U'9') || c == U'-';
+}
+
+}  // namespace
+
+std::string name_before_gap(std::string_view text) {
+  const auto words = split(text, " ");
+  std::u32string name = to_u32(words.front());
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    const std::u32string word = to_u32(words[i]);
+    if (name.empty() || word.size() < 2) break;
+    const char32_t last = name.back();
+    const char32_t next = word.front();
+    const bool latin_before = is_ascii_letter(last) || last == U'.' || last == U',';
+    const bool word_after = is_ascii_letter(next) || is_ideograph(next) || next == U'(';
+    if (!latin_before || !word_after) break;
+    name += U' ';
+    name += word;
+  }
+  return to_utf8(name);
+}
+
+std::string bank_and_account(std::string_view text) {
+  const std::u32string s = to_u32(text);
+  std::size_t start = 0;
+  while (start < s.size() && is_white_space(s[start])) ++start;
+  bool name_seen = false;
+  std::size_t i = start;
+  while (i < s.size()) {
+    std::size_t end = i;
+    while (end < s.size() && !is_white_space(s[end])) ++end;
+    // The word s[i, end): its trailing run of account characters.
+    std::size_t run = end;
+    bool digit = false;
+    while (run > i && is_account_char(s[run - 1])) {
+      digit = digit || (s[run - 1] >= U'0' && s[run - 1] <= U'9');
+      --run;
+    }
+    bool prefix_is_name = true;  // no security-code symbols before the run
+    for (std::size_t k = i; k < run; ++k) {
+      if (std::u32string_view(U"/+*<>").find(s[k]) != std::u32string_view::npos)
+        prefix_is_name = false;
+    }
+    if (end - run >= 10 && digit && prefix_is_name && (name_seen || run > i)) {
+      return to_utf8(std::u32string_view(s).substr(start, end - start));
+    }
+    if (end > i) name_seen = true;
+    i = end;
+    while (i < s.size() && is_white_space(s[i])) ++i;
+  }
+  return "";
+}
+
 std::string remove_all(std::string_view text, std::string_view what) {
   return replace_all(text, what, "");
 }

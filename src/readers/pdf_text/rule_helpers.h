@@ -28,6 +28,18 @@ std::string piece(std::string_view text, std::string_view sep, std::size_t k,
 // The text before the first space (all of it without a space).
 std::string before_first_space(std::string_view text);
 
+// A name up to the first space, except that a space after a Latin word
+// belongs to the name when a word of two or more letters follows it
+// ("Nokia 华信宏物流有限责任公司"). A lone character after the space is the
+// label of the form's next zone, and anything else ends the name as well.
+std::string name_before_gap(std::string_view text);
+
+// The bank's name and the account as printed after the label: from the first
+// character that is not white space to the end of the first word that ends in
+// the account (ten or more ASCII letters, digits or "-", a digit among them),
+// with a name before it. The empty text when the line holds no such word.
+std::string bank_and_account(std::string_view text);
+
 // Removes every occurrence of `what`.
 std::string remove_all(std::string_view text, std::string_view what);
 

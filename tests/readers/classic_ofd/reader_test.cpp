@@ -104,6 +104,24 @@ TEST(OfdReader, GoodsListsThatAreEmptyOrAbsent) {
   EXPECT_TRUE(goods(readers::read_file(kDir + "no_goods.ofd")).empty());
 }
 
+TEST(OfdReader, TitleComesFromThePageElseFromTheTemplatePage) {
+  struct Case {
+    const char* file;
+    const char* headline;
+  };
+  const Case cases[] = {
+      // The page prints no title: the template page draws it.
+      {"template_title.ofd", "重庆增值税电子普通发票"},
+      // The page's own title wins over the template's.
+      {"page_and_template_title.ofd", "深圳增值税电子普通发票"},
+      {"basic.ofd", "深圳增值税电子普通发票"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(text(readers::read_file(kDir + c.file), "headline"), c.headline);
+  }
+}
+
 TEST(OfdReader, MissingMembersBecomeTheTitleMessage) {
   const std::string message(classic_ofd::kOfdMemberMissing);
   const auto no_attachment = readers::read_file(kDir + "missing_attachment.ofd");

@@ -22,7 +22,15 @@ TEST_P(Inclusive, Reads) {
 INSTANTIATE_TEST_SUITE_P(
     Examples, Inclusive,
     testing::Values(
-        // The last "￥" amount of the page, wherever it stands.
+        // The figure after "(小写)" on the row the tail text starts with; a
+        // "￥" amount in the note below does not count.
+        InclusiveCase{"(小写)￥1134.68\n名称:甲 代收车船税￥863.59",
+                      "(大写)壹仟 (小写)￥1134.68\n名称:甲 代收车船税￥863.59", 1134.68},
+        InclusiveCase{"x", "(大写)贰佰 (小写) ￥ 228.00\n", 228.0},
+        InclusiveCase{"x", "(大写)负壹佰 (小写)-￥113.00\n", -113.0},
+        InclusiveCase{"x", "(大写)壹佰 (小写)￥1 00.00\n", 100.0},
+        // Without a figure on that row: the last "￥" amount of the page,
+        // wherever it stands.
         InclusiveCase{"合计 ￥88.50 ￥11.50\n价税合计(大写)壹佰圆整 (小写)￥100.00\n备注", "",
                       100.0},
         InclusiveCase{"(小写)￥100.00\n备注:押金￥20.00", "", 20.0},
@@ -40,7 +48,7 @@ TEST(Inclusive, Stops) {
               "“1..2”不是数字");
   expect_stop([] { read_tax_inclusive_total("x", "(大写)壹佰圆整"); }, step, "未找到“小写”");
   expect_stop([] { read_tax_inclusive_total("x", "小写 100.00"); }, step, "没有第2段");
-  expect_stop([] { read_tax_inclusive_total("x", "(小写)￥-1"); }, step, "不是数字");
+  expect_stop([] { read_tax_inclusive_total("x", "(大写)\n(小写)￥-1"); }, step, "不是数字");
 }
 
 std::string repeat(const std::string& s, int n) {
@@ -70,12 +78,17 @@ INSTANTIATE_TEST_SUITE_P(
                     // before the head text's last character (code points, not bytes).
                     TaxCase{"金额 税额\n合计\n88.50 11.50\n", 11.5},
                     TaxCase{"77.7" + repeat("甲", 36) + "x", 7.7}, TaxCase{"税额\n12.5x", 12.5},
-                    TaxCase{"项目\n* 合 计\n", std::string("***")}));
+                    TaxCase{"项目\n* 合 计\n", std::string("***")},
+                    // The "合计" row's second figure, with or without "￥" and
+                    // spaces; a goods name ending in "合计" is no such row.
+                    TaxCase{"合计￥100.00 ￥13.00", 13.0},
+                    TaxCase{"服务费用合计\n合 计 ￥ 272.25 ￥ 35.39", 35.39},
+                    TaxCase{"合 计 ￥104.12 ***", std::string("***")}));
 
 TEST(TaxTotal, Stops) {
   const std::string step = "读取税额合计";
-  // "计" straight followed by "￥" and two amounts: no third piece.
-  expect_stop([] { read_tax_total("合计￥100.00 ￥13.00"); }, step, "没有第3段");
+  // Not the shape of the "合计" row: the older rule and its stops.
+  expect_stop([] { read_tax_total("合计￥100.00"); }, step, "没有第3段");
   expect_stop([] { read_tax_total("合计 小写 100.00 1.00"); }, step, "没有第2段");
   expect_stop([] { read_tax_total("合计(小写)100.00"); }, step, "没有第2段");
   expect_stop([] { read_tax_total("甲乙"); }, step, "税额");
@@ -109,17 +122,32 @@ INSTANTIATE_TEST_SUITE_P(
                                 100.0, 11.5, 88.5},
                     AmountsCase{"合计 ￥100.00 ***\n(小写)￥100.00", "合计 ￥100.00 ***\n", 100.0,
                                 std::string("***"), 100.0},
+                    // A total excluding tax printed as 0.00 is 0.00.
                     AmountsCase{"合计 ￥0.00 ￥0.00\n(小写)￥0.00", "合计 ￥0.00 ￥0.00\n", 0.0,
-                                0.0, Value()},
-                    // The plain difference of two doubles, never rounded.
+                                0.0, 0.0},
+                    // The printed figure of the row, not a difference.
                     AmountsCase{"合计 ￥87.09 ￥13.01\n(小写)￥100.10", "合计 ￥87.09 ￥13.01\n",
-                                100.1, 13.01, 100.1 - 13.01}));
+                                100.1, 13.01, 87.09},
+                    // Without the row's shape: the difference, made in cents.
+                    AmountsCase{"(小写)￥100.10", "金额 税额\n合计\n13.01x", 100.1, 13.01, 87.09}));
 
-TEST(Amounts, DifferenceIsNotRounded) {
-  RecordMap record;
-  read_amounts("(小写)￥100.10", "合计 ￥87.09 ￥13.01", "", record);
-  EXPECT_EQ(format_double(std::get<double>(record["TaxExclusiveTotalAmount"])),
-            "87.08999999999999");
+TEST(Amounts, FiguresAreExactToTheCent) {
+  struct Case {
+    std::string txt;
+    std::string txt_h;
+    std::string exclusive;
+  };
+  const Case cases[] = {
+      {"(小写)￥100.10", "合计 ￥87.09 ￥13.01", "87.09"},     // from the row
+      {"(小写)￥100.10", "金额 税额\n合计\n13.01x", "87.09"},  // 100.10 - 13.01 in cents
+      {"(小写)￥518.43", "金额 税额\n合计\n42.81x", "475.62"},
+  };
+  for (const auto& c : cases) {
+    RecordMap record;
+    read_amounts(c.txt, c.txt_h, "", record);
+    EXPECT_EQ(format_double(std::get<double>(record["TaxExclusiveTotalAmount"])), c.exclusive)
+        << c.txt_h;
+  }
 }
 
 }  // namespace

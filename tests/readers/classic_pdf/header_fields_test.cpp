@@ -69,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LabelCase{read_issue_date, "开票日期:", ""},
                     // The check code keeps every space, around and inside.
                     LabelCase{read_check_code, "校 验 码:123 456 789", "123 456 789"},
-                    LabelCase{read_check_code, "机器编号:1 校 验 码:65431  82477 ",
-                              "65431  82477 "},
+                    // Inner spaces stay; the blanks after the last group go.
+                    LabelCase{read_check_code, "机器编号:1 校 验 码:65431  82477 ", "65431  82477"},
                     LabelCase{read_check_code, "校验码:1:2", "1"}));
 
 TEST(Labelled, StopsWithoutLabelOrColon) {
@@ -120,7 +120,14 @@ INSTANTIATE_TEST_SUITE_P(
                   ""},
         // Leading white space of any kind goes; the name ends at a space.
         BuyerCase{"名 称:\u3000\t个人 0696/79\n纳税人识别号:", "个人", ""},
-        BuyerCase{"名 称: \n纳税人识别号:", "", ""}));
+        BuyerCase{"名 称: \n纳税人识别号:", "", ""},
+        // A Latin word and the words after it are one name; a lone label
+        // character or a zone line after a gap is not part of it.
+        BuyerCase{"名 称:Nokia 华信宏物流有限责任公司 密\n纳税人识别号:",
+                  "Nokia 华信宏物流有限责任公司", ""},
+        BuyerCase{"名 称:ABC Co. Ltd 密\n纳税人识别号:", "ABC Co. Ltd", ""},
+        BuyerCase{"名 称:Nokia 密\n纳税人识别号:", "Nokia", ""},
+        BuyerCase{"名 称:Nokia 0696/79+6663\n纳税人识别号:", "Nokia", ""}));
 
 TEST(Buyer, StopsWithoutNameOrTaxLabel) {
   expect_stop([] { read_buyer("名 称\n纳税人识别号:1"); }, "读取购买方名称", "未找到“名称”");
@@ -153,7 +160,14 @@ INSTANTIATE_TEST_SUITE_P(
     Examples, BuyerAccount,
     testing::Values(
         FieldCase{"开户行及账号:甲银行乙支行 12AB34CD56EF", "甲银行乙支行 12AB34CD56EF"},
-        FieldCase{"开户行及账号:甲银行(乙)支行 12AB34CD56EF", "支行 12AB34CD56EF"},
+        // The whole bank name, parentheses included, and an account with hyphens.
+        FieldCase{"开户行及账号:甲银行(乙)支行 12AB34CD56EF", "甲银行(乙)支行 12AB34CD56EF"},
+        FieldCase{"开户行及账号:中国农业银行股份有限公司武汉开发区支行 17-071201040004598",
+                  "中国农业银行股份有限公司武汉开发区支行 17-071201040004598"},
+        // Up to the account: the zone's label and what is left of a zone line stay out.
+        FieldCase{"开户行及账号:甲银行 12AB34CD56EF 区 52>6>/6200518*10", "甲银行 12AB34CD56EF"},
+        FieldCase{"开户行及账号:区 52>6>/6200518*10-0<9>0572672*", ""},
+        FieldCase{"开户行及账号:区 ", ""},
         FieldCase{"开户行及账号:甲银行乙支行12AB34CD56EF 码", "甲银行乙支行12AB34CD56EF"},
         FieldCase{"开户行及账号:甲银行 12AB", ""},
         FieldCase{"电子支付标识:甲 12AB34CD56", "甲 12AB34CD56"},

@@ -103,6 +103,47 @@ INSTANTIATE_TEST_SUITE_P(
         ZoneCase{"NothingFails", "某省增值税电子普通发票", kFail, "某省增值税电子普通发票"}),
     [](const testing::TestParamInfo<ZoneCase>& info) { return std::string(info.param.name); });
 
+TEST(Zone, LinesInsideTheZoneBoxWinOverAnAccountBesideIt) {
+  const std::string account = "3310010510120100057110";  // 22 digits
+  const std::string page = "名称:甲 " + kZ1 + "\n纳税人识别号:1 " + kZ2 + "\n" + kZ3 +
+                           "\n开户行及账号:乙银行 " + account + " " + kZ4 + "\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> zone_lines;
+    Value zone;
+  };
+  const Case cases[] = {
+      {"the box shows the zone", {kZ1, kZ2, " " + kZ3, kZ4}, TextList{kZ1, kZ2, kZ3, kZ4}},
+      // Without a table, or with a box that catches too little, the text
+      // alone decides as before.
+      {"no box", {}, TextList{kZ1, kZ2, kZ3, account}},
+      {"box with too few lines", {kZ1, kZ2}, TextList{kZ1, kZ2, kZ3, account}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string txt = page;
+    EXPECT_EQ(take_security_code_zone(txt, c.zone_lines), c.zone);
+  }
+}
+
+TEST(NoteText, SellerLinesLoseTheNoteTextBesideThem) {
+  const std::vector<std::string> note = {"出行人：何思远", "车牌号：沪C04515", "1"};
+  struct Case {
+    std::string tail;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"名 称:乙公司 出行人:何思远\n地 址、电 话:甲路1号 400-841-0219 车牌号:沪C04515",
+       "名 称:乙公司\n地 址、电 话:甲路1号 400-841-0219"},
+      // Only after a gap: text that merely ends like a note line stays.
+      {"地 址、电 话:甲路1号 400-841-0211", "地 址、电 话:甲路1号 400-841-0211"},
+      {"收款人:王陆 复核:李思", "收款人:王陆 复核:李思"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(without_note_text(c.tail, note), c.expected) << c.tail;
+  EXPECT_EQ(without_note_text("甲 1", {}), "甲 1");
+  EXPECT_EQ(without_note_text("甲 1", {"   "}), "甲 1");
+}
+
 TEST(Cut, HeadBeforeTheFirstTotalTailUpToTheSecond) {
   const CutText one = cut_at_total("甲\n价税合计(大写)乙\n丙");
   EXPECT_EQ(one.head, "甲\n");

@@ -69,7 +69,7 @@ TEST(ReaderFrame, ReadsEveryFieldOfAWholeInvoiceText) {
   EXPECT_EQ(text(record, "InvoiceCode"), "012001900111");
   EXPECT_EQ(text(record, "InvoiceNo"), "51142414");
   EXPECT_EQ(text(record, "IssueDate"), "2019年07月20日");
-  EXPECT_EQ(text(record, "InvoiceCheckCode"), "65431 82477 18471 14698 ");
+  EXPECT_EQ(text(record, "InvoiceCheckCode"), "65431 82477 18471 14698");
   EXPECT_EQ(text(record, "BuyerName"), "个人");
   EXPECT_EQ(text(record, "BuyerTaxID"), "");
   EXPECT_EQ(text(record, "BuyerAddrTel"), "");
@@ -77,7 +77,7 @@ TEST(ReaderFrame, ReadsEveryFieldOfAWholeInvoiceText) {
   EXPECT_EQ(text(record, "BuyerFinancialAccount"), "");
   EXPECT_EQ(record.at("TaxInclusiveTotalAmount"), Value(53.4));
   EXPECT_EQ(record.at("TaxTotalAmount"), Value(6.14));
-  EXPECT_EQ(record.at("TaxExclusiveTotalAmount"), Value(53.4 - 6.14));
+  EXPECT_EQ(record.at("TaxExclusiveTotalAmount"), Value(47.26));
   EXPECT_EQ(text(record, "SellerName"), "天津京东达业贸易有限公司");
   EXPECT_EQ(text(record, "SellerTaxID"), "91120110MA06J3WLX8");
   EXPECT_EQ(text(record, "SellerAddrTel"),

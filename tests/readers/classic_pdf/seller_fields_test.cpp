@@ -71,7 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Lazy across lines: the first run of five after the ideographs.
         FieldCase{"地址、电话:\n甲路 12345\n开户行及账号:乙 67890", "甲路12345"},
         FieldCase{"地址、电话:无\n开户行及账号:甲银行 123", "未找到"},
-        FieldCase{"地址、电话:无", "未找到"}));
+        FieldCase{"地址、电话:无", "未找到"},
+        // A glyph of the vertical labels alone at a line's start or end is
+        // left out of an address read across lines.
+        FieldCase{"地址、电话:甲市某路单元1-2\n方 层(61)商业号房-1159270 注",
+                  "甲市某路单元1-2层(61)商业号房-1159270"},
+        FieldCase{"地址、电话:甲市某路\n售 乙区 12345", "甲市某路乙区12345"}));
 
 TEST(SellerAddrTel, StopsWithoutLabel) {
   expect_stop([] { read_seller_addr_tel("地址:甲\n电话:1"); }, "读取销售方地址、电话",
@@ -88,6 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"开户行及账号:甲银行乙市某支行 ABC123DEF456", "甲银行乙市某支行 ABC123DEF456"},
         FieldCase{"开户行及账号:甲银行(某支行) 123-456-789", "甲银行(某支行) 123-456-789"},
         FieldCase{"开户行及账号:甲银行 123-45", ""}, FieldCase{"开户行及账号:", ""},
+        FieldCase{"开户行及账号:中国银行(天津)分行 3590167562573306249 出行人:何思远",
+                  "中国银行(天津)分行 3590167562573306249"},
+        FieldCase{"开户行及账号:建设银行武汉汉口支行42001865108050003000",
+                  "建设银行武汉汉口支行42001865108050003000"},
         // No second label for the seller.
         FieldCase{"开户行及账号:\n电子支付标识:甲 12AB34CD56", ""}));
 
@@ -129,9 +138,13 @@ INSTANTIATE_TEST_SUITE_P(
         SignatoryCase{"收款人:\n复核:李四 开票人:王五", "", "李四", "王五"},
         SignatoryCase{"收款人: 复核: 开票人:王五", "", "", "王五"},
         SignatoryCase{"收款人:张三 复核:李四 开票人:", "张三", "李四", ""},
-        // The first line holding the characters in order decides.
-        SignatoryCase{"开户行及账号:甲银行 发票:1\n收款人:甲 复核:乙 开票人:丙", "甲", "乙",
-                      "甲银行"}));
+        // The labels as the signature line prints them win over lines that
+        // merely hold their characters in order (a note's "收款账号:").
+        SignatoryCase{"开户行及账号:甲银行 发票:1\n收款人:甲 复核:乙 开票人:丙", "甲", "乙", "丙"},
+        SignatoryCase{"收款账号:1606239668451527\n收 款 人:甲 复 核:乙 开 票 人:丙", "甲", "乙",
+                      "丙"},
+        // Without such a label the first line holding the characters decides.
+        SignatoryCase{"收款 号:甲 复核:乙 开票:丙", "甲", "乙", "丙"}));
 
 TEST(Signatories, StopWithoutTheirLabels) {
   expect_stop([] { read_invoice_clerk("收款人:甲 复核:乙"); }, "读取开票人", "未找到“开票人”");

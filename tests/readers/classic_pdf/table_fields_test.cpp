@@ -64,7 +64,7 @@ TEST(TableFieldsTest, GoodsLinesWithAWrappedName) {
   put_text(page, "6.14", 575, 224);
   put_text(page, "*其他食品*良品铺子臭豆腐休闲零", 27, 212);  // name wrapped over three lines
   put_text(page, "食", 27, 200);
-  put_text(page, "(休闲)", 27, 188);  // second continuation: lost
+  put_text(page, "(休闲)", 27, 188);  // a further continuation line
   put_text(page, "*其他*折扣", 27, 176);
   put_text(page, "-2.92", 460, 176);
   put_text(page, "13%", 487, 176);
@@ -77,7 +77,7 @@ TEST(TableFieldsTest, GoodsLinesWithAWrappedName) {
   ASSERT_EQ(goods->size(), 2u);
   const GoodsLine& first = (*goods)[0];
   EXPECT_EQ(text_of(first, "orderNo"), "1");
-  EXPECT_EQ(text_of(first, "Item"), "*餐饮服务*餐费*其他食品*良品铺子臭豆腐休闲零");
+  EXPECT_EQ(text_of(first, "Item"), "*餐饮服务*餐费*其他食品*良品铺子臭豆腐休闲零食(休闲)");
   EXPECT_EQ(text_of(first, "Specification"), "<absent>");
   EXPECT_EQ(text_of(first, "MeasurementDimension"), "次");
   EXPECT_EQ(text_of(first, "Quantity"), "1");

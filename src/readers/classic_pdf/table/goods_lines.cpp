@@ -77,21 +77,19 @@ GoodsList assemble_goods_lines(ColumnMap column_texts) {
     if (!heading && !total && !orphan_amount) keys.push_back(key);
   }
 
-  // Step 3: a line without an amount continues the goods line just above it
-  // (only the first such line is folded in; one further down is lost).
+  // Step 3: lines without an amount continue the goods line above them: a
+  // long item name wraps over as many lines as it needs. Lines above the
+  // first goods line belong to none.
   std::vector<double> goods_keys;
-  bool previous_is_goods = false;
   for (double key : keys) {
     if (text_at(columns, "Amount", key) != nullptr) {
       goods_keys.push_back(key);
-      previous_is_goods = true;
       continue;
     }
     const std::string* item = text_at(columns, "Item", key);
-    if (item != nullptr && previous_is_goods) {
+    if (item != nullptr && !goods_keys.empty()) {
       (*columns.find("Item"))[goods_keys.back()] += *item;
     }
-    previous_is_goods = false;
   }
 
   // Step 4: one goods line per remaining key, numbered from 1.

@@ -18,7 +18,7 @@ using ColumnMap = OrderedMap<LineTextMap>;
 std::optional<double> near_height(double num, const std::vector<double>& num_list);
 
 // Aligns the columns' lines by height, drops the heading and the total line,
-// folds the first continuation line under a goods line into its `Item`, and
+// folds the continuation lines under a goods line into its `Item`, and
 // numbers the remaining lines from 1. A goods line holds `orderNo` and each
 // column that has text at its height, in the column map's order.
 GoodsList assemble_goods_lines(ColumnMap columns);

@@ -162,6 +162,47 @@ Grid repair_row_ends(Grid points) {
   return points;
 }
 
+namespace {
+
+// Row 1's points that stand above a crossing of row 2: the table's ends and
+// the column borders of the goods block (points 6 and 7 are the feet of the
+// security-code zone's label column, which ends at row 1).
+constexpr std::array<std::size_t, 9> kGoodsBorders = {0, 2, 3, 4, 5, 8, 9, 10, 11};
+
+}  // namespace
+
+void fit_goods_block(std::vector<Point>& row1, std::vector<Point>& row2) {
+  if (row1.size() != 12 || row2.size() != 9) return;
+  // Straightening leaves the points of one vertical rule at one x.
+  auto same_rule = [](const Point& a, const Point& b) { return std::fabs(a.x - b.x) < 0.5; };
+  auto under = [&](const Point& top) {
+    return std::any_of(row2.begin(), row2.end(), [&](const Point& p) { return same_rule(top, p); });
+  };
+  auto on_border = [&](const Point& p) {
+    return std::any_of(kGoodsBorders.begin(), kGoodsBorders.end(),
+                       [&](std::size_t k) { return same_rule(row1[k], p); });
+  };
+  // Only a crossing below the zone label's feet (row 1's points 6 and 7)
+  // that is no column border shows a rule of another line reaching row 2.
+  const bool stray = std::any_of(row2.begin(), row2.end(), [&](const Point& p) {
+    return !on_border(p) && (same_rule(row1[6], p) || same_rule(row1[7], p));
+  });
+  if (!stray) return;
+  // There a column border did not reach it: the goods block's columns are
+  // those of its top line.
+  const bool wide_quantity_rule = under(row1[5]) && under(row1[6]);
+  const double y = row2.front().y;
+  row2.clear();
+  for (std::size_t k : kGoodsBorders) row2.push_back(Point{row1[k].x, y});
+  // Crossings under both row 1's point 5 and point 6: the rule between
+  // quantity and price is drawn as a box that reaches the zone label's foot,
+  // and the quantity is printed inside it. The price begins at its right side.
+  if (wide_quantity_rule) {
+    row1[5].x = row1[6].x;
+    row2[4].x = row1[6].x;
+  }
+}
+
 GridCheck check_grid(Grid points) {
   std::erase_if(points, [](const auto& row) { return row.size() < 4; });
   if (points.size() < 5) return {std::nullopt, std::string(kWrongRowCount)};
@@ -175,6 +216,7 @@ GridCheck check_grid(Grid points) {
     const Point added{points[1][2].x, points[2][0].y};
     points[2].insert(points[2].begin() + 1, added);
   }
+  fit_goods_block(points[1], points[2]);
   return {std::move(points), {}};
 }
 

@@ -43,6 +43,15 @@ Grid rows_of_points(std::vector<Point> points);
 // differs. The reference is the first row with its expected count.
 Grid repair_row_ends(Grid points);
 
+// Rows 1 and 2 as the goods columns need them: unchanged unless row 2 holds a
+// crossing below row 1's point 6 or 7 (the zone label's feet) that lies below
+// no column border of row 1 (nor a table end). Then row 2
+// becomes the crossings below row 1's borders, at row 2's height; when row 2
+// had crossings below both row 1's points 5 and 6 (a quantity rule drawn as a
+// box up to the zone label's foot), the quantity column reaches point 6 and
+// the price column begins there.
+void fit_goods_block(std::vector<Point>& row1, std::vector<Point>& row2);
+
 // Drops rows of fewer than four points, repairs the ends and checks the counts
 // 5, 12, 8 or 9, 6, 5 of the first five rows; a row 2 of eight points gets the
 // crossing below row 1's third point as its second point.

@@ -44,7 +44,7 @@ TEST(FormatGoodsInfoTest, WorkedExample) {
       {"Amount", {{250.5, "金 额"}, {231.0, "V"}, {150.2, "W"}}},
       {"TaxAmount", {{229.0, "X"}, {149.0, "Y"}}},
   }));
-  EXPECT_EQ(describe(goods), (Described{"orderNo=1;Item=PQ;Quantity=U;Amount=V;TaxAmount=X;"}));
+  EXPECT_EQ(describe(goods), (Described{"orderNo=1;Item=PQR;Quantity=U;Amount=V;TaxAmount=X;"}));
 }
 
 TEST(FormatGoodsInfoTest, AlignmentThresholdAndFirstRegisteredKey) {
@@ -80,22 +80,25 @@ TEST(FormatGoodsInfoTest, HeadingsFarFromItemsAndOrphanAmountsGiveNothing) {
   EXPECT_TRUE(assemble_goods_lines(columns({{"Amount", {{100, "1.00"}}}})).empty());
 }
 
-TEST(FormatGoodsInfoTest, OnlyTheFirstContinuationLineIsFolded) {
+TEST(FormatGoodsInfoTest, EveryContinuationLineIsFoldedIntoTheGoodsLineAbove) {
   auto goods = assemble_goods_lines(columns({
       {"Item",
-       {{240, "*a*x"},
+       {{250, "heading"},
+        {240, "*a*x"},
         {230, "-1"},
         {220, "*b*y"},
         {210, "-2"},
-        {200, "lost"},
+        {200, "-more"},
         {190, "*c*z"},
         {180, "-3"}}},
       {"Specification", {{240, "S"}}},
-      {"Amount", {{240, "1"}, {220, "2"}, {190, "3"}}},
+      {"Amount", {{250, "金额"}, {240, "1"}, {220, "2"}, {190, "3"}}},
   }));
+  // A long name wraps over as many lines as it needs; the heading above the
+  // first goods line still belongs to none.
   EXPECT_EQ(describe(goods),
             (Described{"orderNo=1;Item=*a*x-1;Specification=S;Amount=1;",
-                       "orderNo=2;Item=*b*y-2;Amount=2;", "orderNo=3;Item=*c*z-3;Amount=3;"}));
+                       "orderNo=2;Item=*b*y-2-more;Amount=2;", "orderNo=3;Item=*c*z-3;Amount=3;"}));
 }
 
 }  // namespace

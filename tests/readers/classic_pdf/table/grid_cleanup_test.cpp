@@ -226,3 +226,60 @@ TEST(CheckAndFixPointTest, RowsAfterTheFifthPassUnchecked) {
 
 }  // namespace
 }  // namespace fapiao
+
+namespace fapiao {
+namespace {
+
+std::vector<Point> at_y(double y, std::initializer_list<double> xs) {
+  std::vector<Point> row;
+  for (double x : xs) row.push_back({x, y});
+  return row;
+}
+
+// Rows 1 and 2 as one issuer's form gives them: row 2 lacks the Item /
+// Specification border and has a crossing under the zone label's left foot.
+TEST(FitGoodsBlockTest, RowTwoTakesTheColumnBordersOfRowOne) {
+  const auto row1 = at_y(251.74, {8.79, 35.16, 160.16, 233.36, 266.86, 318.0, 331.5, 348.82, 379.86,
+                                  464.36, 495.86, 585.93});
+  struct Case {
+    const char* what;
+    std::vector<Point> row2;
+    std::vector<Point> expected_row2;
+    double quantity_right;  // row 1's point 5 afterwards
+  };
+  const Case cases[] = {
+      {"sound form: unchanged",
+       at_y(121.63, {8.79, 160.16, 233.36, 266.86, 318.0, 379.86, 464.36, 495.86, 585.93}),
+       at_y(121.63, {8.79, 160.16, 233.36, 266.86, 318.0, 379.86, 464.36, 495.86, 585.93}), 318.0},
+      {"quantity rule drawn up to the zone label's foot",
+       at_y(121.63, {8.79, 233.36, 266.86, 318.0, 331.5, 379.86, 464.36, 495.86, 585.93}),
+       at_y(121.63, {8.79, 160.16, 233.36, 266.86, 331.5, 379.86, 464.36, 495.86, 585.93}), 331.5},
+      {"a stray crossing alone",
+       at_y(121.63, {8.79, 160.16, 233.36, 266.86, 348.82, 379.86, 464.36, 495.86, 585.93}),
+       at_y(121.63, {8.79, 160.16, 233.36, 266.86, 318.0, 379.86, 464.36, 495.86, 585.93}), 318.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto r1 = row1;
+    auto r2 = c.row2;
+    fit_goods_block(r1, r2);
+    EXPECT_EQ(r2, c.expected_row2);
+    EXPECT_EQ(r1[5].x, c.quantity_right);
+  }
+}
+
+TEST(FitGoodsBlockTest, CheckedGridHasTheFittedRows) {
+  Grid rows = {at_y(315.12, {8.79, 35.16, 331.5, 348.82, 585.93}),
+               at_y(251.74, {8.79, 35.16, 160.16, 233.36, 266.86, 318.0, 331.5, 348.82, 379.86,
+                             464.36, 495.86, 585.93}),
+               at_y(121.63, {8.79, 233.36, 266.86, 318.0, 331.5, 379.86, 464.36, 495.86, 585.93}),
+               at_y(104.7, {8.79, 35.16, 160.16, 331.5, 352.91, 585.93}),
+               at_y(41.9, {8.79, 35.16, 331.5, 352.91, 585.93})};
+  const GridCheck check = check_grid(rows);
+  ASSERT_TRUE(check.grid);
+  EXPECT_EQ((*check.grid)[2][1].x, 160.16);
+  EXPECT_EQ((*check.grid)[2][4].x, 331.5);
+}
+
+}  // namespace
+}  // namespace fapiao

@@ -1,0 +1,32 @@
+// Amounts of money counted in whole cents. Invoices print amounts to the
+// cent; adding or subtracting them as binary doubles leaves digits such as
+// 318.79999999999995 that no invoice shows, so sums and differences are made
+// in cents and only the result becomes a double again.
+#pragma once
+
+#include <optional>
+
+namespace fapiao {
+
+// The amount in cents of a double that stands for a figure with at most two
+// decimals (its shortest printed form has at most two digits after the
+// point); no value for anything else (more decimals, too large, not finite).
+std::optional<long long> cents_of(double amount);
+
+// The double nearest to cents / 100, which prints as that decimal figure.
+double cents_to_double(long long cents);
+
+// A running sum of amounts: exact in cents while every amount is a figure to
+// the cent, the plain double sum otherwise.
+class MoneySum {
+ public:
+  void add(double amount);
+  double value() const;
+
+ private:
+  long long cents_ = 0;
+  double plain_ = 0;
+  bool exact_ = true;
+};
+
+}  // namespace fapiao
