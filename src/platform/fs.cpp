@@ -1,5 +1,7 @@
 #include "platform/fs.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <ctime>
 #include <istream>
@@ -106,6 +108,8 @@ std::string local_timestamp() {
   std::strftime(buffer, sizeof buffer, "%Y%m%d%H%M%S", &local);
   return buffer;
 }
+
+bool stderr_is_terminal() { return ::isatty(STDERR_FILENO) == 1; }
 
 std::optional<std::string> read_line(std::istream& in) {
   std::string line;

@@ -31,6 +31,7 @@ RecordMap read_page(const std::string& name, std::string txt, const pdf::Page& p
 
   read_header_and_buyer(cut.head, record);
   read_amounts(txt, cut.head, cut.tail, record);
+  record[kAmountInWordsKey] = read_amount_in_words(txt);
   read_seller_fields(cut.tail, record);
   record["Note"] = note_from_table(page, grid);
   read_signatories(cut.tail, record);
