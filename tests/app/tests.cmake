@@ -2,3 +2,9 @@
 add_test(NAME report_workbook_e2e
   COMMAND ${FAPIAO_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/check_e2e_workbook.py
           $<TARGET_FILE:fapiao> ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/report_e2e)
+
+# The options and messages of a run, and what it adds to the report (the
+# columns 重复 and 核对, row heights, the sheet 汇总), read back with xlrd.
+add_test(NAME app_options_e2e
+  COMMAND ${FAPIAO_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/check_options_e2e.py
+          $<TARGET_FILE:fapiao> ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/options_e2e)
