@@ -8,6 +8,8 @@ namespace fapiao {
 
 namespace {
 
+// Printed before the words so that nothing can be written in front of them.
+constexpr std::u32string_view kMarks = U"⊗ⓧⓍ×";
 constexpr long long kTooLarge = 10'000'000'000'000LL;  // far above any invoice, below overflow
 
 int digit_of(char32_t c) {
@@ -113,7 +115,7 @@ std::optional<long long> read_fraction(std::u32string_view s) {
 std::optional<long long> parse_amount_words(std::string_view words) {
   std::u32string s;
   for (char32_t c : to_u32(words))
-    if (!is_white_space(c) && c != U'⊗') s += c;
+    if (!is_white_space(c) && kMarks.find(c) == std::u32string_view::npos) s += c;
   bool negative = false;
   for (std::u32string_view mark : {U"(负数)", U"（负数）", U"负"}) {
     if (s.starts_with(mark)) {

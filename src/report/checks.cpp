@@ -23,10 +23,13 @@ std::string text_of(const Value* value) {
   return text ? *text : std::string();
 }
 
-// Tax-exempt invoices print asterisks where the tax would be: no tax.
+// Tax-exempt invoices print asterisks (of either width) where the tax
+// would be: no tax.
+bool tax_exempt(const std::string& text) { return contains(text, "*") || contains(text, "＊"); }
+
 std::optional<long long> tax_cents(const Value* value) {
   if (!value) return std::nullopt;
-  if (contains(text_of(value), "*")) return 0;
+  if (tax_exempt(text_of(value))) return 0;
   return cents_of(*value);
 }
 
@@ -36,7 +39,7 @@ std::optional<long long> goods_cents(const GoodsValue& value, bool tax) {
     if (const auto* d = std::get_if<double>(&value)) return cents_of(*d);
     return std::nullopt;
   }
-  if (tax && contains(*text, "*")) return 0;
+  if (tax && tax_exempt(*text)) return 0;
   return cents_of(std::string_view(*text));
 }
 

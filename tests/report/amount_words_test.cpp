@@ -29,6 +29,8 @@ TEST(AmountWords, ReadsTheWordingsInvoicesPrint) {
       {"壹仟贰佰叁拾肆圆伍角陆分", 123456},
       // Marks, spaces, 正 for 整, places above a thousand.
       {"⊗叁佰圆整", 30000},
+      {"ⓧ壹万玖仟玖佰柒拾贰元叁角伍分", 1997235},
+      {"ⓧ肆仟伍佰玖拾捌元零玖分", 459809},
       {" 叁 佰 圆 正 ", 30000},
       {"拾伍圆整", 1500},
       {"壹拾万圆整", 10000000},

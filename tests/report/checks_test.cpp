@@ -101,7 +101,7 @@ TEST(Checks, EachCheckSaysWhatDoesNotAgree) {
       {"tax exempt",
        with(with(with(ofd, "TaxTotalAmount", std::string("***")), "TaxExclusiveTotalAmount",
                  std::string("53.40")),
-            "GoodsInfos", GoodsList{goods("53.40", "***")}),
+            "GoodsInfos", GoodsList{goods("50.00", "***"), goods("3.40", "＊＊＊")}),
        "一致"},
       {"words differ", with(pdf, kAmountInWordsKey, std::string("伍拾叁圆伍角")),
        "大写金额“伍拾叁圆伍角”（53.50）≠价税合计53.40"},

@@ -41,7 +41,8 @@ std::string read_amount_in_words(std::string_view txt) {
   }
   // Elsewhere on the page: the first run of capital numerals that names the yuan.
   static const Regex numerals(
-      "[⊗负零壹贰叁肆伍陆柒捌玖拾佰仟万亿]*[零壹贰叁肆伍陆柒捌玖拾][零壹贰叁肆伍陆柒捌玖拾佰仟万亿]"
+      "[⊗ⓧⓍ×负零壹贰叁肆伍陆柒捌玖拾佰仟万亿]*[零壹贰叁肆伍陆柒捌玖拾]["
+      "零壹贰叁肆伍陆柒捌玖拾佰仟万亿]"
       "*"
       "[圆元][零壹贰叁肆伍陆柒捌玖角分整正]*");
   return numerals.search(remove_spaces(txt)).value_or(std::string());
