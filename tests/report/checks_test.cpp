@@ -126,7 +126,9 @@ TEST(Checks, EachCheckSaysWhatDoesNotAgree) {
     const Record record(c.fields);
     const auto failed = failed_checks(record);
     ASSERT_EQ(failed.has_value(), c.result.has_value()) << c.what;
-    if (failed) EXPECT_EQ(failed->empty() ? "一致" : join(*failed), *c.result) << c.what;
+    if (failed) {
+      EXPECT_EQ(failed->empty() ? "一致" : join(*failed), *c.result) << c.what;
+    }
     records.push_back(record);
   }
   // The column holds the same; only failing records are listed, and no
@@ -136,7 +138,9 @@ TEST(Checks, EachCheckSaysWhatDoesNotAgree) {
   for (std::size_t i = 0; i < records.size(); ++i) {
     const auto it = records[i].fields.find(kCheckKey);
     ASSERT_EQ(it != records[i].fields.end(), cases[i].result.has_value()) << cases[i].what;
-    if (cases[i].result) EXPECT_EQ(std::get<std::string>(it->second), *cases[i].result);
+    if (cases[i].result) {
+      EXPECT_EQ(std::get<std::string>(it->second), *cases[i].result);
+    }
     auto fields = records[i].fields;
     fields.erase(kCheckKey);
     EXPECT_EQ(fields, before[i].fields) << cases[i].what;
