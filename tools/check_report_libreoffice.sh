@@ -67,7 +67,7 @@ data = [r for r in rows[1:] if any(c[2] for c in r[1])]
 print("data rows:", len(data))
 for style, cells in data:
     props = row_styles.get(style, {})
-    lines = max(len(c[2].split("\n")) for c in cells)
+    lines = max(len(c[2].rstrip("\n").split("\n")) for c in cells)  # a closing line feed opens no line
     height = length_pt(props.get("{%s}row-height" % NS["style"], "0pt"))
     optimal = props.get("{%s}use-optimal-row-height" % NS["style"])
     print("  %-22s %2d lines  %6.2f pt  optimal=%s  重复=%r 核对=%r" % (
