@@ -9,7 +9,6 @@ namespace {
 // A long run is one that has not finished within this time: shorter ones
 // are not worth a progress line.
 constexpr std::chrono::milliseconds kQuietStart{1000};
-constexpr std::chrono::milliseconds kRedraw{200};
 
 std::string duration_text(long long seconds) {
   if (seconds < 60) return std::to_string(seconds) + "秒";
@@ -33,11 +32,7 @@ std::string progress_text(std::size_t done, std::size_t total, std::chrono::mill
 }
 
 Progress::Progress(std::ostream& err, std::size_t total, bool enabled)
-    : err_(err),
-      total_(total),
-      enabled_(enabled),
-      start_(std::chrono::steady_clock::now()),
-      last_draw_(start_) {}
+    : err_(err), total_(total), enabled_(enabled), start_(std::chrono::steady_clock::now()) {}
 
 Progress::~Progress() { clear(); }
 
@@ -51,8 +46,7 @@ void Progress::advance() {
   ++done_;
   if (!enabled_) return;
   const auto now = std::chrono::steady_clock::now();
-  if (now - start_ < kQuietStart || (shown_ && now - last_draw_ < kRedraw)) return;
-  last_draw_ = now;
+  if (now - start_ < kQuietStart) return;
   draw();
 }
 

@@ -24,7 +24,9 @@ class Progress {
 
   // Removes the line before other output is printed.
   void clear();
-  // One more file done; redraws at most a few times a second.
+  // One more file done; drawn once the run has taken a second. The line
+  // is cleared before each progress line of standard output, which may
+  // share the terminal, and drawn again after the file.
   void advance();
 
  private:
@@ -35,7 +37,6 @@ class Progress {
   std::size_t done_ = 0;
   bool shown_ = false;
   std::chrono::steady_clock::time_point start_;
-  std::chrono::steady_clock::time_point last_draw_;
 };
 
 }  // namespace fapiao
