@@ -1,6 +1,10 @@
 #include "platform/fs.h"
 
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <ctime>
@@ -109,7 +113,13 @@ std::string local_timestamp() {
   return buffer;
 }
 
-bool stderr_is_terminal() { return ::isatty(STDERR_FILENO) == 1; }
+bool stderr_is_terminal() {
+#ifdef _WIN32
+  return ::_isatty(2) != 0;
+#else
+  return ::isatty(STDERR_FILENO) == 1;
+#endif
+}
 
 std::optional<std::string> read_line(std::istream& in) {
   std::string line;
