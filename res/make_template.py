@@ -2,7 +2,7 @@
 """Writes res/Invoice.xls, the template of the report workbook.
 
 Row 0 of sheet "发票信息" holds the display titles of the 34 invoice fields
-in catalogue order; row 1 holds the cell formats that every written row
+in catalogue order, then the run's own columns 重复 and 核对; row 1 holds the cell formats that every written row
 receives (its cells are empty). Run with Debian's python3 (python3-xlwt):
 
     /usr/bin/python3 res/make_template.py
@@ -60,7 +60,13 @@ LAYOUT = {
     "GoodsInfos": (60, "wrap"),
 }
 assert set(LAYOUT) == set(catalogue.INVOICE_KEYS), "LAYOUT must name every catalogue field"
-COLUMNS = [(key, title) + LAYOUT[key] for key, title in catalogue.INVOICE_FIELDS]
+# The run's own columns after the fields: the earlier file an invoice repeats,
+# and the result of the checks of its figures.
+RUN_COLUMNS = [
+    ("DuplicateOf", "重复", 30, "wrap"),
+    ("Checks", "核对", 30, "wrap"),
+]
+COLUMNS = [(key, title) + LAYOUT[key] for key, title in catalogue.INVOICE_FIELDS] + RUN_COLUMNS
 
 BORDERS = "borders: left thin, right thin, top thin, bottom thin;"
 FONT = "font: name 宋体, height 220;"

@@ -1,5 +1,7 @@
 #include "app/console.h"
 
+#include <filesystem>
+
 #include "util/text.h"
 
 namespace fapiao {
@@ -38,6 +40,20 @@ std::string stop_message(const StopError& error) {
     msg +=
         "请将该文件移出文件夹后重新运行，并把该文件提交给 " + std::string(kContactAddress) + "。\n";
   return msg;
+}
+
+std::string stopped_title(const StopError& error) {
+  return "无法读取（" + error.step() + "失败）：" + printable(error.detail());
+}
+
+std::string not_a_folder_message(const std::string& folder) {
+  std::error_code ec;
+  const bool exists = std::filesystem::exists(std::filesystem::path(folder), ec);
+  return "\n" + std::string(exists ? "不是文件夹：" : "文件夹不存在：") + printable(folder) + "\n";
+}
+
+std::string no_invoice_files_message(const std::string& folder) {
+  return "文件夹（含子文件夹）中没有PDF或OFD文件：" + printable(folder) + "\n";
 }
 
 }  // namespace fapiao

@@ -21,4 +21,12 @@ std::string banner();
 // The error description printed on a stop.
 std::string stop_message(const StopError& error);
 
+// The title of a row whose file would have stopped the run (--keep-going).
+std::string stopped_title(const StopError& error);
+
+// On standard error, beside the prompts: a given folder that is not one,
+// and a folder without invoice files.
+std::string not_a_folder_message(const std::string& folder);
+std::string no_invoice_files_message(const std::string& folder);
+
 }  // namespace fapiao

@@ -1,40 +1,70 @@
 #include "app/run.h"
 
+#include <iostream>
 #include <istream>
 #include <new>
 #include <ostream>
 
 #include "app/console.h"
+#include "app/options.h"
+#include "app/progress.h"
 #include "platform/fs.h"
 #include "readers/choose.h"
+#include "report/checks.h"
+#include "report/duplicates.h"
 #include "report/totals.h"
 #include "report/workbook.h"
 #include "util/text.h"
 
 namespace fapiao {
 
-std::vector<Record> read_files(const std::vector<InvoiceFile>& pdfs, std::ostream& out) {
+namespace {
+
+// Reads one file; every failure becomes a StopError that names the file.
+RecordMap read_one(const InvoiceFile& file, const std::string& shown) {
+  try {
+    return readers::read_file(file.open_path.string());
+  } catch (StopError& e) {
+    e.set_file(shown);
+    throw;
+  } catch (const std::bad_alloc&) {
+    throw StopError("读取发票", "内存不足", shown);
+  } catch (const std::exception& e) {
+    throw StopError("读取发票", e.what(), shown);
+  }
+}
+
+std::string file_type_of(const InvoiceFile& file) {
+  return ends_with_ci(file.relative, ".pdf") ? "PDF" : "OFD";
+}
+
+}  // namespace
+
+std::vector<Record> read_files(const std::vector<InvoiceFile>& pdfs, std::ostream& out,
+                               const ReadSettings& settings) {
   std::vector<Record> records;
   records.reserve(pdfs.size());
   for (const auto& file : pdfs) {
     const std::string shown = printable(file.shown);
+    if (settings.progress) settings.progress->clear();
     // Flushed before the file is touched: when a file stops the run, the
     // last line on the console names it.
     out << "正在解析：" << shown << '\n' << std::flush;
     RecordMap map;
     try {
-      map = readers::read_file(file.open_path.string());
-    } catch (StopError& e) {
-      e.set_file(shown);
-      throw;
-    } catch (const std::bad_alloc&) {
-      throw StopError("读取发票", "内存不足", shown);
-    } catch (const std::exception& e) {
-      throw StopError("读取发票", e.what(), shown);
+      map = read_one(file, shown);
+    } catch (const StopError& e) {
+      if (!settings.keep_going) throw;
+      const std::string message = stopped_title(e);
+      records.push_back(stopped_record(printable(file.relative), file_type_of(file), message));
+      if (settings.stopped) settings.stopped->push_back({shown, message});
+      if (settings.progress) settings.progress->advance();
+      continue;
     }
     Record record(std::move(map));
     record.fields["fileName"] = printable(file.relative);
     records.push_back(std::move(record));
+    if (settings.progress) settings.progress->advance();
   }
   return records;
 }
@@ -44,11 +74,22 @@ std::string workbook_path(std::string_view folder, std::string_view timestamp) {
 }
 
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out) {
+  return run(args, in, out, std::cerr);
+}
+
+int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+        std::ostream& err) {
+  const Options options = parse_options(args);
+  if (options.help || options.version) {
+    out << (options.help ? usage_text() : version_text()) << std::flush;
+    return 0;
+  }
   out << banner() << std::flush;
   const std::string program_folder = fs::program_folder().string();
 
-  std::string folder = args.empty() ? std::string() : args.front();
+  std::string folder = options.folder.value_or(std::string());
   while (!fs::is_existing_folder(folder)) {
+    if (!folder.empty()) err << not_a_folder_message(folder) << std::flush;
     out << kFolderPrompt << std::flush;
     auto line = fs::read_line(in);
     if (!line) throw StopError("读取文件夹路径", "输入已结束，没有得到一个存在的文件夹");
@@ -64,16 +105,25 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
                                         " 个PDF/OFD/XML文件，超过报表最多可容纳的 " +
                                         std::to_string(kMaxReportRecords) +
                                         " 行；请把文件分到几个文件夹中分批处理");
-  auto records = read_files(files, out);
+  if (files.empty()) err << no_invoice_files_message(folder) << std::flush;
+  std::vector<StoppedFile> stopped;
+  Progress progress(err, files.size(), &err == &std::cerr && fs::stderr_is_terminal());
+  auto records = read_files(files, out, {options.keep_going, &progress, &stopped});
+  progress.clear();
+  mark_duplicates(records);
+  mark_checks(records);
 
   const std::string stamp = fs::local_timestamp();
   out << "\n正在写入Excel文件：" << printable(workbook_path(folder, stamp)) << '\n' << std::flush;
-  write_report(workbook_path(resolved.string(), stamp), records, program_folder);
+  write_report(workbook_path(resolved.string(), stamp), records, program_folder, true);
 
   print_totals(records, out);
-  out << kClosingPrompt << std::flush;
-  fs::read_line(in);  // end of input here simply ends the run
-  return 0;
+  err << run_summary(records, stopped) << std::flush;
+  if (!options.no_wait) {
+    out << kClosingPrompt << std::flush;
+    fs::read_line(in);  // end of input here simply ends the run
+  }
+  return stopped.empty() ? 0 : 2;
 }
 
 }  // namespace fapiao

@@ -7,20 +7,37 @@
 #include <vector>
 
 #include "app/collect.h"
+#include "app/run_summary.h"
 #include "record/record.h"
 
 namespace fapiao {
 
+class Progress;
+
+struct ReadSettings {
+  // A file that would stop the run gets a row of its own (stopped_record)
+  // and goes into `stopped`; the run goes on.
+  bool keep_going = false;
+  Progress* progress = nullptr;
+  std::vector<StoppedFile>* stopped = nullptr;
+};
+
 // Reads every file, printing a progress line before each. A reader's stop
-// is passed on with the file's name filled in.
-std::vector<Record> read_files(const std::vector<InvoiceFile>& files, std::ostream& out);
+// is passed on with the file's name filled in, unless `keep_going`.
+std::vector<Record> read_files(const std::vector<InvoiceFile>& files, std::ostream& out,
+                               const ReadSettings& settings = {});
 
 // The report workbook's path: the folder text, the separator (always), the
 // fixed name and the 14-digit local time.
 std::string workbook_path(std::string_view folder, std::string_view timestamp);
 
 // A whole run. `args` are the command-line arguments after the program name.
-// Returns the exit status; a stop throws StopError.
+// Standard output gets what the run always printed; messages, progress and
+// the closing summary go to `err`. Returns the exit status (0, or 2 when
+// files were skipped with --keep-going); a stop throws StopError.
+int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+        std::ostream& err);
+// The same with std::cerr for `err`.
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out);
 
 }  // namespace fapiao

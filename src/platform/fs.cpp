@@ -1,5 +1,11 @@
 #include "platform/fs.h"
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <ctime>
 #include <istream>
@@ -105,6 +111,14 @@ std::string local_timestamp() {
   char buffer[32];
   std::strftime(buffer, sizeof buffer, "%Y%m%d%H%M%S", &local);
   return buffer;
+}
+
+bool stderr_is_terminal() {
+#ifdef _WIN32
+  return ::_isatty(2) != 0;
+#else
+  return ::isatty(STDERR_FILENO) == 1;
+#endif
 }
 
 std::optional<std::string> read_line(std::istream& in) {

@@ -34,6 +34,9 @@ std::vector<std::vector<std::string>> walk_files(const std::filesystem::path& ro
 // The local time now as 14 digits: year, month, day, hour, minute, second.
 std::string local_timestamp();
 
+// True when standard error is a terminal (not a file or a pipe).
+bool stderr_is_terminal();
+
 // One line of input without its line end; no value at end of input.
 std::optional<std::string> read_line(std::istream& in);
 

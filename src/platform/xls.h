@@ -69,6 +69,24 @@ class Sheet {
   // cell (non-style) XF.
   std::uint16_t default_xf() const;
 
+  // Row heights in twips (1/20 point). A row without a ROW record has none.
+  std::optional<std::uint16_t> row_height(std::uint32_t row) const;
+  // Sets the height of an existing row and marks it as chosen by hand, so
+  // that readers keep it instead of the default. StopError without the row.
+  void set_row_height(std::uint32_t row, std::uint16_t twips);
+  // Width of columns first..last in 1/256 of a character (a new sheet's
+  // layout; a template's own widths are left alone).
+  void set_column_width(std::uint16_t first, std::uint16_t last, std::uint16_t width);
+
+  // What a cell format shows: the height of its font in twips (std::nullopt
+  // when the format or its font cannot be found), and whether its number
+  // format is a date format.
+  std::optional<std::uint16_t> font_height(std::uint16_t xf) const;
+  bool is_date_format(std::uint16_t xf) const;
+  // The number that stands for a calendar day in this workbook's date
+  // system (days since 1899-12-30, or since 1904-01-01 in 1904 workbooks).
+  double date_number(int year, unsigned month, unsigned day) const;
+
  private:
   BookData* book_;
   std::size_t index_;
@@ -88,6 +106,9 @@ class Workbook {
 
   // The worksheet of that name, or std::nullopt.
   std::optional<Sheet> sheet(std::string_view name);
+  // A new empty worksheet after the last sheet. StopError when the name is
+  // taken, empty or longer than 31 characters.
+  Sheet add_sheet(std::string_view name);
 
   // Saves under `path`, replacing an existing file. The file is written
   // beside its final name first and renamed into place, so a failed save

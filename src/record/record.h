@@ -21,6 +21,11 @@ using GoodsLine = OrderedMap<GoodsValue>;
 using GoodsList = std::vector<GoodsLine>;
 using TextList = std::vector<std::string>;
 
+// Side values a reader may add beside the catalogue fields: they are not
+// report columns, but the run's checks read them.
+// The total in words as the invoice prints it (价税合计（大写））, PDFs only.
+inline constexpr const char* kAmountInWordsKey = "AmountInWords";
+
 // A value of the record map. std::monostate is "no value".
 using Value = std::variant<std::monostate, std::string, double, TextList, GoodsList>;
 // What a reader returns: field key -> value. Consumers look values up by key.

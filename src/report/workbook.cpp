@@ -2,9 +2,14 @@
 // order, its second row the formats; every record becomes one row below.
 #include "report/workbook.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "report/checks.h"
+#include "report/duplicates.h"
 #include "report/goods_cell.h"
+#include "report/issue_date.h"
+#include "report/summary_sheet.h"
 #include "util/error.h"
 #include "util/numbers.h"
 #include "util/text.h"
@@ -93,6 +98,44 @@ std::string header_text(const std::optional<xls::Cell>& cell) {
   }
 }
 
+// A column title names an invoice field or one of the run's own columns.
+std::optional<std::string> column_key(std::string_view title) {
+  if (auto key = key_for_title(title)) return key;
+  if (title == kDuplicateTitle) return std::string(kDuplicateKey);
+  if (title == kCheckTitle) return std::string(kCheckKey);
+  return std::nullopt;
+}
+
+// What a column's format row says about the cells written below it.
+struct ColumnLook {
+  std::uint16_t line_height = 0;  // twips per line of text
+  bool shows_dates = false;
+};
+
+// Twips of one line of text in a font of `font_height` twips: 1.3 times the
+// font, rounded up (Excel's default row for an 11-point CJK font is 14.25
+// points).
+std::uint16_t line_height_for(std::uint16_t font_height) {
+  return static_cast<std::uint16_t>((font_height * 13u + 9u) / 10u);
+}
+
+ColumnLook look_of(const xls::Sheet& sheet, std::uint32_t col) {
+  ColumnLook look;
+  const auto xf = sheet.xf(1, col).value_or(sheet.default_xf());
+  look.line_height = line_height_for(sheet.font_height(xf).value_or(200));
+  look.shows_dates = sheet.is_date_format(xf);
+  return look;
+}
+
+// Lines a value takes in its cell; a line feed that ends the text opens no
+// line of its own.
+std::size_t line_count(const Value& value) {
+  const auto text = cell_text(value);
+  if (!text || text->empty()) return 1;
+  const std::size_t feeds = static_cast<std::size_t>(std::count(text->begin(), text->end(), '\n'));
+  return std::max<std::size_t>(1, text->back() == '\n' ? feeds : feeds + 1);
+}
+
 std::string title_of(std::string_view key) {
   for (const auto& entry : kInvoiceFields)
     if (entry.key == key) return std::string(entry.title);
@@ -130,7 +173,7 @@ xls::Sheet& write_styled_cell(xls::Sheet& sheet_ori, xls::Sheet& sheet_copy, std
 }
 
 void write_report(const std::string& output_path, std::vector<Record>& records,
-                  const std::string& res_path) {
+                  const std::string& res_path, bool with_summary) {
   if (records.size() > kMaxReportRecords)
     throw StopError(
         kStep,
@@ -154,11 +197,15 @@ void write_report(const std::string& output_path, std::vector<Record>& records,
   std::vector<std::optional<std::string>> plan;
   plan.reserve(header.size());
   for (const auto& cell : header)
-    plan.push_back(cell && cell->kind == xls::CellKind::Text ? key_for_title(cell->text)
+    plan.push_back(cell && cell->kind == xls::CellKind::Text ? column_key(cell->text)
                                                              : std::nullopt);
+  std::vector<ColumnLook> looks;
+  for (std::uint32_t i = 0; i < plan.size(); ++i) looks.push_back(look_of(*sheet, i));
 
   for (std::size_t c = 0; c < records.size(); ++c) {
     auto& record = records[c];
+    const auto row = static_cast<std::uint32_t>(c + 1);
+    std::size_t height = 0;
     for (std::uint32_t i = 0; i < plan.size(); ++i) {
       if (!plan[i])
         throw StopError(kStep, "Excel模板“" + std::string(kSheetName) + "”第 1 行第 " +
@@ -170,9 +217,19 @@ void write_report(const std::string& output_path, std::vector<Record>& records,
       Value goods_text;
       Value& value = key == "GoodsInfos" ? (goods_text = goods_cell_text(stored)) : stored;
       check_text_length(record, key, value);
-      write_styled_cell(*sheet, *sheet, i, static_cast<std::uint32_t>(c + 1), value, 1);
+      Value date;
+      const auto day = key == "IssueDate" && looks[i].shows_dates
+                           ? parse_issue_date(cell_text(value).value_or(""))
+                           : std::nullopt;
+      if (day) date = sheet->date_number(day->year, day->month, day->day);
+      write_styled_cell(*sheet, *sheet, i, row, day ? date : value, 1);
+      height = std::max(height, line_count(value) * looks[i].line_height);
     }
+    // Every line of the tallest cell shows, not only its first.
+    if (!plan.empty())
+      sheet->set_row_height(row, static_cast<std::uint16_t>(std::min<std::size_t>(height, 0xFFFF)));
   }
+  if (with_summary) write_summary_sheet(copy, *sheet, records);
   copy.save(output_path);
 }
 

@@ -14,9 +14,12 @@ namespace fapiao {
 inline constexpr std::size_t kMaxReportRecords = 65535;
 
 // Fills a copy of `res_path`/res/Invoice.xls with one row per record and
-// saves it at `output_path`. Throws StopError on any failure.
+// saves it at `output_path`. Each written row is as tall as its tallest
+// cell's lines need; the issue date goes into a date cell where the
+// column's format shows dates. With `with_summary`, the sheet "汇总" is
+// added (summary_sheet.h). Throws StopError on any failure.
 void write_report(const std::string& output_path, std::vector<Record>& records,
-                  const std::string& res_path);
+                  const std::string& res_path, bool with_summary = false);
 
 // Writes `value` at (row_idx, col_idx) of `sheet_copy` and gives the cell
 // the format of the cell at (copy_line, col_idx) of `sheet_ori`, looked up

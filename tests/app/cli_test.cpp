@@ -125,7 +125,11 @@ TEST(Cli, FolderTreeGivesProgressTotalsAndClosingPrompt) {
   EXPECT_EQ(tail.before, expected_banner() + progress);
   EXPECT_EQ(tail.workbook_folder, inv.string());
   EXPECT_EQ(tail.after, totals + kClosing);
-  EXPECT_EQ(r.err, "");
+  // Standard error holds only the closing summary.
+  EXPECT_TRUE(
+      r.err.starts_with("\n本次运行：读取文件 5 个\n  OFD文件缺少发票数据：1 个文件\n"
+                        "重复发票：0 个文件\n核对不一致：3 个文件\n"))
+      << r.err;
   EXPECT_EQ(r.status, 0);
 
   // Relative and with a trailing separator: shown as written, workbook path

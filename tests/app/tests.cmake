@@ -7,3 +7,9 @@ add_test(NAME report_workbook_e2e
 add_test(NAME report_digital_e2e
   COMMAND ${FAPIAO_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/check_digital_workbook.py
           $<TARGET_FILE:fapiao> ${PROJECT_SOURCE_DIR}/tests/fixtures ${CMAKE_CURRENT_BINARY_DIR}/digital_e2e)
+
+# The options and messages of a run, and what it adds to the report (the
+# columns 重复 and 核对, row heights, the sheet 汇总), read back with xlrd.
+add_test(NAME app_options_e2e
+  COMMAND ${FAPIAO_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/check_options_e2e.py
+          $<TARGET_FILE:fapiao> ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/options_e2e)

@@ -23,7 +23,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.p
 import catalogue  # noqa: E402  (the field catalogue, from src/record/catalogue.tsv)
 
 GOODS_KEYS = catalogue.GOODS_KEYS
-TITLES = catalogue.KEY_OF_TITLE
+# The fields, and the run's own columns (duplicate of, checks) that the
+# shipped template ends with.
+TITLES = dict(catalogue.KEY_OF_TITLE, **{"重复": "DuplicateOf", "核对": "Checks"})
 AMOUNTS = set(catalogue.AMOUNTS)
 EMPTY, TEXT, NUMBER, BLANK = xlrd.XL_CELL_EMPTY, xlrd.XL_CELL_TEXT, xlrd.XL_CELL_NUMBER, xlrd.XL_CELL_BLANK
 

@@ -34,6 +34,8 @@ double read_tax_inclusive_total(std::string_view txt, std::string_view txt_t);
 Value read_tax_total(std::string_view txt_h);
 void read_amounts(std::string_view txt, std::string_view txt_h, std::string_view txt_t,
                   RecordMap& record);
+// The total in words as printed (价税合计（大写）), or the empty text.
+std::string read_amount_in_words(std::string_view txt);
 
 // Seller and signatories, from the tail text.
 Party read_seller(std::string_view txt_t);

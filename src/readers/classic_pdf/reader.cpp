@@ -40,6 +40,7 @@ RecordMap read_page(const std::string& name, std::string txt, const pdf::Page& p
 
   read_header_and_buyer(cut.head, record);
   read_amounts(txt, cut.head, cut.tail, record);
+  record[kAmountInWordsKey] = read_amount_in_words(txt);
   // The seller block and the note cell share text lines; the seller's fields
   // and the signatories are read without the note's text.
   const std::string seller_text = without_note_text(cut.tail, note_lines(page, grid));

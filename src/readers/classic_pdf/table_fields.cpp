@@ -12,8 +12,6 @@ namespace fapiao {
 
 namespace {
 
-constexpr std::string_view kNoTableNote = "程序未能正确解析文件中的表格，提取备注失败。";
-
 // A goods column runs from a lower-left corner on row 2 to an upper-right
 // corner on row 1. Row 1's points 6 and 7 (the feet of the security-code
 // zone's label borders) lie between Quantity and Price and bound no column.

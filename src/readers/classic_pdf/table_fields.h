@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/pdf.h"
@@ -11,6 +12,9 @@
 #include "record/record.h"
 
 namespace fapiao {
+
+// `Note` of a page whose table cannot be read.
+inline constexpr std::string_view kNoTableNote = "程序未能正确解析文件中的表格，提取备注失败。";
 
 // A cell of the form cut from the grid: "Note", or a goods key.
 struct TableCell {

@@ -78,6 +78,8 @@ TEST(ReaderFrame, ReadsEveryFieldOfAWholeInvoiceText) {
   EXPECT_EQ(record.at("TaxInclusiveTotalAmount"), Value(53.4));
   EXPECT_EQ(record.at("TaxTotalAmount"), Value(6.14));
   EXPECT_EQ(record.at("TaxExclusiveTotalAmount"), Value(47.26));
+  // Handed over beside the fields for the checks; not a report column.
+  EXPECT_EQ(text(record, kAmountInWordsKey), "伍拾叁圆肆角");
   EXPECT_EQ(text(record, "SellerName"), "天津京东达业贸易有限公司");
   EXPECT_EQ(text(record, "SellerTaxID"), "91120110MA06J3WLX8");
   EXPECT_EQ(text(record, "SellerAddrTel"),
@@ -90,7 +92,7 @@ TEST(ReaderFrame, ReadsEveryFieldOfAWholeInvoiceText) {
   // A page without graphics has no grid: a note message and no goods value.
   EXPECT_FALSE(text(record, "Note").empty());
   EXPECT_TRUE(std::holds_alternative<std::monostate>(record.at("GoodsInfos")));
-  EXPECT_EQ(record.size(), 25u);
+  EXPECT_EQ(record.size(), 26u);  // 25 fields and the amount in words
 }
 
 TEST(ReaderFrame, PageThatFailsTheGateGetsTheMessageOnly) {

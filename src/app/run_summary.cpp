@@ -1,0 +1,87 @@
+#include "app/run_summary.h"
+
+#include "readers/classic_ofd/reader.h"
+#include "readers/classic_pdf/page_parts.h"
+#include "readers/classic_pdf/table_fields.h"
+#include "report/checks.h"
+#include "report/duplicates.h"
+
+namespace fapiao {
+
+namespace {
+
+std::string text(const Record& record, const char* key) {
+  const auto it = record.fields.find(key);
+  if (it == record.fields.end()) return {};
+  const auto* value = std::get_if<std::string>(&it->second);
+  return value ? *value : std::string();
+}
+
+// The messages a reader leaves in a record instead of stopping, by kind.
+struct Kind {
+  const char* label;
+  const char* key;
+  std::string_view message;
+  bool prefix;
+};
+const Kind kKinds[] = {
+    {"不是电子普通发票（解析失败）", "headline", kGateMessage, true},
+    {"OFD文件缺少发票数据", "headline", classic_ofd::kOfdMemberMissing, false},
+    {"密码区提取失败", "TaxControlCode", kZoneFailureMessage, false},
+    {"表格未能解析（备注）", "Note", kNoTableNote, false},
+    {"销售方地址、电话未找到", "SellerAddrTel", "未找到", false},
+};
+
+bool has_message(const Record& record, const Kind& kind) {
+  const std::string value = text(record, kind.key);
+  return kind.prefix ? value.starts_with(kind.message.substr(0, kind.message.find(':')))
+                     : value == kind.message;
+}
+
+}  // namespace
+
+Record stopped_record(const std::string& relative, const std::string& file_type,
+                      const std::string& message) {
+  return Record(RecordMap{{"fileName", relative}, {"fileType", file_type}, {"headline", message}});
+}
+
+std::string run_summary(const std::vector<Record>& records,
+                        const std::vector<StoppedFile>& stopped) {
+  std::string out = "\n本次运行：读取文件 " + std::to_string(records.size()) + " 个";
+  if (!stopped.empty()) out += "，其中 " + std::to_string(stopped.size()) + " 个无法读取";
+  out += "\n";
+
+  for (const auto& kind : kKinds) {
+    std::size_t n = 0;
+    for (const auto& record : records) n += has_message(record, kind) ? 1 : 0;
+    if (n > 0) out += "  " + std::string(kind.label) + "：" + std::to_string(n) + " 个文件\n";
+  }
+
+  std::string duplicates;
+  std::size_t duplicate_count = 0;
+  for (const auto& record : records) {
+    if (!is_duplicate(record)) continue;
+    ++duplicate_count;
+    duplicates += "    " + text(record, "fileName") + " 重复 " + text(record, kDuplicateKey) + "\n";
+  }
+  out += "重复发票：" + std::to_string(duplicate_count) + " 个文件";
+  out += duplicate_count ? "（汇总表中只计一次）\n" + duplicates : "\n";
+
+  std::string failed;
+  std::size_t failed_count = 0;
+  for (const auto& record : records) {
+    const std::string result = text(record, kCheckKey);
+    if (result.empty() || result == kAllAgree) continue;
+    ++failed_count;
+    failed += "    " + text(record, "fileName") + "：" + result + "\n";
+  }
+  out += "核对不一致：" + std::to_string(failed_count) + " 个文件\n" + failed;
+
+  if (!stopped.empty()) {
+    out += "无法读取、已跳过的文件（-k）：" + std::to_string(stopped.size()) + " 个\n";
+    for (const auto& file : stopped) out += "    " + file.name + "：" + file.message + "\n";
+  }
+  return out;
+}
+
+}  // namespace fapiao

@@ -1,0 +1,27 @@
+// What a run did, told on standard error at its end: files read, failure
+// messages by kind, duplicates, failed checks and the files a stop would
+// have ended the run at (-k).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "record/record.h"
+
+namespace fapiao {
+
+// A file at which the run went on instead of stopping (-k).
+struct StoppedFile {
+  std::string name;     // as the progress line shows it
+  std::string message;  // the stop's description, also the row's title
+};
+
+// The record a stopped file gets: its relative name, its kind and the stop
+// message as its title; no amounts.
+Record stopped_record(const std::string& relative, const std::string& file_type,
+                      const std::string& message);
+
+std::string run_summary(const std::vector<Record>& records,
+                        const std::vector<StoppedFile>& stopped);
+
+}  // namespace fapiao

@@ -1,0 +1,24 @@
+// Amounts in whole cents, so that sums and comparisons of money are exact.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "record/record.h"
+
+namespace fapiao {
+
+// A double rounded to the nearest cent; no value for inf, nan and
+// magnitudes no invoice reaches.
+std::optional<long long> cents_of(double amount);
+// A text amount ("47.26", " -2.92 ", "￥53.40"); no value when it does not
+// read as a number.
+std::optional<long long> cents_of(std::string_view amount);
+// A record value: a double or a text as above; anything else has no value.
+std::optional<long long> cents_of(const Value& amount);
+
+// "-2.92", "300.00".
+std::string cents_text(long long cents);
+
+}  // namespace fapiao

@@ -1,0 +1,141 @@
+#include "report/checks.h"
+
+#include <limits>
+
+#include "report/amount_words.h"
+#include "report/cents.h"
+#include "util/text.h"
+
+namespace fapiao {
+
+namespace {
+
+// No amount comes near it (cents_of refuses magnitudes of 1e13 yuan).
+constexpr long long kUnread = std::numeric_limits<long long>::min();
+
+const Value* field(const Record& record, const std::string& key) {
+  const auto it = record.fields.find(key);
+  return it == record.fields.end() ? nullptr : &it->second;
+}
+
+std::string text_of(const Value* value) {
+  const auto* text = value ? std::get_if<std::string>(value) : nullptr;
+  return text ? *text : std::string();
+}
+
+// Tax-exempt invoices print asterisks (of either width) where the tax
+// would be: no tax.
+bool tax_exempt(const std::string& text) { return contains(text, "*") || contains(text, "＊"); }
+
+std::optional<long long> tax_cents(const Value* value) {
+  if (!value) return std::nullopt;
+  if (tax_exempt(text_of(value))) return 0;
+  return cents_of(*value);
+}
+
+std::optional<long long> goods_cents(const GoodsValue& value, bool tax) {
+  const auto* text = std::get_if<std::string>(&value);
+  if (!text) {
+    if (const auto* d = std::get_if<double>(&value)) return cents_of(*d);
+    return std::nullopt;
+  }
+  if (tax && tax_exempt(*text)) return 0;
+  return cents_of(std::string_view(*text));
+}
+
+// "see the attached list": the lines on the invoice are not the goods.
+bool refers_to_list(const GoodsList& goods) {
+  for (const auto& line : goods)
+    if (const auto* item = line.find("Item"))
+      if (const auto* text = std::get_if<std::string>(item);
+          text && contains(remove_spaces(*text), "详见销货清单"))
+        return true;
+  return false;
+}
+
+// The goods sum of `key`, or the first line (from 1) that does not read.
+struct GoodsSum {
+  long long cents = 0;
+  std::size_t bad_line = 0;
+};
+GoodsSum sum_goods(const GoodsList& goods, const char* key, bool tax) {
+  GoodsSum sum;
+  for (std::size_t i = 0; i < goods.size(); ++i) {
+    const GoodsValue* value = goods[i].find(key);
+    const auto cents = value ? goods_cents(*value, tax) : std::nullopt;
+    if (!cents) {
+      sum.bad_line = i + 1;
+      return sum;
+    }
+    sum.cents += *cents;
+  }
+  return sum;
+}
+
+void check_goods(const Record& record, long long net, std::optional<long long> tax,
+                 std::vector<std::string>& failed) {
+  const Value* goods_value = field(record, "GoodsInfos");
+  const auto* goods = goods_value ? std::get_if<GoodsList>(goods_value) : nullptr;
+  if (!goods || goods->empty() || refers_to_list(*goods)) return;
+  const GoodsSum amounts = sum_goods(*goods, "Amount", false);
+  if (amounts.bad_line)
+    failed.push_back("第" + std::to_string(amounts.bad_line) + "行货物的金额不是数字");
+  else if (amounts.cents != net)
+    failed.push_back("货物金额合计" + cents_text(amounts.cents) + "≠不含税金额" + cents_text(net));
+  if (!tax) return;
+  const GoodsSum taxes = sum_goods(*goods, "TaxAmount", true);
+  if (taxes.bad_line)
+    failed.push_back("第" + std::to_string(taxes.bad_line) + "行货物的税额不是数字");
+  else if (taxes.cents != *tax)
+    failed.push_back("货物税额合计" + cents_text(taxes.cents) + "≠税额合计" + cents_text(*tax));
+}
+
+void check_words(const Record& record, long long total, std::vector<std::string>& failed) {
+  const std::string words = strip_ws(text_of(field(record, kAmountInWordsKey)));
+  if (words.empty()) {
+    failed.push_back("未找到大写金额");
+    return;
+  }
+  const auto cents = parse_amount_words(words);
+  if (!cents)
+    failed.push_back("大写金额“" + words + "”无法识别");
+  else if (*cents != total)
+    failed.push_back("大写金额“" + words + "”（" + cents_text(*cents) + "）≠价税合计" +
+                     cents_text(total));
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> failed_checks(const Record& record) {
+  const Value* total_value = field(record, "TaxInclusiveTotalAmount");
+  const auto total = total_value ? cents_of(*total_value) : std::nullopt;
+  if (!total) return std::nullopt;
+
+  std::vector<std::string> failed;
+  const auto tax = tax_cents(field(record, "TaxTotalAmount"));
+  const Value* net_value = field(record, "TaxExclusiveTotalAmount");
+  const long long net = net_value ? cents_of(*net_value).value_or(kUnread) : kUnread;
+  if (!tax) failed.push_back("税额合计不是数字");
+  if (net == kUnread) failed.push_back("不含税金额不是数字");
+  if (net != kUnread && tax && net + *tax != *total)
+    failed.push_back("不含税金额+税额合计≠价税合计（" + cents_text(net) + "+" + cents_text(*tax) +
+                     "≠" + cents_text(*total) + "）");
+  if (net != kUnread) check_goods(record, net, tax, failed);
+  if (text_of(field(record, "fileType")) == "PDF") check_words(record, *total, failed);
+  return failed;
+}
+
+std::vector<std::size_t> mark_checks(std::vector<Record>& records) {
+  std::vector<std::size_t> failing;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const auto failed = failed_checks(records[i]);
+    if (!failed) continue;
+    std::string text = failed->empty() ? std::string(kAllAgree) : std::string();
+    for (std::size_t k = 0; k < failed->size(); ++k) text += (k ? "；" : "") + (*failed)[k];
+    records[i].fields[kCheckKey] = text;
+    if (!failed->empty()) failing.push_back(i);
+  }
+  return failing;
+}
+
+}  // namespace fapiao

@@ -1,0 +1,31 @@
+// Checks of a record's figures against each other. A check never changes a
+// value; it only says what does not agree.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "record/record.h"
+
+namespace fapiao {
+
+// Where the report keeps each record's result (column "核对").
+inline constexpr const char* kCheckKey = "Checks";
+inline constexpr const char* kCheckTitle = "核对";
+inline constexpr const char* kAllAgree = "一致";
+
+// The failed checks of a record, in words, in this order: net + tax = total
+// (to the cent); the goods lines' amounts add up to the net total and their
+// tax amounts to the tax total (when there are goods lines and they are not
+// a reference to a separate list); for PDFs, the total in words equals the
+// figure. Empty when everything agrees; no value when the record's total
+// was not read (a failure row), so there is nothing to check.
+std::optional<std::vector<std::string>> failed_checks(const Record& record);
+
+// Sets kCheckKey of every record whose total was read to kAllAgree or to
+// its failed checks joined by "；". Returns the positions of the records
+// with failed checks.
+std::vector<std::size_t> mark_checks(std::vector<Record>& records);
+
+}  // namespace fapiao

@@ -1,0 +1,65 @@
+#include "report/duplicates.h"
+
+#include <unordered_map>
+
+#include "util/text.h"
+
+namespace fapiao {
+
+namespace {
+
+std::string text_field(const Record& record, const char* key) {
+  const auto it = record.fields.find(key);
+  if (it == record.fields.end()) return {};
+  const auto* text = std::get_if<std::string>(&it->second);
+  if (!text) return {};
+  std::string out;
+  for (char32_t c : to_u32(*text))
+    if (!is_white_space(c)) append_utf8(out, c);
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> invoice_identity(const Record& record) {
+  const std::string number = text_field(record, "InvoiceNo");
+  if (number.empty()) return std::nullopt;
+  // The separator cannot occur in either part once white space is gone.
+  return text_field(record, "InvoiceCode") + " " + number;
+}
+
+std::vector<std::optional<std::size_t>> find_duplicates(const std::vector<Record>& records) {
+  std::vector<std::optional<std::size_t>> first_of(records.size());
+  std::unordered_map<std::string, std::size_t> seen;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const auto identity = invoice_identity(records[i]);
+    if (!identity) continue;
+    const auto [it, fresh] = seen.emplace(*identity, i);
+    if (!fresh) first_of[i] = it->second;
+  }
+  return first_of;
+}
+
+std::size_t mark_duplicates(std::vector<Record>& records) {
+  const auto first_of = find_duplicates(records);
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (!first_of[i]) continue;
+    Value name = std::string();
+    if (const auto it = records[*first_of[i]].fields.find("fileName");
+        it != records[*first_of[i]].fields.end())
+      name = it->second;
+    records[i].fields[kDuplicateKey] = std::move(name);
+    ++count;
+  }
+  return count;
+}
+
+bool is_duplicate(const Record& record) {
+  const auto it = record.fields.find(kDuplicateKey);
+  if (it == record.fields.end()) return false;
+  const auto* text = std::get_if<std::string>(&it->second);
+  return text && !text->empty();
+}
+
+}  // namespace fapiao

@@ -1,0 +1,90 @@
+#include "report/summary_sheet.h"
+
+#include <algorithm>
+
+#include "report/cents.h"
+#include "report/duplicates.h"
+#include "report/totals.h"
+#include "util/text.h"
+
+namespace fapiao {
+
+namespace {
+
+std::string file_name(const Record& record) {
+  const auto it = record.fields.find("fileName");
+  if (it == record.fields.end()) return {};
+  const auto* text = std::get_if<std::string>(&it->second);
+  return text ? *text : std::string();
+}
+
+long long amount(const Record& record, const char* key) {
+  const auto it = record.fields.find(key);
+  if (it == record.fields.end()) return 0;
+  return cents_of(it->second).value_or(0);
+}
+
+void add(FolderSummary& to, const FolderSummary& from) {
+  to.invoices += from.invoices;
+  to.duplicates += from.duplicates;
+  to.net_cents += from.net_cents;
+  to.tax_cents += from.tax_cents;
+  to.total_cents += from.total_cents;
+}
+
+}  // namespace
+
+std::vector<FolderSummary> summarize_by_folder(const std::vector<Record>& records) {
+  std::vector<FolderSummary> rows{{kRootFolderKey}};
+  for (const auto& record : records) {
+    const std::string key = folder_key(file_name(record));
+    auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.key == key; });
+    if (row == rows.end()) row = rows.insert(rows.end(), FolderSummary{key});
+    if (is_duplicate(record)) {
+      ++row->duplicates;
+      continue;
+    }
+    ++row->invoices;
+    row->net_cents += amount(record, "TaxExclusiveTotalAmount");
+    row->tax_cents += amount(record, "TaxTotalAmount");
+    row->total_cents += amount(record, "TaxInclusiveTotalAmount");
+  }
+  FolderSummary total{kGrandTotalKey};
+  for (const auto& row : rows) add(total, row);
+  rows.push_back(total);
+  return rows;
+}
+
+void write_summary_sheet(xls::Workbook& book, const xls::Sheet& report,
+                         const std::vector<Record>& records) {
+  auto found = book.sheet(kSummarySheetName);
+  xls::Sheet sheet = found ? *found : book.add_sheet(kSummarySheetName);
+  if (!found) {
+    sheet.set_column_width(0, 0, 24 * 256);
+    sheet.set_column_width(1, 5, 14 * 256);
+  }
+
+  const std::uint16_t fallback = sheet.default_xf();
+  const std::uint16_t title_xf = report.xf(0, 0).value_or(fallback);
+  const std::uint16_t text_xf = report.xf(1, 0).value_or(fallback);
+  std::uint16_t amount_xf = text_xf;
+  const auto header = report.row(0);
+  for (std::uint32_t c = 0; c < header.size(); ++c)
+    if (header[c] && header[c]->kind == xls::CellKind::Text && header[c]->text == "价税合计")
+      amount_xf = report.xf(1, c).value_or(text_xf);
+
+  const char* titles[] = {"文件夹", "发票数", "重复", "不含税金额", "税额合计", "价税合计"};
+  for (std::uint32_t c = 0; c < std::size(titles); ++c) sheet.write_text(0, c, titles[c], title_xf);
+  std::uint32_t r = 1;
+  for (const auto& row : summarize_by_folder(records)) {
+    sheet.write_text(r, 0, row.key, text_xf);
+    sheet.write_number(r, 1, static_cast<double>(row.invoices), text_xf);
+    sheet.write_number(r, 2, static_cast<double>(row.duplicates), text_xf);
+    sheet.write_number(r, 3, static_cast<double>(row.net_cents) / 100.0, amount_xf);
+    sheet.write_number(r, 4, static_cast<double>(row.tax_cents) / 100.0, amount_xf);
+    sheet.write_number(r, 5, static_cast<double>(row.total_cents) / 100.0, amount_xf);
+    ++r;
+  }
+}
+
+}  // namespace fapiao

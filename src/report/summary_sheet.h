@@ -1,0 +1,38 @@
+// The sheet "汇总": per first-level folder (the keys and order of the
+// printed totals) the number of invoices, of duplicates and the three
+// amounts, each invoice counted once, and a total row. Kept in the
+// workbook, the totals outlive the console window.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/xls.h"
+#include "record/record.h"
+
+namespace fapiao {
+
+inline constexpr const char* kSummarySheetName = "汇总";
+
+struct FolderSummary {
+  std::string key;
+  std::size_t invoices = 0;    // files, each invoice counted once
+  std::size_t duplicates = 0;  // files that repeat an earlier invoice
+  long long net_cents = 0;
+  long long tax_cents = 0;
+  long long total_cents = 0;
+};
+
+// The root folder and the first-level folders in the order of the printed
+// totals, then the grand total. Amounts that are not numbers count nothing;
+// duplicates (see duplicates.h) count in `duplicates` only.
+std::vector<FolderSummary> summarize_by_folder(const std::vector<Record>& records);
+
+// Writes the summary into the workbook's sheet "汇总", added after the last
+// sheet (a template that has such a sheet gets it filled from its first
+// row). Formats come from `report`: its header cell for the titles, its
+// format row for names and counts and for the amounts.
+void write_summary_sheet(xls::Workbook& book, const xls::Sheet& report,
+                         const std::vector<Record>& records);
+
+}  // namespace fapiao

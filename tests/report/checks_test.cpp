@@ -1,0 +1,155 @@
+// Duplicates and the checks of a record's figures.
+#include "report/checks.h"
+
+#include <gtest/gtest.h>
+
+#include "report/duplicates.h"
+
+namespace fapiao {
+namespace {
+
+Record invoice(const std::string& name, const std::string& code, const std::string& number) {
+  return Record(RecordMap{{"fileName", name}, {"InvoiceCode", code}, {"InvoiceNo", number}});
+}
+
+TEST(Duplicates, SameCodeAndNumberAreOneInvoice) {
+  std::vector<Record> records;
+  records.push_back(invoice("a.pdf", "011001900111", "51142414"));
+  records.push_back(invoice("a.ofd", "011001900111", "51142414"));       // the same, as OFD
+  records.push_back(invoice("b.pdf", "011001900112", "51142414"));       // other code
+  records.push_back(invoice("x/c.pdf", " 011001900111 ", "5114 2414"));  // blanks do not count
+  records.push_back(invoice("d.pdf", "", "24312000000012345678"));       // fully digital
+  records.push_back(invoice("e.xml", "", "24312000000012345678"));
+  records.push_back(invoice("f.pdf", "011001900111", ""));  // no number: never
+  records.push_back(invoice("g.pdf", "011001900111", ""));
+  records.push_back(invoice("h.pdf", "", ""));
+  records.push_back(invoice("i.pdf", "", ""));
+  records.push_back(invoice("j.pdf", "24312000000012345678", ""));  // code is not number
+  const std::optional<std::size_t> expected[] = {std::nullopt, 0,
+                                                 std::nullopt, 0,
+                                                 std::nullopt, 4,
+                                                 std::nullopt, std::nullopt,
+                                                 std::nullopt, std::nullopt,
+                                                 std::nullopt};
+  const auto found = find_duplicates(records);
+  ASSERT_EQ(found.size(), std::size(expected));
+  for (std::size_t i = 0; i < found.size(); ++i) EXPECT_EQ(found[i], expected[i]) << i;
+
+  EXPECT_EQ(mark_duplicates(records), 3u);
+  EXPECT_EQ(std::get<std::string>(records[3].fields.at(kDuplicateKey)), "a.pdf");
+  EXPECT_EQ(std::get<std::string>(records[5].fields.at(kDuplicateKey)), "d.pdf");
+  EXPECT_TRUE(is_duplicate(records[1]));
+  EXPECT_FALSE(is_duplicate(records[0]));
+  EXPECT_FALSE(records[6].fields.contains(kDuplicateKey));
+}
+
+GoodsLine goods(const std::string& amount, const std::string& tax,
+                const std::string& item = "*餐饮服务*餐费") {
+  GoodsLine line;
+  line.set("orderNo", 1LL);
+  line.set("Item", item);
+  line.set("Amount", amount);
+  line.set("TaxAmount", tax);
+  return line;
+}
+
+struct CheckCase {
+  const char* what;
+  RecordMap fields;
+  std::optional<std::string> result;  // the 核对 cell; no value: not checked
+};
+
+std::string join(const std::vector<std::string>& parts) {
+  std::string out;
+  for (std::size_t i = 0; i < parts.size(); ++i) out += (i ? "；" : "") + parts[i];
+  return out;
+}
+
+TEST(Checks, EachCheckSaysWhatDoesNotAgree) {
+  const RecordMap ofd = {{"fileType", std::string("OFD")},
+                         {"TaxInclusiveTotalAmount", std::string("53.40")},
+                         {"TaxTotalAmount", std::string("6.14")},
+                         {"TaxExclusiveTotalAmount", std::string("47.26")}};
+  auto with = [](RecordMap base, const std::string& key, Value value) {
+    base[key] = std::move(value);
+    return base;
+  };
+  const GoodsList two_lines = {goods("50.18", "6.52"), goods("-2.92", "-0.38")};
+  const RecordMap pdf = with(with(ofd, "fileType", std::string("PDF")), kAmountInWordsKey,
+                             std::string("伍拾叁圆肆角"));
+  const CheckCase cases[] = {
+      {"all agree", with(ofd, "GoodsInfos", two_lines), "一致"},
+      {"figures as doubles (PDF reader), words agree", with(pdf, "TaxInclusiveTotalAmount", 53.4),
+       "一致"},
+      {"net + tax off by a cent", with(ofd, "TaxExclusiveTotalAmount", std::string("47.25")),
+       "不含税金额+税额合计≠价税合计（47.25+6.14≠53.40）"},
+      {"doubles that do not add up exactly still agree to the cent",
+       with(with(with(ofd, "TaxInclusiveTotalAmount", 0.3), "TaxTotalAmount", 0.1),
+            "TaxExclusiveTotalAmount", 0.2),
+       "一致"},
+      {"goods amounts",
+       with(ofd, "GoodsInfos", GoodsList{goods("50.18", "6.52"), goods("-2.93", "-0.38")}),
+       "货物金额合计47.25≠不含税金额47.26"},
+      {"goods taxes",
+       with(ofd, "GoodsInfos", GoodsList{goods("50.18", "6.52"), goods("-2.92", "-0.37")}),
+       "货物税额合计6.15≠税额合计6.14"},
+      {"goods amount not a number", with(ofd, "GoodsInfos", GoodsList{goods("", "6.14")}),
+       "第1行货物的金额不是数字"},
+      {"a reference to the goods list is not summed",
+       with(ofd, "GoodsInfos", GoodsList{goods("1.00", "0.10", "(详见销货清单)")}), "一致"},
+      {"no goods lines", with(ofd, "GoodsInfos", GoodsList{}), "一致"},
+      {"tax exempt",
+       with(with(with(ofd, "TaxTotalAmount", std::string("***")), "TaxExclusiveTotalAmount",
+                 std::string("53.40")),
+            "GoodsInfos", GoodsList{goods("50.00", "***"), goods("3.40", "＊＊＊")}),
+       "一致"},
+      {"words differ", with(pdf, kAmountInWordsKey, std::string("伍拾叁圆伍角")),
+       "大写金额“伍拾叁圆伍角”（53.50）≠价税合计53.40"},
+      {"words unreadable", with(pdf, kAmountInWordsKey, std::string("伍拾叁圆肆")),
+       "大写金额“伍拾叁圆肆”无法识别"},
+      {"words missing on a PDF", with(pdf, kAmountInWordsKey, std::string()), "未找到大写金额"},
+      {"negative invoice",
+       with(with(with(with(pdf, "TaxInclusiveTotalAmount", -53.4), "TaxTotalAmount", -6.14),
+                 "TaxExclusiveTotalAmount", -47.26),
+            kAmountInWordsKey, std::string("⊗负伍拾叁圆肆角")),
+       "一致"},
+      {"several at once",
+       with(with(pdf, "TaxTotalAmount", std::string("6.15")), kAmountInWordsKey, std::string()),
+       "不含税金额+税额合计≠价税合计（47.26+6.15≠53.40）；未找到大写金额"},
+      {"tax not read", with(ofd, "TaxTotalAmount", std::string("")), "税额合计不是数字"},
+      {"total not read: nothing to check", with(ofd, "TaxInclusiveTotalAmount", std::string("")),
+       std::nullopt},
+      {"a failure row", RecordMap{{"headline", std::string("解析失败")}}, std::nullopt},
+  };
+  std::vector<Record> records;
+  for (const auto& c : cases) {
+    const Record record(c.fields);
+    const auto failed = failed_checks(record);
+    ASSERT_EQ(failed.has_value(), c.result.has_value()) << c.what;
+    if (failed) {
+      EXPECT_EQ(failed->empty() ? "一致" : join(*failed), *c.result) << c.what;
+    }
+    records.push_back(record);
+  }
+  // The column holds the same; only failing records are listed, and no
+  // value changes.
+  const auto before = records;
+  const auto failing = mark_checks(records);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const auto it = records[i].fields.find(kCheckKey);
+    ASSERT_EQ(it != records[i].fields.end(), cases[i].result.has_value()) << cases[i].what;
+    if (cases[i].result) {
+      EXPECT_EQ(std::get<std::string>(it->second), *cases[i].result);
+    }
+    auto fields = records[i].fields;
+    fields.erase(kCheckKey);
+    EXPECT_EQ(fields, before[i].fields) << cases[i].what;
+  }
+  std::vector<std::size_t> expected_failing;
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    if (cases[i].result && *cases[i].result != "一致") expected_failing.push_back(i);
+  EXPECT_EQ(failing, expected_failing);
+}
+
+}  // namespace
+}  // namespace fapiao

@@ -1,0 +1,131 @@
+// Row heights, date cells, the run's own columns and the summary sheet,
+// read back through our own layer (check_report_extras.py reads the same
+// with python3-xlrd).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "report/checks.h"
+#include "report/duplicates.h"
+#include "report/summary_sheet.h"
+#include "report/workbook.h"
+
+namespace fapiao {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kTemplate = FAPIAO_FIXTURES "/xls/dates_and_heights";
+
+GoodsList goods_lines(int n) {
+  GoodsList list(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) list[static_cast<std::size_t>(i)].set("orderNo", 1LL + i);
+  return list;
+}
+
+Record record(const std::string& name, const std::string& date, int goods, const std::string& no,
+              const std::string& total, const std::string& net) {
+  return Record(RecordMap{{"fileName", name},
+                          {"IssueDate", date},
+                          {"InvoiceCode", std::string("011001900111")},
+                          {"InvoiceNo", no},
+                          {"GoodsInfos", goods_lines(goods)},
+                          {"TaxInclusiveTotalAmount", total},
+                          {"TaxTotalAmount", std::string("1.10")},
+                          {"TaxExclusiveTotalAmount", net}});
+}
+
+std::vector<Record> sample() {
+  std::vector<Record> records;
+  records.push_back(record("a.pdf", "2020年07月20日", 3, "1", "11.10", "10.00"));
+  records.push_back(record("2021/b.ofd", "2021-05-20", 1, "2", "20.00", "18.90"));
+  records.push_back(record("2021/c.pdf", "2020年13月01日", 0, "1", "11.10", "10.00"));  // repeats a
+  records.push_back(record("差旅/d.ofd", "", 2, "", "***", ""));
+  mark_duplicates(records);
+  mark_checks(records);
+  return records;
+}
+
+TEST(ReportExtras, DatesHeightsColumnsAndSummary) {
+  const fs::path out = fs::temp_directory_path() / "fapiao-report-extras.xls";
+  auto records = sample();
+  write_report(out.string(), records, kTemplate, true);
+  auto book = xls::Workbook::open(out.string());
+  auto sheet = *book.sheet("发票信息");
+
+  // Issue dates: a date cell under the date formats (2020-07-20 is day
+  // 44032 of Excel's calendar), text under the text format and wherever
+  // the text is no calendar day.
+  struct DateCell {
+    std::uint32_t row, col;
+    xls::CellKind kind;
+    double number;
+    std::string text;
+  };
+  const DateCell dates[] = {
+      {1, 1, xls::CellKind::Number, 44032, ""},         {1, 2, xls::CellKind::Number, 44032, ""},
+      {1, 3, xls::CellKind::Text, 0, "2020年07月20日"}, {2, 1, xls::CellKind::Number, 44336, ""},
+      {3, 1, xls::CellKind::Text, 0, "2020年13月01日"}, {4, 1, xls::CellKind::Empty, 0, ""},
+  };
+  for (const auto& d : dates) {
+    const auto cell = sheet.cell(d.row, d.col);
+    ASSERT_TRUE(cell) << d.row << "," << d.col;
+    EXPECT_EQ(cell->kind, d.kind) << d.row << "," << d.col;
+    EXPECT_EQ(cell->number, d.number) << d.row << "," << d.col;
+    EXPECT_EQ(cell->text, d.text) << d.row << "," << d.col;
+    EXPECT_EQ(cell->xf, sheet.xf(1, d.col)) << "format of the column";
+  }
+
+  // Heights: lines of the tallest cell times the line height of its
+  // column's font (20 points: 520 twips per line).
+  const std::uint16_t heights[] = {3 * 520, 1 * 520, 1 * 520, 2 * 520};
+  for (std::uint32_t r = 0; r < std::size(heights); ++r)
+    EXPECT_EQ(sheet.row_height(r + 1), heights[r]) << "row " << r + 1;
+
+  // The run's own columns.
+  EXPECT_EQ(sheet.cell(3, 6)->text, "a.pdf");
+  EXPECT_EQ(sheet.cell(1, 6)->kind, xls::CellKind::Empty);
+  EXPECT_EQ(sheet.cell(1, 7)->text, "第1行货物的金额不是数字；第1行货物的税额不是数字");
+  EXPECT_EQ(sheet.cell(3, 7)->text, "一致");
+  EXPECT_EQ(sheet.cell(4, 7)->kind, xls::CellKind::Empty);  // total not read: not checked
+
+  // The summary: root, the folders in the order of the printed totals,
+  // the total; a repeat counts as a duplicate only.
+  auto summary = book.sheet("汇总");
+  ASSERT_TRUE(summary);
+  const std::vector<std::vector<std::string>> expected = {
+      {"文件夹", "发票数", "重复", "不含税金额", "税额合计", "价税合计"},
+      {"----根目录", "1", "0", "10", "1.1", "11.1"},
+      {"2021", "1", "1", "18.9", "1.1", "20"},
+      {"差旅", "1", "0", "0", "1.1", "0"},  // amounts that are no numbers count nothing
+      {"----汇总", "3", "1", "28.9", "3.3", "31.1"},
+  };
+  ASSERT_EQ(summary->row_count(), expected.size());
+  for (std::uint32_t r = 0; r < expected.size(); ++r)
+    for (std::uint32_t c = 0; c < expected[r].size(); ++c) {
+      const auto cell = summary->cell(r, c);
+      ASSERT_TRUE(cell);
+      char number[32];
+      std::snprintf(number, sizeof number, "%g", cell->number);
+      EXPECT_EQ(cell->kind == xls::CellKind::Number ? std::string(number) : cell->text,
+                expected[r][c])
+          << r << "," << c;
+    }
+  fs::remove(out);
+}
+
+TEST(ReportExtras, SummaryOfNoRecordsAndATemplateWithoutTheColumns) {
+  EXPECT_EQ(summarize_by_folder({}).size(), 2u);  // root and total, both zero
+  // A template that names neither column writes neither; the summary sheet
+  // is added all the same.
+  const fs::path out = fs::temp_directory_path() / "fapiao-report-extras-plain.xls";
+  auto records = sample();
+  write_report(out.string(), records, FAPIAO_FIXTURES "/xls/no_format_row", true);
+  auto book = xls::Workbook::open(out.string());
+  EXPECT_EQ(book.sheet("发票信息")->col_count(), 2u);
+  EXPECT_EQ(book.sheet("汇总")->row_count(), 5u);
+  fs::remove(out);
+}
+
+}  // namespace
+}  // namespace fapiao
