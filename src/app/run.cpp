@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/console.h"
+#include "app/parallel_read.h"
 #include "platform/fs.h"
 #include "readers/choose.h"
 #include "report/totals.h"
@@ -13,29 +14,39 @@
 
 namespace fapiao {
 
-std::vector<Record> read_files(const std::vector<InvoiceFile>& pdfs, std::ostream& out) {
-  std::vector<Record> records;
-  records.reserve(pdfs.size());
-  for (const auto& file : pdfs) {
-    const std::string shown = printable(file.shown);
-    // Flushed before the file is touched: when a file stops the run, the
-    // last line on the console names it.
-    out << "正在解析：" << shown << '\n' << std::flush;
-    RecordMap map;
-    try {
-      map = readers::read_file(file.open_path.string());
-    } catch (StopError& e) {
-      e.set_file(shown);
-      throw;
-    } catch (const std::bad_alloc&) {
-      throw StopError("读取发票", "内存不足", shown);
-    } catch (const std::exception& e) {
-      throw StopError("读取发票", e.what(), shown);
-    }
-    Record record(std::move(map));
-    record.fields["fileName"] = printable(file.relative);
-    records.push_back(std::move(record));
+Record read_file(const InvoiceFile& file) {
+  const std::string shown = printable(file.shown);
+  RecordMap map;
+  try {
+    map = readers::read_file(file.open_path.string());
+  } catch (StopError& e) {
+    e.set_file(shown);
+    throw;
+  } catch (const std::bad_alloc&) {
+    throw StopError("读取发票", "内存不足", shown);
+  } catch (const std::exception& e) {
+    throw StopError("读取发票", e.what(), shown);
   }
+  Record record(std::move(map));
+  record.fields["fileName"] = printable(file.relative);
+  return record;
+}
+
+std::vector<Record> read_files(const std::vector<InvoiceFile>& files, std::ostream& out,
+                               unsigned workers) {
+  std::vector<Record> records;
+  records.reserve(files.size());
+  OrderedReading reading;
+  reading.count = files.size();
+  reading.workers = workers;
+  reading.read = [&](std::size_t i) { return read_file(files[i]); };
+  // Flushed when the file is reached in walk order: when a file stops the
+  // run, the last line on the console names it.
+  reading.reached = [&](std::size_t i) {
+    out << "正在解析：" << printable(files[i].shown) << '\n' << std::flush;
+  };
+  reading.deliver = [&](std::size_t, Record&& record) { records.push_back(std::move(record)); };
+  read_in_order(reading);
   return records;
 }
 
@@ -43,7 +54,8 @@ std::string workbook_path(std::string_view folder, std::string_view timestamp) {
   return std::string(folder) + fs::kSeparator + "PDF发票信息-" + std::string(timestamp) + ".xls";
 }
 
-int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out) {
+int run(std::vector<std::string> args, std::istream& in, std::ostream& out) {
+  const unsigned workers = take_jobs_option(args);
   out << banner() << std::flush;
   const std::string program_folder = fs::program_folder().string();
 
@@ -64,7 +76,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
                                         " 个PDF/OFD文件，超过报表最多可容纳的 " +
                                         std::to_string(kMaxReportRecords) +
                                         " 行；请把文件分到几个文件夹中分批处理");
-  auto records = read_files(files, out);
+  auto records = read_files(files, out, workers);
 
   const std::string stamp = fs::local_timestamp();
   out << "\n正在写入Excel文件：" << printable(workbook_path(folder, stamp)) << '\n' << std::flush;

@@ -197,15 +197,21 @@ void read_annots(fz_context* ctx, pdf_page* page, fz_matrix ctm, Page& out) {
   }
 }
 
-StopError too_big(const std::string& name) {
+// Thrown when the engines of other threads, not this file, took the memory
+// a file needed; the file is then read again alone.
+struct Crowded {};
+
+StopError too_big(const Engine& engine, const std::string& name) {
+  if (engine.crowded() && !detail::reading_alone()) throw Crowded{};
   return StopError(kReadStep, "文件过大或过于复杂，超出了可用内存上限", name);
 }
 
-Page load(const Source& src, const std::string& name, const detail::Limits& limits) {
+Page load_once(const Source& src, const std::string& name, const detail::Limits& limits) {
   Engine* started = nullptr;
   try {
     started = &detail::shared_engine(limits.memory_cap);
   } catch (const std::bad_alloc&) {
+    if (!detail::reading_alone()) throw Crowded{};
     throw StopError(kOpenStep, "内存不足，无法启动PDF引擎", name);
   }
   Engine& engine = *started;
@@ -218,7 +224,7 @@ Page load(const Source& src, const std::string& name, const detail::Limits& limi
 
   pdf_document* raw_doc = open_document(ctx, src);
   if (raw_doc == nullptr) {
-    if (engine.memory_exhausted()) throw too_big(name);
+    if (engine.memory_exhausted()) throw too_big(engine, name);
     throw StopError(kOpenStep, "文件已损坏或不是PDF文件，无法打开或修复", name);
   }
   Document doc{ctx, raw_doc};
@@ -228,7 +234,7 @@ Page load(const Source& src, const std::string& name, const detail::Limits& limi
     throw StopError(kOpenStep, "文件设有打开密码，无法以空密码打开", name);
   }
   if (unlocked < 0) {
-    if (engine.memory_exhausted()) throw too_big(name);
+    if (engine.memory_exhausted()) throw too_big(engine, name);
     throw StopError(kOpenStep, "文件已损坏，无法读取页面目录", name);
   }
 
@@ -236,9 +242,9 @@ Page load(const Source& src, const std::string& name, const detail::Limits& limi
   // loaded (counting walks the whole page tree).
   pdf_page* raw_page = load_page(ctx, doc.doc);
   if (raw_page == nullptr) {
-    if (engine.memory_exhausted()) throw too_big(name);
+    if (engine.memory_exhausted()) throw too_big(engine, name);
     const int pages = count_pages(ctx, doc.doc);
-    if (engine.memory_exhausted()) throw too_big(name);
+    if (engine.memory_exhausted()) throw too_big(engine, name);
     if (pages < 0) throw StopError(kOpenStep, "文件已损坏，无法读取页面目录", name);
     if (pages == 0) throw StopError(kOpenStep, "文件中没有任何页面，应至少有一页", name);
     throw StopError(kReadStep, "第一页已损坏，无法读取", name);
@@ -263,13 +269,23 @@ Page load(const Source& src, const std::string& name, const detail::Limits& limi
     detail::CurrentCollector guard(collector);
     ran = run_contents(ctx, doc.doc, page.page, ctm, &collector);
   }
-  if (engine.memory_exhausted()) throw too_big(name);
+  if (engine.memory_exhausted()) throw too_big(engine, name);
   if (!collector.failure().empty()) throw StopError(kReadStep, collector.failure(), name);
   if (!ran) throw StopError(kReadStep, "第一页的内容已损坏，无法解析", name);
 
   read_annots(ctx, page.page, ctm, out);
   out.edges = detail::make_edges(out);
   return std::move(out);
+}
+
+Page load(const Source& src, const std::string& name, const detail::Limits& limits) {
+  try {
+    detail::ReadingShared turn;
+    return load_once(src, name, limits);
+  } catch (const Crowded&) {
+  }
+  detail::ReadingAlone alone;
+  return load_once(src, name, limits);
 }
 
 }  // namespace
