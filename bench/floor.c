@@ -1,6 +1,7 @@
-/* The floor of the benchmark: what it costs MuPDF alone to open each PDF and
- * interpret its first page into a bounding-box device, nothing else, all
- * files in one process. Reads one path per line from the file given as the
+/* The floor of the benchmark: what it costs MuPDF alone, on one thread, to
+ * open each PDF and interpret its first page into a device that does nothing
+ * (no glyph bounds: the least any reader built on MuPDF must do), all files
+ * in one process. Reads one path per line from the file given as the
  * only argument; prints the number of files read and the total seconds. */
 #include <mupdf/fitz.h>
 #include <stdio.h>
@@ -43,14 +44,13 @@ int main(int argc, char **argv) {
     fz_document *volatile doc = NULL;
     fz_page *volatile page = NULL;
     fz_device *volatile dev = NULL;
-    fz_rect box = fz_empty_rect;
     fz_var(doc);
     fz_var(page);
     fz_var(dev);
     fz_try(ctx) {
       doc = fz_open_document(ctx, path);
       page = fz_load_page(ctx, doc, 0);
-      dev = fz_new_bbox_device(ctx, &box);
+      dev = fz_new_device_of_size(ctx, sizeof(fz_device));
       fz_run_page_contents(ctx, page, dev, fz_identity, NULL);
       fz_close_device(ctx, dev);
     }

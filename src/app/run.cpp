@@ -7,6 +7,7 @@
 
 #include "app/console.h"
 #include "app/options.h"
+#include "app/parallel_read.h"
 #include "app/progress.h"
 #include "platform/fs.h"
 #include "readers/choose.h"
@@ -20,10 +21,17 @@ namespace fapiao {
 
 namespace {
 
-// Reads one file; every failure becomes a StopError that names the file.
-RecordMap read_one(const InvoiceFile& file, const std::string& shown) {
+std::string file_type_of(const InvoiceFile& file) {
+  return ends_with_ci(file.relative, ".pdf") ? "PDF" : "OFD";
+}
+
+}  // namespace
+
+Record read_file(const InvoiceFile& file) {
+  const std::string shown = printable(file.shown);
+  RecordMap map;
   try {
-    return readers::read_file(file.open_path.string());
+    map = readers::read_file(file.open_path.string());
   } catch (StopError& e) {
     e.set_file(shown);
     throw;
@@ -32,40 +40,44 @@ RecordMap read_one(const InvoiceFile& file, const std::string& shown) {
   } catch (const std::exception& e) {
     throw StopError("读取发票", e.what(), shown);
   }
+  Record record(std::move(map));
+  record.fields["fileName"] = printable(file.relative);
+  return record;
 }
 
-std::string file_type_of(const InvoiceFile& file) {
-  return ends_with_ci(file.relative, ".pdf") ? "PDF" : "OFD";
-}
-
-}  // namespace
-
-std::vector<Record> read_files(const std::vector<InvoiceFile>& pdfs, std::ostream& out,
+std::vector<Record> read_files(const std::vector<InvoiceFile>& files, std::ostream& out,
                                const ReadSettings& settings) {
   std::vector<Record> records;
-  records.reserve(pdfs.size());
-  for (const auto& file : pdfs) {
-    const std::string shown = printable(file.shown);
-    if (settings.progress) settings.progress->clear();
-    // Flushed before the file is touched: when a file stops the run, the
-    // last line on the console names it.
-    out << "正在解析：" << shown << '\n' << std::flush;
-    RecordMap map;
+  records.reserve(files.size());
+  // With keep-going, a worker turns a stop into the file's row; the message
+  // waits here (one slot per file) until the file is delivered in walk order.
+  std::vector<std::string> stop_messages(settings.keep_going ? files.size() : 0);
+  OrderedReading reading;
+  reading.count = files.size();
+  reading.workers = settings.workers;
+  reading.read = [&](std::size_t i) {
+    if (!settings.keep_going) return read_file(files[i]);
     try {
-      map = read_one(file, shown);
+      return read_file(files[i]);
     } catch (const StopError& e) {
-      if (!settings.keep_going) throw;
-      const std::string message = stopped_title(e);
-      records.push_back(stopped_record(printable(file.relative), file_type_of(file), message));
-      if (settings.stopped) settings.stopped->push_back({shown, message});
-      if (settings.progress) settings.progress->advance();
-      continue;
+      stop_messages[i] = stopped_title(e);
+      return stopped_record(printable(files[i].relative), file_type_of(files[i]),
+                            stop_messages[i]);
     }
-    Record record(std::move(map));
-    record.fields["fileName"] = printable(file.relative);
+  };
+  // Flushed when the file is reached in walk order: when a file stops the
+  // run, the last line on the console names it.
+  reading.reached = [&](std::size_t i) {
+    if (settings.progress) settings.progress->clear();
+    out << "正在解析：" << printable(files[i].shown) << '\n' << std::flush;
+  };
+  reading.deliver = [&](std::size_t i, Record&& record) {
+    if (settings.keep_going && !stop_messages[i].empty() && settings.stopped)
+      settings.stopped->push_back({printable(files[i].shown), stop_messages[i]});
     records.push_back(std::move(record));
     if (settings.progress) settings.progress->advance();
-  }
+  };
+  read_in_order(reading);
   return records;
 }
 
@@ -79,7 +91,9 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
 
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err) {
-  const Options options = parse_options(args);
+  std::vector<std::string> rest = args;
+  const unsigned workers = take_jobs_option(rest);
+  const Options options = parse_options(rest);
   if (options.help || options.version) {
     out << (options.help ? usage_text() : version_text()) << std::flush;
     return 0;
@@ -108,7 +122,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   if (files.empty()) err << no_invoice_files_message(folder) << std::flush;
   std::vector<StoppedFile> stopped;
   Progress progress(err, files.size(), &err == &std::cerr && fs::stderr_is_terminal());
-  auto records = read_files(files, out, {options.keep_going, &progress, &stopped});
+  auto records = read_files(files, out, {options.keep_going, &progress, &stopped, workers});
   progress.clear();
   mark_duplicates(records);
   mark_checks(records);

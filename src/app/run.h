@@ -20,10 +20,18 @@ struct ReadSettings {
   bool keep_going = false;
   Progress* progress = nullptr;
   std::vector<StoppedFile>* stopped = nullptr;
+  // Threads that read; 1 reads one file after the other on the calling thread.
+  unsigned workers = 1;
 };
 
-// Reads every file, printing a progress line before each. A reader's stop
-// is passed on with the file's name filled in, unless `keep_going`.
+// Reads one file into its record. A reader's stop is passed on with the
+// file's name filled in.
+Record read_file(const InvoiceFile& file);
+
+// Reads every file, printing each file's progress line when it is reached in
+// walk order (whatever the number of workers). A reader's stop is passed on
+// with the file's name filled in (the first failing file in walk order),
+// unless `keep_going`.
 std::vector<Record> read_files(const std::vector<InvoiceFile>& files, std::ostream& out,
                                const ReadSettings& settings = {});
 
@@ -31,7 +39,8 @@ std::vector<Record> read_files(const std::vector<InvoiceFile>& files, std::ostre
 // fixed name and the 14-digit local time.
 std::string workbook_path(std::string_view folder, std::string_view timestamp);
 
-// A whole run. `args` are the command-line arguments after the program name.
+// A whole run. `args` are the command-line arguments after the program name
+// (`-j N` chooses the number of reading threads, the cores by default).
 // Standard output gets what the run always printed; messages, progress and
 // the closing summary go to `err`. Returns the exit status (0, or 2 when
 // files were skipped with --keep-going); a stop throws StopError.

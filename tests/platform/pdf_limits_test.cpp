@@ -5,6 +5,7 @@
 #include <string>
 
 #include "pdf_fixture.h"
+#include "platform/pdf/engine.h"
 #include "platform/pdf/limits.h"
 #include "util/error.h"
 
@@ -72,6 +73,36 @@ TEST(PdfLimits, TooMuchMemory) {
   EXPECT_NE(stop_detail(testing::read_file(testing::pdf_fixture("text.pdf")), limits)
                 .find("超出了可用内存上限"),
             std::string::npos);
+}
+
+TEST(PdfLimits, TheMemoryCapHoldsForAllEnginesTogether) {
+  constexpr std::size_t cap = std::size_t{32} << 20;
+  pdf::detail::Engine a(cap);
+  pdf::detail::Engine b(cap);
+  const std::size_t before = pdf::detail::engines_memory();
+  void* held = fz_malloc_no_throw(a.ctx(), cap - (std::size_t{2} << 20));
+  ASSERT_NE(held, nullptr);
+  EXPECT_GE(pdf::detail::engines_memory(), before + cap - (std::size_t{2} << 20));
+
+  // Within b's own cap, beyond what all engines may hold together.
+  void* refused = fz_malloc_no_throw(b.ctx(), std::size_t{3} << 20);
+  EXPECT_EQ(refused, nullptr);
+  EXPECT_TRUE(b.memory_exhausted());
+  EXPECT_TRUE(b.crowded());
+
+  // A file that fits its own cap is still read while another engine holds
+  // the memory: it is read again alone.
+  pdf::detail::Limits limits;
+  limits.memory_cap = cap;
+  const auto page = pdf::detail::load_first_page_from_memory(
+      testing::read_file(testing::pdf_fixture("text.pdf")), "text.pdf", limits);
+  EXPECT_FALSE(page.chars.empty());
+
+  fz_free(a.ctx(), held);
+  void* fits = fz_malloc_no_throw(b.ctx(), std::size_t{3} << 20);
+  EXPECT_NE(fits, nullptr);
+  fz_free(b.ctx(), fits);
+  EXPECT_FALSE(a.crowded());
 }
 
 TEST(PdfLimits, TooLong) {

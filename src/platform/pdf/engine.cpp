@@ -2,9 +2,11 @@
 
 #include <malloc.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <shared_mutex>
 
 namespace fapiao::pdf::detail {
 
@@ -18,17 +20,46 @@ std::size_t block_size(void* block) { return malloc_usable_size(block); }
 
 void silent(void*, const char*) {}
 
+// What all engines hold together.
+std::atomic<std::size_t> g_all_engines{0};
+// Readers share it; a file read alone holds it exclusively.
+std::shared_mutex g_turns;
+thread_local bool t_alone = false;
+
+// Adds `n` bytes to the engines' total unless that passes `cap`; while a
+// thread reads alone, its engine only answers to its own cap.
+bool charge_all(std::size_t n, std::size_t cap) {
+  if (t_alone || n == 0) {
+    g_all_engines.fetch_add(n, std::memory_order_relaxed);
+    return true;
+  }
+  std::size_t all = g_all_engines.load(std::memory_order_relaxed);
+  do {
+    if (n > cap || all > cap - n) return false;
+  } while (!g_all_engines.compare_exchange_weak(all, all + n, std::memory_order_relaxed));
+  return true;
+}
+
+void discharge_all(std::size_t n) { g_all_engines.fetch_sub(n, std::memory_order_relaxed); }
+
 }  // namespace
 
 void* Engine::allocate(void* user, std::size_t size) {
   auto* budget = static_cast<Budget*>(user);
   if (size > budget->room()) {
     budget->refused = true;
+    budget->over_own_cap = true;
     return nullptr;
   }
   void* block = std::malloc(size);
   if (block == nullptr) return nullptr;
-  budget->used += block_size(block);
+  const std::size_t n = block_size(block);
+  if (!charge_all(n, budget->cap)) {
+    std::free(block);
+    budget->refused = true;
+    return nullptr;
+  }
+  budget->used += n;
   return block;
 }
 
@@ -36,20 +67,39 @@ void* Engine::reallocate(void* user, void* old, std::size_t size) {
   if (old == nullptr) return allocate(user, size);
   auto* budget = static_cast<Budget*>(user);
   const std::size_t old_size = block_size(old);
-  if (size > old_size && size - old_size > budget->room()) {
+  const std::size_t growth = size > old_size ? size - old_size : 0;
+  if (growth > budget->room()) {
+    budget->refused = true;
+    budget->over_own_cap = true;
+    return nullptr;
+  }
+  // The growth is claimed before the block moves, so that no two threads
+  // can both pass the cap; the block's slack is settled afterwards.
+  if (!charge_all(growth, budget->cap)) {
     budget->refused = true;
     return nullptr;
   }
   void* moved = std::realloc(old, size);
-  if (moved == nullptr) return nullptr;
-  budget->used = budget->used - old_size + block_size(moved);
+  if (moved == nullptr) {
+    discharge_all(growth);
+    return nullptr;
+  }
+  const std::size_t new_size = block_size(moved);
+  const std::size_t charged = old_size + growth;
+  if (new_size > charged)
+    g_all_engines.fetch_add(new_size - charged, std::memory_order_relaxed);
+  else
+    discharge_all(charged - new_size);
+  budget->used = budget->used - old_size + new_size;
   return moved;
 }
 
 void Engine::release(void* user, void* block) {
   if (block == nullptr) return;
   auto* budget = static_cast<Budget*>(user);
-  budget->used -= block_size(block);
+  const std::size_t n = block_size(block);
+  budget->used -= n;
+  discharge_all(n);
   std::free(block);
 }
 
@@ -78,6 +128,22 @@ Engine& shared_engine(std::size_t memory_cap) {
     engine = std::make_unique<Engine>(memory_cap);
   }
   return *engine;
+}
+
+std::size_t engines_memory() { return g_all_engines.load(std::memory_order_relaxed); }
+
+bool reading_alone() { return t_alone; }
+
+ReadingShared::ReadingShared() { g_turns.lock_shared(); }
+ReadingShared::~ReadingShared() { g_turns.unlock_shared(); }
+
+ReadingAlone::ReadingAlone() {
+  g_turns.lock();
+  t_alone = true;
+}
+ReadingAlone::~ReadingAlone() {
+  t_alone = false;
+  g_turns.unlock();
 }
 
 }  // namespace fapiao::pdf::detail

@@ -1,6 +1,13 @@
 // A MuPDF context for reading one file: allocations are capped so that a
 // hostile file cannot take unbounded memory, and MuPDF's own printing is
 // silenced (the tool reports problems through StopError only).
+//
+// Threads: every thread has its own engine, a context of its own that shares
+// nothing with the others (no locks needed). The memory cap holds for all
+// engines together: an engine is refused what would take either itself or
+// all engines together past the cap. A file refused only because of the
+// others ("crowded") is read again alone (see ReadingAlone), so whether a file
+// fits does not depend on what the other threads were reading.
 #pragma once
 
 #include <mupdf/fitz.h>
@@ -24,6 +31,9 @@ class Engine {
   std::size_t memory_cap() const { return budget_.cap; }
   // True once an allocation was refused because of the cap.
   bool memory_exhausted() const { return budget_.refused; }
+  // True when every refusal came from the engines together, none from this
+  // engine alone.
+  bool crowded() const { return budget_.refused && !budget_.over_own_cap; }
   // Between files: drops what the store cached for the last document.
   void forget_document();
 
@@ -32,6 +42,7 @@ class Engine {
     std::size_t used = 0;
     std::size_t cap = 0;
     bool refused = false;
+    bool over_own_cap = false;
     // What may still be allocated (used can pass cap by a block's slack).
     std::size_t room() const { return used >= cap ? 0 : cap - used; }
   };
@@ -47,5 +58,28 @@ class Engine {
 // The engine of this thread with the given cap; a fresh one after an engine
 // ran out of memory, so that no half-failed state carries over.
 Engine& shared_engine(std::size_t memory_cap);
+
+// Bytes that all engines of the process hold together.
+std::size_t engines_memory();
+// True while this thread holds a ReadingAlone.
+bool reading_alone();
+
+// Every file is read while holding one of these; while one thread holds a
+// ReadingAlone, no other thread reads, and that thread's engine is limited by
+// its own cap only (the others hold only what they keep between files).
+class ReadingShared {
+ public:
+  ReadingShared();
+  ~ReadingShared();
+  ReadingShared(const ReadingShared&) = delete;
+  ReadingShared& operator=(const ReadingShared&) = delete;
+};
+class ReadingAlone {
+ public:
+  ReadingAlone();
+  ~ReadingAlone();
+  ReadingAlone(const ReadingAlone&) = delete;
+  ReadingAlone& operator=(const ReadingAlone&) = delete;
+};
 
 }  // namespace fapiao::pdf::detail

@@ -204,7 +204,12 @@ void read_annots(fz_context* ctx, pdf_page* page, fz_matrix ctm, Page& out) {
   }
 }
 
-StopError too_big(const std::string& name) {
+// Thrown when the engines of other threads, not this file, took the memory
+// a file needed; the file is then read again alone.
+struct Crowded {};
+
+StopError too_big(const Engine& engine, const std::string& name) {
+  if (engine.crowded() && !detail::reading_alone()) throw Crowded{};
   return StopError(kReadStep, "文件过大或过于复杂，超出了可用内存上限", name);
 }
 
@@ -237,7 +242,7 @@ Page read_page(Engine& engine, pdf_document* doc, pdf_page* raw_page, const std:
     detail::CurrentCollector guard(collector);
     ran = run_contents(ctx, doc, page.page, ctm, &collector);
   }
-  if (engine.memory_exhausted()) throw too_big(name);
+  if (engine.memory_exhausted()) throw too_big(engine, name);
   if (!collector.failure().empty()) throw StopError(kReadStep, collector.failure(), name);
   if (!ran) throw StopError(kReadStep, "第一页的内容已损坏，无法解析", name);
 
@@ -249,12 +254,13 @@ Page read_page(Engine& engine, pdf_document* doc, pdf_page* raw_page, const std:
 // Opens the file and reads its pages from `first` on, at most `max` of them;
 // `first == 0` insists on the first page (a file without it stops), later
 // pages end the list quietly where the file ends or a page cannot be loaded.
-std::vector<Page> load(const Source& src, const std::string& name, const detail::Limits& limits,
-                       int first, int max) {
+std::vector<Page> load_once(const Source& src, const std::string& name,
+                            const detail::Limits& limits, int first, int max) {
   Engine* started = nullptr;
   try {
     started = &detail::shared_engine(limits.memory_cap);
   } catch (const std::bad_alloc&) {
+    if (!detail::reading_alone()) throw Crowded{};
     throw StopError(kOpenStep, "内存不足，无法启动PDF引擎", name);
   }
   Engine& engine = *started;
@@ -267,7 +273,7 @@ std::vector<Page> load(const Source& src, const std::string& name, const detail:
 
   pdf_document* raw_doc = open_document(ctx, src);
   if (raw_doc == nullptr) {
-    if (engine.memory_exhausted()) throw too_big(name);
+    if (engine.memory_exhausted()) throw too_big(engine, name);
     throw StopError(kOpenStep, "文件已损坏或不是PDF文件，无法打开或修复", name);
   }
   Document doc{ctx, raw_doc};
@@ -277,7 +283,7 @@ std::vector<Page> load(const Source& src, const std::string& name, const detail:
     throw StopError(kOpenStep, "文件设有打开密码，无法以空密码打开", name);
   }
   if (unlocked < 0) {
-    if (engine.memory_exhausted()) throw too_big(name);
+    if (engine.memory_exhausted()) throw too_big(engine, name);
     throw StopError(kOpenStep, "文件已损坏，无法读取页面目录", name);
   }
 
@@ -286,7 +292,7 @@ std::vector<Page> load(const Source& src, const std::string& name, const detail:
     for (int index = first; index < first + max; ++index) {
       pdf_page* raw_page = load_page(ctx, doc.doc, index);
       if (raw_page == nullptr) {
-        if (engine.memory_exhausted()) throw too_big(name);
+        if (engine.memory_exhausted()) throw too_big(engine, name);
         break;
       }
       pages.push_back(read_page(engine, doc.doc, raw_page, name, limits));
@@ -298,9 +304,9 @@ std::vector<Page> load(const Source& src, const std::string& name, const detail:
   // loaded (counting walks the whole page tree).
   pdf_page* raw_page = load_page(ctx, doc.doc, 0);
   if (raw_page == nullptr) {
-    if (engine.memory_exhausted()) throw too_big(name);
+    if (engine.memory_exhausted()) throw too_big(engine, name);
     const int pages = count_pages(ctx, doc.doc);
-    if (engine.memory_exhausted()) throw too_big(name);
+    if (engine.memory_exhausted()) throw too_big(engine, name);
     if (pages < 0) throw StopError(kOpenStep, "文件已损坏，无法读取页面目录", name);
     if (pages == 0) throw StopError(kOpenStep, "文件中没有任何页面，应至少有一页", name);
     throw StopError(kReadStep, "第一页已损坏，无法读取", name);
@@ -308,8 +314,19 @@ std::vector<Page> load(const Source& src, const std::string& name, const detail:
   pages.push_back(read_page(engine, doc.doc, raw_page, name, limits));
   // The document's attached files travel with its first page.
   pages.front().embedded_files = detail::read_embedded_files(ctx, doc.doc);
-  if (engine.memory_exhausted()) throw too_big(name);
+  if (engine.memory_exhausted()) throw too_big(engine, name);
   return pages;
+}
+
+std::vector<Page> load(const Source& src, const std::string& name, const detail::Limits& limits,
+                       int first, int max) {
+  try {
+    detail::ReadingShared turn;
+    return load_once(src, name, limits, first, max);
+  } catch (const Crowded&) {
+  }
+  detail::ReadingAlone alone;
+  return load_once(src, name, limits, first, max);
 }
 
 }  // namespace

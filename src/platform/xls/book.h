@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -17,18 +18,68 @@
 
 namespace fapiao::xls {
 
+// What a cell read from the template keeps beside its value; cells that the
+// report writes have none, so that a written cell stays small.
+struct KeptCell {
+  std::string text;  // LABEL, RSTRING, formula results, BOOLERR
+  Bytes raw;         // the cell's own record(s), headers included
+};
+
 struct StoredCell {
+  StoredCell() = default;
+  StoredCell(const StoredCell& other)
+      : kind(other.kind),
+        xf(other.xf),
+        sst(other.sst),
+        number(other.number),
+        kept(other.kept ? std::make_unique<KeptCell>(*other.kept) : nullptr) {}
+  StoredCell& operator=(const StoredCell& other) {
+    StoredCell copy(other);
+    return *this = std::move(copy);
+  }
+  StoredCell(StoredCell&&) noexcept = default;
+  StoredCell& operator=(StoredCell&&) noexcept = default;
+
+  // The template's part, made on first use.
+  KeptCell& keep() {
+    if (!kept) kept = std::make_unique<KeptCell>();
+    return *kept;
+  }
+  const std::string& text() const;
+  bool has_raw() const { return kept && !kept->raw.empty(); }
+
   CellKind kind = CellKind::Empty;
-  std::string text;                  // LABEL, RSTRING, formula results, BOOLERR
+  std::uint16_t xf = 0;
   std::optional<std::uint32_t> sst;  // LABELSST: the string's index
   double number = 0;
-  std::uint16_t xf = 0;
-  Bytes raw;  // the cell's own record(s), headers included
+  std::unique_ptr<KeptCell> kept;
+};
+
+// The cells of one row by column, in column order. A sorted vector: rows
+// are written left to right, and a map node per cell would cost several
+// times the cell.
+class CellRow {
+ public:
+  using Entry = std::pair<std::uint16_t, StoredCell>;
+  using const_iterator = std::vector<Entry>::const_iterator;
+
+  bool empty() const { return cells_.empty(); }
+  const_iterator begin() const { return cells_.begin(); }
+  const_iterator end() const { return cells_.end(); }
+  const Entry& front() const { return cells_.front(); }
+  const Entry& back() const { return cells_.back(); }
+  const StoredCell* find(std::uint16_t col) const;
+  StoredCell* find(std::uint16_t col);
+  // The cell at `col`, made empty first when there was none.
+  StoredCell& operator[](std::uint16_t col);
+
+ private:
+  std::vector<Entry> cells_;
 };
 
 struct RowData {
   std::optional<RowRecord> row_record;
-  std::map<std::uint16_t, StoredCell> cells;
+  CellRow cells;
   Bytes original;      // the row's cell records as the template had them
   bool dirty = false;  // cells changed: write them from `cells`
 };

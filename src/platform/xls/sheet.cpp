@@ -1,6 +1,7 @@
 // Worksheet substreams: the cell table taken apart into rows and cells, and
 // put back together after cells were written.
 #include <algorithm>
+#include <utility>
 
 #include "platform/xls/book.h"
 #include "platform/xls/strings.h"
@@ -43,7 +44,7 @@ StoredCell make_cell(const CellRef& c, CellKind kind, Bytes raw) {
   StoredCell cell;
   cell.kind = kind;
   cell.xf = c.xf;
-  cell.raw = std::move(raw);
+  if (!raw.empty()) cell.keep().raw = std::move(raw);
   return cell;
 }
 
@@ -72,7 +73,7 @@ class TableReader {
       case rt::kRString: {
         auto t = read_label(rec.body);
         auto cell = make_cell(t.cell, CellKind::Text, raw);
-        cell.text = from_utf16(t.text);
+        cell.keep().text = from_utf16(t.text);
         return put(t.cell, std::move(cell), raw);
       }
       case rt::kNumber:
@@ -106,7 +107,7 @@ class TableReader {
       case rt::kBoolErr: {
         auto b = read_boolerr(rec.body);
         auto cell = make_cell(b.cell, CellKind::Other, raw);
-        cell.text = std::move(b.display);
+        cell.keep().text = std::move(b.display);
         return put(b.cell, std::move(cell), raw);
       }
       case rt::kFormula: {
@@ -117,7 +118,7 @@ class TableReader {
         if (f.result == FormulaCell::Result::Other) kind = CellKind::Other;
         auto cell = make_cell(f.cell, kind, raw);
         cell.number = f.number;
-        cell.text = std::move(f.display);
+        cell.keep().text = std::move(f.display);
         last_formula_row_ = f.cell.row;
         return put(f.cell, std::move(cell), raw);
       }
@@ -131,12 +132,12 @@ class TableReader {
     const Bytes raw = record_bytes(rec.type, rec.body);
     if (rec.type == rt::kString && cell.kind == CellKind::Text) {
       try {
-        cell.text = from_utf16(read_string_record(rec.body));
+        cell.keep().text = from_utf16(read_string_record(rec.body));
       } catch (const StopError&) {
         // A long cached result runs on in CONTINUE; the formula itself is intact.
       }
     }
-    put_bytes(cell.raw, raw);
+    put_bytes(cell.keep().raw, raw);
     original(last_formula_row_, raw);
   }
 
@@ -155,6 +156,30 @@ class TableReader {
 };
 
 }  // namespace
+
+const std::string& StoredCell::text() const {
+  static const std::string none;
+  return kept ? kept->text : none;
+}
+
+const StoredCell* CellRow::find(std::uint16_t col) const {
+  const auto it = std::lower_bound(cells_.begin(), cells_.end(), col,
+                                   [](const Entry& e, std::uint16_t c) { return e.first < c; });
+  return it != cells_.end() && it->first == col ? &it->second : nullptr;
+}
+
+StoredCell* CellRow::find(std::uint16_t col) {
+  return const_cast<StoredCell*>(std::as_const(*this).find(col));
+}
+
+StoredCell& CellRow::operator[](std::uint16_t col) {
+  // Cells mostly come left to right: appending is the common case.
+  if (cells_.empty() || cells_.back().first < col) return cells_.emplace_back(col, StoredCell{}).second;
+  const auto it = std::lower_bound(cells_.begin(), cells_.end(), col,
+                                   [](const Entry& e, std::uint16_t c) { return e.first < c; });
+  if (it != cells_.end() && it->first == col) return it->second;
+  return cells_.emplace(it, col, StoredCell{})->second;
+}
 
 void parse_worksheet(SheetData& sheet, const std::vector<SstEntry>& sst) {
   TableReader table(sheet, sst);
@@ -225,8 +250,8 @@ Dimensions used_range(const SheetData& sheet) {
   bool any = false;
   for (const auto& [r, row] : sheet.rows) {
     if (row.cells.empty()) continue;
-    const std::uint16_t first = row.cells.begin()->first;
-    const std::uint16_t last = row.cells.rbegin()->first;
+    const std::uint16_t first = row.cells.front().first;
+    const std::uint16_t last = row.cells.back().first;
     if (!any) {
       d = {r, static_cast<std::uint32_t>(r) + 1, first, static_cast<std::uint16_t>(last + 1)};
       any = true;
@@ -243,8 +268,8 @@ void put_row_record(Bytes& out, const RowData& row) {
   if (!row.row_record) return;
   RowRecord record = *row.row_record;
   if (row.dirty && !row.cells.empty()) {
-    record.first_col = row.cells.begin()->first;
-    record.end_col = static_cast<std::uint16_t>(row.cells.rbegin()->first + 1);
+    record.first_col = row.cells.front().first;
+    record.end_col = static_cast<std::uint16_t>(row.cells.back().first + 1);
   }
   put_record(out, rt::kRow, write_row_record(record));
 }
@@ -255,8 +280,8 @@ void put_row_cells(Bytes& out, std::uint16_t r, const RowData& row) {
     return;
   }
   for (const auto& [col, cell] : row.cells) {
-    if (!cell.raw.empty()) {
-      put_bytes(out, cell.raw);
+    if (cell.has_raw()) {
+      put_bytes(out, cell.kept->raw);
       continue;
     }
     // A cell written here: its record is made from its value.

@@ -98,7 +98,7 @@ Cell to_cell(const BookData& book, const StoredCell& stored) {
   cell.kind = stored.kind;
   cell.xf = stored.xf;
   cell.number = stored.number;
-  cell.text = stored.sst ? from_utf16(book.sst[*stored.sst].text) : stored.text;
+  cell.text = stored.sst ? from_utf16(book.sst[*stored.sst].text) : stored.text();
   return cell;
 }
 
@@ -164,8 +164,7 @@ const StoredCell* find_stored(BookData& book, std::size_t index, std::uint32_t r
   const auto& rows = sheet_data(book, index).rows;
   const auto r = rows.find(static_cast<std::uint16_t>(row));
   if (r == rows.end()) return nullptr;
-  const auto c = r->second.cells.find(static_cast<std::uint16_t>(col));
-  return c == r->second.cells.end() ? nullptr : &c->second;
+  return r->second.cells.find(static_cast<std::uint16_t>(col));
 }
 
 void check_xf(const BookData& book, std::uint16_t xf) {
@@ -187,7 +186,7 @@ std::uint32_t Sheet::row_count() const {
 std::uint32_t Sheet::col_count() const {
   std::uint32_t n = 0;
   for (const auto& [r, row] : sheet_data(*book_, index_).rows)
-    if (!row.cells.empty()) n = std::max<std::uint32_t>(n, row.cells.rbegin()->first + 1u);
+    if (!row.cells.empty()) n = std::max<std::uint32_t>(n, row.cells.back().first + 1u);
   return n;
 }
 
@@ -261,12 +260,13 @@ void Sheet::set_xf(std::uint32_t row, std::uint32_t col, std::uint16_t xf) {
   check_xf(*book_, xf);
   auto& sheet = sheet_data(*book_, index_);
   auto r = sheet.rows.find(static_cast<std::uint16_t>(row));
-  if (row >= kMaxRows || col >= kMaxCols || r == sheet.rows.end() ||
-      !r->second.cells.contains(static_cast<std::uint16_t>(col)))
-    throw StopError(kWriteStep, "要设置格式的单元格不存在");
-  auto& cell = r->second.cells[static_cast<std::uint16_t>(col)];
+  StoredCell* found = row >= kMaxRows || col >= kMaxCols || r == sheet.rows.end()
+                          ? nullptr
+                          : r->second.cells.find(static_cast<std::uint16_t>(col));
+  if (found == nullptr) throw StopError(kWriteStep, "要设置格式的单元格不存在");
+  StoredCell& cell = *found;
   cell.xf = xf;
-  if (!cell.raw.empty()) patch_u16(cell.raw, kCellXfOffset, xf);
+  if (cell.has_raw()) patch_u16(cell.kept->raw, kCellXfOffset, xf);
   r->second.dirty = true;
   sheet.dirty = true;
   book_->changed = true;
