@@ -23,7 +23,7 @@ std::vector<Record> read_files(const std::vector<InvoiceFile>& pdfs, std::ostrea
     out << "正在解析：" << shown << '\n' << std::flush;
     RecordMap map;
     try {
-      map = readers::read_file(file.open_path.string());
+      map = readers::read_file(fs::open_name(file.open_path));
     } catch (StopError& e) {
       e.set_file(shown);
       throw;
@@ -45,7 +45,7 @@ std::string workbook_path(std::string_view folder, std::string_view timestamp) {
 
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out) {
   out << banner() << std::flush;
-  const std::string program_folder = fs::program_folder().string();
+  const std::string program_folder = fs::path_text(fs::program_folder());
 
   std::string folder = args.empty() ? std::string() : args.front();
   while (!fs::is_existing_folder(folder)) {
@@ -56,7 +56,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   }
   // A relative folder means the one below the starting directory, also after
   // the working directory has changed to it.
-  const std::filesystem::path resolved = std::filesystem::absolute(folder);
+  const std::filesystem::path resolved = std::filesystem::absolute(fs::to_path(folder));
 
   const auto files = collect_files(folder, resolved);
   if (files.size() > kMaxReportRecords)
@@ -68,7 +68,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
 
   const std::string stamp = fs::local_timestamp();
   out << "\n正在写入Excel文件：" << printable(workbook_path(folder, stamp)) << '\n' << std::flush;
-  write_report(workbook_path(resolved.string(), stamp), records, program_folder);
+  write_report(workbook_path(fs::path_text(resolved), stamp), records, program_folder);
 
   print_totals(records, out);
   out << kClosingPrompt << std::flush;

@@ -3,6 +3,7 @@
 #include <array>
 #include <fstream>
 
+#include "platform/fs.h"
 #include "readers/classic_ofd/reader.h"
 #include "readers/classic_pdf/reader.h"
 #include "util/error.h"
@@ -24,7 +25,7 @@ bool starts_with(std::string_view text, std::string_view prefix) {
 }
 
 std::string read_head(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(fs::to_path(path), std::ios::binary);
   if (!in) throw StopError(kStep, "无法打开文件（文件不存在或没有读取权限）");
   std::string head(kSniffLength, '\0');
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
@@ -64,7 +65,7 @@ Source open_file(const std::string& path) {
       source.archive = zip::Archive::open_file(path);
       break;
     case Format::xml: {
-      std::ifstream in(path, std::ios::binary);
+      std::ifstream in(fs::to_path(path), std::ios::binary);
       source.bytes.assign(std::istreambuf_iterator<char>(in), {});
       break;
     }
