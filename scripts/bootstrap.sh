@@ -10,8 +10,8 @@ packages=(
   # PDF layer: MuPDF and what its static libraries link against
   libmupdf-dev libmujs-dev libgumbo-dev libopenjp2-7-dev libjbig2dec0-dev
   libharfbuzz-dev libfreetype-dev libjpeg-dev zlib1g-dev
-  # regular expressions, OFD container and XML, .xls container
-  libpcre2-dev libzip-dev libpugixml-dev libgsf-1-dev
+  # regular expressions, OFD container and XML
+  libpcre2-dev libzip-dev libpugixml-dev
   # independent readers and writers used by tests and fixture scripts
   python3 python3-xlrd python3-xlwt python3-olefile python3-reportlab python3-pdfminer
   fonts-wqy-zenhei poppler-data zip

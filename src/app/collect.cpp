@@ -51,7 +51,7 @@ std::vector<InvoiceFile> collect_files(const std::string& folder,
     for (const auto& part : parts) {
       file.shown = fs::join(file.shown, part);
       file.relative = file.relative.empty() ? part : fs::join(file.relative, part);
-      file.open_path /= part;
+      file.open_path /= fs::to_path(part);
     }
     if (xml && !is_einvoice_file(file.open_path)) continue;
     files.push_back(std::move(file));

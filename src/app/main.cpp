@@ -7,10 +7,11 @@
 
 #include "app/console.h"
 #include "app/run.h"
+#include "platform/terminal.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  const fapiao::terminal::Utf8Console console;
+  const std::vector<std::string> args = fapiao::terminal::arguments(argc, argv);
   try {
     return fapiao::run(args, std::cin, std::cout);
   } catch (const fapiao::StopError& e) {

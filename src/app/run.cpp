@@ -31,7 +31,7 @@ Record read_file(const InvoiceFile& file) {
   const std::string shown = printable(file.shown);
   RecordMap map;
   try {
-    map = readers::read_file(file.open_path.string());
+    map = readers::read_file(fs::open_name(file.open_path));
   } catch (StopError& e) {
     e.set_file(shown);
     throw;
@@ -99,7 +99,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     return 0;
   }
   out << banner() << std::flush;
-  const std::string program_folder = fs::program_folder().string();
+  const std::string program_folder = fs::path_text(fs::program_folder());
 
   std::string folder = options.folder.value_or(std::string());
   while (!fs::is_existing_folder(folder)) {
@@ -111,7 +111,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   }
   // A relative folder means the one below the starting directory, also after
   // the working directory has changed to it.
-  const std::filesystem::path resolved = std::filesystem::absolute(folder);
+  const std::filesystem::path resolved = std::filesystem::absolute(fs::to_path(folder));
 
   const auto files = collect_files(folder, resolved);
   if (files.size() > kMaxReportRecords)
@@ -129,7 +129,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
 
   const std::string stamp = fs::local_timestamp();
   out << "\n正在写入Excel文件：" << printable(workbook_path(folder, stamp)) << '\n' << std::flush;
-  write_report(workbook_path(resolved.string(), stamp), records, program_folder, true);
+  write_report(workbook_path(fs::path_text(resolved), stamp), records, program_folder, true);
 
   print_totals(records, out);
   err << run_summary(records, stopped) << std::flush;

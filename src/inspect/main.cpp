@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "inspect/inspect.h"
+#include "platform/terminal.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  const fapiao::terminal::Utf8Console console;
+  const std::vector<std::string> args = fapiao::terminal::arguments(argc, argv);
   return fapiao::inspect::run(args, std::cout, std::cerr);
 }

@@ -27,22 +27,42 @@ std::string join(std::string_view left, std::string_view name) {
   return out;
 }
 
+// Linux paths are bytes, which need not be UTF-8: they pass through untouched.
+stdfs::path to_path(std::string_view utf8) {
+#ifdef _WIN32
+  return stdfs::path(std::u8string(utf8.begin(), utf8.end()));
+#else
+  return stdfs::path(std::string(utf8));
+#endif
+}
+
+std::string path_text(const stdfs::path& path) {
+#ifdef _WIN32
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+#else
+  return path.string();
+#endif
+}
+
 bool is_existing_folder(const std::string& text) {
   if (text.empty()) return false;
   std::error_code ec;
-  return stdfs::is_directory(stdfs::path(text), ec);
+  return stdfs::is_directory(to_path(text), ec);
 }
+
+// Windows has its own program folder, open names and walk (windows/fs_windows.cpp).
+#ifndef _WIN32
+std::string open_name(const stdfs::path& path) { return path_text(path); }
 
 stdfs::path program_folder() {
   std::error_code ec;
-#ifndef _WIN32
   stdfs::path exe = stdfs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
     stdfs::path resolved = stdfs::canonical(exe, ec);
     if (!ec) return resolved.parent_path();
     return exe.parent_path();
   }
-#endif
   return stdfs::current_path(ec);
 }
 
@@ -99,6 +119,7 @@ std::vector<std::vector<std::string>> walk_files(const stdfs::path& root) {
   }
   return result;
 }
+#endif
 
 std::string local_timestamp() {
   std::time_t now = std::time(nullptr);

@@ -18,6 +18,16 @@ inline constexpr char kSeparator = static_cast<char>(std::filesystem::path::pref
 // with one (or, on Windows, with a drive colon).
 std::string join(std::string_view left, std::string_view name);
 
+// A UTF-8 path as a path object, and back. (On Windows a std::string given to
+// std::filesystem is taken in the legacy code page, so every conversion goes
+// through these.)
+std::filesystem::path to_path(std::string_view utf8);
+std::string path_text(const std::filesystem::path& path);
+
+// The UTF-8 name under which a library (MuPDF, libzip) opens `path`; on
+// Windows, the prefixed form for paths beyond the old 260-character limit.
+std::string open_name(const std::filesystem::path& path);
+
 // True when `text` names an existing folder (links to folders count).
 bool is_existing_folder(const std::string& text);
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/fs.h"
 #include "util/error.h"
 
 namespace fapiao::zip {
@@ -72,12 +73,12 @@ Archive::~Archive() = default;
 Archive Archive::open_file(const std::string& path) {
   // Opening a FIFO or device would block or read forever; an invoice is a regular file.
   std::error_code ec;
-  auto status = std::filesystem::status(path, ec);
+  auto status = std::filesystem::status(fs::to_path(path), ec);
   if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
     throw StopError(kStep, "不是普通文件，无法作为OFD读取");
   // libzip takes an empty file for an empty archive; it is no archive at all.
   if (!ec && std::filesystem::is_regular_file(status) &&
-      std::filesystem::file_size(path, ec) == 0 && !ec)
+      std::filesystem::file_size(fs::to_path(path), ec) == 0 && !ec)
     throw StopError(kStep, "文件为空，不是有效的OFD（zip）压缩包");
   int code = 0;
   zip_t* z = zip_open(path.c_str(), ZIP_RDONLY, &code);

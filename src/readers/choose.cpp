@@ -4,6 +4,7 @@
 #include <array>
 #include <fstream>
 
+#include "platform/fs.h"
 #include "readers/classic_ofd/reader.h"
 #include "readers/classic_pdf/reader.h"
 #include "readers/digital_pdf/reader.h"
@@ -33,7 +34,7 @@ bool starts_with(std::string_view text, std::string_view prefix) {
 }
 
 std::string read_head(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(fs::to_path(path), std::ios::binary);
   if (!in) throw StopError(kStep, "无法打开文件（文件不存在或没有读取权限）");
   std::string head(kSniffLength, '\0');
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
@@ -75,7 +76,7 @@ Source open_file(const std::string& path) {
     case Format::xml: {
       // Read up to one byte past the cap of a container member: the reader
       // tells a file that large from a real invoice without holding it all.
-      std::ifstream in(path, std::ios::binary | std::ios::ate);
+      std::ifstream in(fs::to_path(path), std::ios::binary | std::ios::ate);
       const auto size = static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0));
       in.seekg(0);
       source.bytes.resize(std::min(size, zip::kMaxMemberSize + 1));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/fs.h"
 #include "report/checks.h"
 #include "report/duplicates.h"
 #include "report/goods_cell.h"
@@ -180,7 +181,7 @@ void write_report(const std::string& output_path, std::vector<Record>& records,
         "共有 " + std::to_string(records.size()) +
             " 个发票文件，超过 Excel 工作表最多 65535 行的限制；请把文件分到几个文件夹中分别处理");
 
-  const std::string template_path = res_path + "/res/Invoice.xls";
+  const std::string template_path = fs::join(fs::join(res_path, "res"), "Invoice.xls");
   xls::Workbook original = xls::Workbook::open(template_path);
   xls::Workbook copy = original.copy();
   auto sheet = copy.sheet(kSheetName);

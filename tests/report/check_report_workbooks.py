@@ -193,11 +193,27 @@ def check_structure(name, path):
     return after - sst - 1  # CONTINUE records of the SST
 
 
+def check_container(name, path):
+    """olefile in strict mode (any defect it knows of raises) opens the
+    container and reads every stream whole."""
+    try:
+        ole = olefile.OleFileIO(path, raise_defects=olefile.DEFECT_INCORRECT)
+    except Exception as e:  # noqa: BLE001  (olefile raises several kinds)
+        check(False, "%s: olefile strict mode refuses the container: %s" % (name, e))
+        return
+    for entry in ole.listdir():
+        size = ole.get_size(entry)
+        check(len(ole.openstream(entry).read()) == size, "%s: stream %r read short" % (name, entry))
+
+
 def main():
     helper, out_dir, root = sys.argv[1:4]
     shutil.rmtree(out_dir, ignore_errors=True)
     os.makedirs(out_dir)
     subprocess.run([helper, out_dir, root], check=True)
+    for f in sorted(os.listdir(out_dir)):
+        if f.endswith(".xls"):
+            check_container(f, os.path.join(out_dir, f))
     fixtures = os.path.join(root, "tests", "fixtures", "xls")
     template_path = os.path.join(root, "res", "Invoice.xls")
     template = open_book(template_path)

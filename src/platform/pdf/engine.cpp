@@ -1,6 +1,6 @@
 #include "platform/pdf/engine.h"
 
-#include <malloc.h>
+#include <malloc.h>  // malloc_usable_size; _msize on Windows
 
 #include <atomic>
 #include <cstdlib>
@@ -16,7 +16,11 @@ namespace {
 // stays exact across realloc and free without a header of our own: MuPDF's
 // blocks keep the sizes it asked for, and its many small objects stay as
 // densely packed as with its default allocator.
+#ifdef _WIN32
+std::size_t block_size(void* block) { return _msize(block); }
+#else
 std::size_t block_size(void* block) { return malloc_usable_size(block); }
+#endif
 
 void silent(void*, const char*) {}
 

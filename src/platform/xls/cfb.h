@@ -1,7 +1,8 @@
 // The OLE2 compound file that holds an .xls: a tree of storages and streams.
 // The layer reads the whole tree into memory and writes it back whole, so
 // every stream it does not rewrite (summary information and the like) goes
-// out byte for byte.
+// out byte for byte. The format's numbers are in cfb_format.h; reading
+// (cfb_read.cpp) checks everything a damaged file could get wrong.
 #pragma once
 
 #include <array>

@@ -1,8 +1,12 @@
 // The public face of the .xls layer: opening, cell access, writable copies
 // and saving.
+#ifdef _WIN32
+#include "platform/windows/save.h"
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cmath>
@@ -10,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/fs.h"
 #include "platform/xls.h"
 #include "platform/xls/book.h"
 #include "platform/xls/strings.h"
@@ -27,10 +32,10 @@ constexpr std::uintmax_t kMaxFileSize = 256u << 20;
 
 Bytes read_file(const std::string& path) {
   std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
+  const auto size = std::filesystem::file_size(fs::to_path(path), ec);
   if (ec) throw StopError(kReadStep, "文件不存在或无法读取");
   if (size > kMaxFileSize) throw StopError(kReadStep, "文件过大，不是Excel模板");
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(fs::to_path(path), std::ios::binary);
   Bytes data(static_cast<std::size_t>(size));
   if (!in || !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size)))
     throw StopError(kReadStep, "文件无法读取");
@@ -52,6 +57,11 @@ std::size_t find_workbook_stream(const CfbEntry& root) {
 
 // Writes `bytes` to a new temporary file beside `path`, then renames it
 // over `path`. On any failure the temporary file is removed.
+#ifdef _WIN32
+void write_atomically(const std::string& path, const Bytes& bytes) {
+  windows::save_atomically(path, bytes, kSaveStep);
+}
+#else
 void write_atomically(const std::string& path, const Bytes& bytes) {
   const std::filesystem::path target(path);
   const auto dir = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
@@ -92,6 +102,7 @@ void write_atomically(const std::string& path, const Bytes& bytes) {
   if (::rename(tmp.c_str(), path.c_str()) != 0)
     fail("无法以该文件名保存（文件被占用或同名文件夹已存在？）", errno);
 }
+#endif
 
 Cell to_cell(const BookData& book, const StoredCell& stored) {
   Cell cell;

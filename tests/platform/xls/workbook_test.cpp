@@ -239,8 +239,8 @@ void parse_damaged(const Bytes& stream) {
   }
 }
 
-// libgsf's own complaints about a damaged file must not reach the clerk's
-// console; our StopError says what is wrong.
+// Nothing but our StopError speaks about a damaged container: no library
+// message reaches the clerk's console.
 TEST(Workbook, DamagedCompoundFileIsQuiet) {
   testing::internal::CaptureStderr();
   EXPECT_THROW(Workbook::open(FAPIAO_FIXTURES "/regressions/invalid_ole2_directory.xls"),

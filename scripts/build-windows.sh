@@ -1,0 +1,301 @@
+#!/usr/bin/env bash
+# Cross-builds fapiao.exe and fapiao-inspect.exe for 64-bit Windows on Debian 12:
+# static programs that need only Windows' own DLLs, in build-windows/ with res/
+# beside them, and build-windows/fapiao-windows-x64.zip for the user.
+#
+# Debian ships for MinGW only the compiler and zlib; every other library is
+# built here from Debian's source packages (apt-get source) into a prefix that
+# is kept between runs (FAPIAO_WINDOWS_DEPS, default ~/.cache/fapiao-windows).
+# Options: --deps-only (stop after the libraries), --tests (also build the test
+# programs, for scripts/test-windows.sh).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+with_tests=OFF
+deps_only=0
+for arg in "$@"; do
+  case $arg in
+    --tests) with_tests=ON ;;
+    --deps-only) deps_only=1 ;;
+    *) echo "build-windows: unknown option $arg" >&2; exit 2 ;;
+  esac
+done
+
+host=x86_64-w64-mingw32
+cache=${FAPIAO_WINDOWS_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/fapiao-windows}
+prefix=$cache/prefix
+src=$cache/src
+jobs=$(nproc)
+mkdir -p "$prefix"/{lib/pkgconfig,include,stamps} "$src"
+
+sudo_cmd=()
+[[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
+
+# ---- Debian packages: the cross compiler, build tools, the fonts MuPDF embeds ----
+packages=(
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
+  cmake ninja-build meson pkg-config dpkg-dev autoconf automake libtool make xz-utils zip
+  ccache fonts-droid-fallback fonts-noto-cjk fonts-urw-base35 afdko-bin libgumbo-dev
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+# apt-get source needs the archive's source lists.
+if ! grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  echo "build-windows: adding Debian's source lists"
+  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+    "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/deb-src.sources >/dev/null
+  "${sudo_cmd[@]}" apt-get update -qq
+fi
+if ((${#missing[@]})); then
+  echo "build-windows: installing ${missing[*]}"
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}"
+fi
+
+export CC=$host-gcc-posix CXX=$host-g++-posix AR=$host-ar RANLIB=$host-ranlib
+export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig:$prefix/share/pkgconfig:/usr/$host/lib/pkgconfig
+export PKG_CONFIG_PATH=
+toolchain=$root/cmake/mingw-w64.cmake
+export FAPIAO_WINDOWS_PREFIX=$prefix
+
+cat >"$cache/meson-cross.ini" <<EOF
+[binaries]
+c = '$host-gcc-posix'
+cpp = '$host-g++-posix'
+ar = '$host-ar'
+strip = '$host-strip'
+windres = '$host-windres'
+pkg-config = 'pkg-config'
+
+[host_machine]
+system = 'windows'
+cpu_family = 'x86_64'
+cpu = 'x86_64'
+endian = 'little'
+EOF
+
+# fetch NAME: unpacks Debian's source package NAME into $src and prints its
+# folder. The release's own version is the fallback when a security update's
+# source is not on the mirror.
+fetch() {
+  local name=$1 dir
+  dir=$(find "$src" -maxdepth 1 -type d -name "$name-[0-9]*" | head -n 1)
+  if [[ -z $dir ]]; then
+    (cd "$src" && { apt-get source -qq "$name" >/dev/null 2>&1 ||
+      apt-get source -qq "$name/bookworm" >/dev/null; })
+    dir=$(find "$src" -maxdepth 1 -type d -name "$name-[0-9]*" | head -n 1)
+  fi
+  [[ -n $dir ]] || { echo "build-windows: no source for $name" >&2; exit 1; }
+  echo "$dir"
+}
+
+# step NAME FUNCTION: runs FUNCTION once; a stamp in the prefix remembers it.
+step() {
+  local name=$1 fn=$2
+  [[ -e $prefix/stamps/$name ]] && return 0
+  echo "build-windows: building $name"
+  local started=$SECONDS
+  "$fn"
+  touch "$prefix/stamps/$name"
+  echo "build-windows: $name took $((SECONDS - started)) s"
+}
+
+cmake_dep() {  # cmake_dep SOURCE_DIR [options...]
+  local dir=$1
+  shift
+  nice -n 10 cmake -S "$dir" -B "$dir/build-win" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF \
+    -DCMAKE_POLICY_DEFAULT_CMP0074=NEW "$@" >"$dir/build-win.log"
+  nice -n 10 cmake --build "$dir/build-win" -j "$jobs" >>"$dir/build-win.log"
+  cmake --install "$dir/build-win" >>"$dir/build-win.log"
+}
+
+build_jpeg() {
+  cmake_dep "$(fetch libjpeg-turbo)" -DWITH_SIMD=OFF -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+    -DWITH_TURBOJPEG=OFF
+}
+build_openjpeg() {
+  cmake_dep "$(fetch openjpeg2)" -DBUILD_CODEC=OFF -DBUILD_TESTING=OFF
+}
+build_jbig2dec() {
+  local dir
+  dir=$(fetch jbig2dec)
+  # jbig2.h defines `inline` away for old compilers; MinGW's headers then
+  # emit their inline functions in every object.
+  (cd "$dir" && NOCONFIGURE=1 ./autogen.sh >/dev/null 2>&1 &&
+    CFLAGS="-O2 -Dinline=inline" ./configure --host=$host --prefix="$prefix" --disable-shared \
+      --without-libpng >/dev/null &&
+    nice -n 10 make -j "$jobs" >/dev/null && make install >/dev/null)
+}
+build_freetype() {
+  cmake_dep "$(fetch freetype)" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON
+}
+build_harfbuzz() {
+  local dir
+  dir=$(fetch harfbuzz)
+  rm -rf "$dir/build-win"
+  nice -n 10 meson setup "$dir/build-win" "$dir" --cross-file "$cache/meson-cross.ini" \
+    --prefix "$prefix" --libdir lib --buildtype release -Ddefault_library=static \
+    -Dfreetype=enabled -Dglib=disabled -Dgobject=disabled -Dcairo=disabled -Dicu=disabled \
+    -Dgraphite2=disabled -Dchafa=disabled -Dtests=disabled -Ddocs=disabled \
+    -Dintrospection=disabled -Dutilities=disabled >"$dir/build-win.log"
+  nice -n 10 ninja -C "$dir/build-win" -j "$jobs" >>"$dir/build-win.log"
+  ninja -C "$dir/build-win" install >>"$dir/build-win.log"
+}
+build_pcre2() {
+  cmake_dep "$(fetch pcre2)" -DPCRE2_SUPPORT_JIT=OFF -DPCRE2_BUILD_PCRE2GREP=OFF \
+    -DPCRE2_BUILD_TESTS=OFF -DPCRE2_SUPPORT_LIBBZ2=OFF -DPCRE2_SUPPORT_LIBZ=OFF
+}
+build_libzip() {
+  cmake_dep "$(fetch libzip)" -DENABLE_COMMONCRYPTO=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF \
+    -DENABLE_OPENSSL=OFF -DENABLE_WINDOWS_CRYPTO=ON -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF \
+    -DENABLE_ZSTD=OFF -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF
+}
+build_pugixml() {
+  cmake_dep "$(fetch pugixml)"
+}
+build_googletest() {
+  cmake_dep "$(fetch googletest)" -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
+}
+build_iconv() {
+  # GLib's source carries win_iconv, a small iconv on Windows' code pages.
+  local tarball
+  (cd "$src" && ls glib2.0_*.orig.tar.xz >/dev/null 2>&1 ||
+    apt-get source --download-only -qq glib2.0 >/dev/null 2>&1 ||
+    apt-get source --download-only -qq glib2.0/bookworm >/dev/null)
+  tarball=$(ls "$src"/glib2.0_*.orig.tar.xz | head -n 1)
+  mkdir -p "$src/win_iconv"
+  tar -xJf "$tarball" -C "$src/win_iconv" --strip-components=2 --wildcards '*/glib/win_iconv.c'
+  cat >"$prefix/include/iconv.h" <<'EOF'
+/* iconv on Windows' code pages (win_iconv). */
+#pragma once
+#include <stddef.h>
+#ifdef __cplusplus
+extern "C" {
+#endif
+typedef void* iconv_t;
+iconv_t iconv_open(const char* tocode, const char* fromcode);
+int iconv_close(iconv_t cd);
+size_t iconv(iconv_t cd, char** inbuf, size_t* inbytesleft, char** outbuf, size_t* outbytesleft);
+#ifdef __cplusplus
+}
+#endif
+EOF
+  (cd "$src/win_iconv" && $CC -O2 -c win_iconv.c -o win_iconv.o && $AR rcs "$prefix/lib/libiconv.a" \
+    win_iconv.o)
+}
+build_gumbo_stub() {
+  # MuPDF's HTML import needs an HTML5 parser; fapiao opens no HTML, so the
+  # parser is a stub that returns an empty document.
+  cp /usr/include/gumbo.h /usr/include/tag_enum.h "$prefix/include/"
+  mkdir -p "$src/gumbo-stub"
+  cat >"$src/gumbo-stub/gumbo.c" <<'EOF'
+#include <gumbo.h>
+#include <string.h>
+const GumboOptions kGumboDefaultOptions;
+static GumboNode document;
+static GumboOutput output;
+GumboOutput* gumbo_parse_with_options(const GumboOptions* options, const char* buffer,
+                                      size_t length) {
+  (void)options; (void)buffer; (void)length;
+  memset(&document, 0, sizeof document);
+  document.type = GUMBO_NODE_DOCUMENT;
+  output.document = &document;
+  output.root = &document;
+  return &output;
+}
+void gumbo_destroy_output(const GumboOptions* options, GumboOutput* output) {
+  (void)options; (void)output;
+}
+const char* gumbo_normalized_tagname(GumboTag tag) { (void)tag; return ""; }
+EOF
+  (cd "$src/gumbo-stub" && $CC -O2 -I"$prefix/include" -c gumbo.c -o gumbo.o &&
+    $AR rcs "$prefix/lib/libgumbo.a" gumbo.o)
+  cat >"$prefix/lib/pkgconfig/gumbo.pc" <<EOF
+Name: gumbo
+Description: empty HTML5 parser
+Version: 0.10.1
+Libs: -L$prefix/lib -lgumbo
+Cflags: -I$prefix/include
+EOF
+}
+build_mupdf() {
+  local dir
+  dir=$(fetch mupdf)
+  # Only PDF is opened, and without JavaScript: the other document formats
+  # are left out (their files compile to nearly nothing).
+  local features="-DFZ_ENABLE_XPS=0 -DFZ_ENABLE_SVG=0 -DFZ_ENABLE_CBZ=0 -DFZ_ENABLE_IMG=0"
+  features+=" -DFZ_ENABLE_HTML=0 -DFZ_ENABLE_EPUB=0 -DFZ_ENABLE_JS=0"
+  # The fonts Debian's own package embeds: base 14 (URW), CJK (Droid, Noto).
+  (cd "$dir" && rm -rf build/release-win resources/fonts/urw/input source/pdf/cmaps &&
+    ln -sf /usr/share/fonts-droid-fallback/truetype/DroidSansFallback.ttf resources/fonts/droid/ &&
+    ln -sf /usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf resources/fonts/droid/ 2>/dev/null;
+    ln -sf /usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc \
+      resources/fonts/han/SourceHanSerif-Regular.ttc &&
+    mkdir -p resources/fonts/urw/input && cd resources/fonts/urw &&
+    for f in /usr/share/fonts/type1/urw-base35/*; do ln -s "$f" input/; done &&
+    mv input/D050000L.afm input/Dingbats.afm && mv input/D050000L.t1 input/Dingbats.t1 &&
+    nice -n 10 bash tocff.sh >/dev/null 2>&1 && mv D050000L.cff Dingbats.cff)
+  (cd "$dir" && mkdir -p source/pdf/cmaps && nice -n 10 sh scripts/runcmapdump.sh >/dev/null)
+  (cd "$dir" && nice -n 10 make -j "$jobs" OS=mingw64-cross build=release \
+    CC=$CC CXX=$CXX LD=$host-ld AR=$AR USE_SYSTEM_LIBS=yes USE_SYSTEM_MUJS=yes \
+    USE_SYSTEM_LCMS2=yes HAVE_OBJCOPY=yes HAVE_GLUT=no HAVE_X11=no HAVE_CURL=no \
+    PKG_CONFIG=pkg-config SYS_MUJS_CFLAGS= SYS_MUJS_LIBS= \
+    OBJCOPY_CMD='@mkdir -p $(dir $@); x86_64-w64-mingw32-ld -r -b binary -o $@ $<' \
+    XCFLAGS="-O2 -DFZ_ENABLE_ICC=0 $features -DTOFU_NOTO -DTOFU_SIL -DOPJ_STATIC -I$prefix/include" \
+    libs >"$dir/build-win.log" 2>&1) || { tail -30 "$dir/build-win.log"; exit 1; }
+  local out=$dir/build/mingw64-cross/release
+  cp "$out/libmupdf.a" "$out/libmupdf-third.a" "$prefix/lib/"
+  rm -rf "$prefix/include/mupdf" && cp -r "$dir/include/mupdf" "$prefix/include/"
+  cat >"$prefix/lib/pkgconfig/mupdf.pc" <<EOF
+Name: mupdf
+Description: Library for rendering PDF documents
+Version: 1.21.1
+Requires.private: freetype2 harfbuzz libopenjp2 libjpeg gumbo
+Libs: -L$prefix/lib -lmupdf
+Libs.private: -lmupdf-third -ljbig2dec -lz -lm
+Cflags: -I$prefix/include
+EOF
+}
+
+total=$SECONDS
+step jpeg build_jpeg
+step openjpeg build_openjpeg
+step jbig2dec build_jbig2dec
+step freetype build_freetype
+step harfbuzz build_harfbuzz
+step pcre2 build_pcre2
+step libzip build_libzip
+step pugixml build_pugixml
+step googletest build_googletest
+step iconv build_iconv
+step gumbo-stub build_gumbo_stub
+step mupdf build_mupdf
+echo "build-windows: libraries ready in $prefix ($((SECONDS - total)) s)"
+((deps_only)) && exit 0
+
+# ---- the programs ----
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache
+  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DFAPIAO_WINDOWS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DFAPIAO_TESTS=$with_tests \
+  "${launcher[@]}" >/dev/null
+nice -n 10 cmake --build build-windows -j "$jobs"
+
+# What the user unpacks: the two programs (symbols stripped) and res/.
+stage=build-windows/fapiao-windows-x64
+rm -rf "$stage" build-windows/fapiao-windows-x64.zip
+mkdir -p "$stage"
+$host-strip -o "$stage/fapiao.exe" build-windows/fapiao.exe
+$host-strip -o "$stage/fapiao-inspect.exe" build-windows/fapiao-inspect.exe
+cp -r res "$stage/res"
+rm -f "$stage/res/make_template.py"
+cp LICENSE "$stage/"
+(cd build-windows && zip -qr fapiao-windows-x64.zip fapiao-windows-x64)
+echo "build-windows: build-windows/fapiao.exe, build-windows/fapiao-inspect.exe," \
+  "build-windows/fapiao-windows-x64.zip"
