@@ -7,23 +7,23 @@
 
 namespace fapiao {
 
-std::optional<long long> cents_of(double amount) {
+std::optional<long long> rounded_cents(double amount) {
   if (!std::isfinite(amount) || std::fabs(amount) >= 1e13) return std::nullopt;
   return std::llround(amount * 100.0);
 }
 
-std::optional<long long> cents_of(std::string_view amount) {
+std::optional<long long> rounded_cents(std::string_view amount) {
   std::string text = strip_ws(amount);
   for (std::string_view sign : {"￥", "¥"})
     if (text.starts_with(sign)) text = strip_ws(std::string_view(text).substr(sign.size()));
   const auto number = parse_number(text);
   if (!number) return std::nullopt;
-  return cents_of(*number);
+  return rounded_cents(*number);
 }
 
-std::optional<long long> cents_of(const Value& amount) {
-  if (const auto* d = std::get_if<double>(&amount)) return cents_of(*d);
-  if (const auto* s = std::get_if<std::string>(&amount)) return cents_of(std::string_view(*s));
+std::optional<long long> rounded_cents(const Value& amount) {
+  if (const auto* d = std::get_if<double>(&amount)) return rounded_cents(*d);
+  if (const auto* s = std::get_if<std::string>(&amount)) return rounded_cents(std::string_view(*s));
   return std::nullopt;
 }
 

@@ -30,17 +30,17 @@ bool tax_exempt(const std::string& text) { return contains(text, "*") || contain
 std::optional<long long> tax_cents(const Value* value) {
   if (!value) return std::nullopt;
   if (tax_exempt(text_of(value))) return 0;
-  return cents_of(*value);
+  return rounded_cents(*value);
 }
 
 std::optional<long long> goods_cents(const GoodsValue& value, bool tax) {
   const auto* text = std::get_if<std::string>(&value);
   if (!text) {
-    if (const auto* d = std::get_if<double>(&value)) return cents_of(*d);
+    if (const auto* d = std::get_if<double>(&value)) return rounded_cents(*d);
     return std::nullopt;
   }
   if (tax && tax_exempt(*text)) return 0;
-  return cents_of(std::string_view(*text));
+  return rounded_cents(std::string_view(*text));
 }
 
 // "see the attached list": the lines on the invoice are not the goods.
@@ -108,13 +108,13 @@ void check_words(const Record& record, long long total, std::vector<std::string>
 
 std::optional<std::vector<std::string>> failed_checks(const Record& record) {
   const Value* total_value = field(record, "TaxInclusiveTotalAmount");
-  const auto total = total_value ? cents_of(*total_value) : std::nullopt;
+  const auto total = total_value ? rounded_cents(*total_value) : std::nullopt;
   if (!total) return std::nullopt;
 
   std::vector<std::string> failed;
   const auto tax = tax_cents(field(record, "TaxTotalAmount"));
   const Value* net_value = field(record, "TaxExclusiveTotalAmount");
-  const long long net = net_value ? cents_of(*net_value).value_or(kUnread) : kUnread;
+  const long long net = net_value ? rounded_cents(*net_value).value_or(kUnread) : kUnread;
   if (!tax) failed.push_back("税额合计不是数字");
   if (net == kUnread) failed.push_back("不含税金额不是数字");
   if (net != kUnread && tax && net + *tax != *total)

@@ -21,7 +21,7 @@ std::string file_name(const Record& record) {
 long long amount(const Record& record, const char* key) {
   const auto it = record.fields.find(key);
   if (it == record.fields.end()) return 0;
-  return cents_of(it->second).value_or(0);
+  return rounded_cents(it->second).value_or(0);
 }
 
 void add(FolderSummary& to, const FolderSummary& from) {
