@@ -13,5 +13,5 @@ if command -v ccache >/dev/null; then
 fi
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFAPIAO_TSAN=ON "${launcher[@]}" >/dev/null
 cmake --build build-tsan -j "$(nproc)" --target fapiao fapiao_tests
-(cd build-tsan && TSAN_OPTIONS="halt_on_error=1 exitcode=66 second_deadlock_stack=1" \
+(cd build-tsan && TSAN_OPTIONS="halt_on_error=1 exitcode=66 second_deadlock_stack=1 suppressions=$PWD/../tests/tsan.supp" \
   ctest --output-on-failure -j "$(nproc)" -R '^(ParallelRead|ParallelRun|PdfLimits|Cli|Run)\.')

@@ -76,9 +76,8 @@ class Pool {
   void work() {
     std::unique_lock lock(mutex_);
     for (;;) {
-      room_.wait(lock, [&] {
-        return stopping_ || next_ >= end_ || next_ < delivered_ + slots_.size();
-      });
+      room_.wait(lock,
+                 [&] { return stopping_ || next_ >= end_ || next_ < delivered_ + slots_.size(); });
       if (stopping_ || next_ >= end_) return;
       const std::size_t i = next_++;
       lock.unlock();
@@ -128,8 +127,7 @@ unsigned cores() {
 
 void read_in_order(const OrderedReading& reading) {
   if (reading.workers <= 1 || reading.count <= 1) return read_one_by_one(reading);
-  const auto workers =
-      static_cast<unsigned>(std::min<std::size_t>(reading.workers, reading.count));
+  const auto workers = static_cast<unsigned>(std::min<std::size_t>(reading.workers, reading.count));
   Pool pool(reading, workers);
   if (!pool.started()) return read_one_by_one(reading);
   for (std::size_t i = 0; i < reading.count; ++i) {

@@ -4,6 +4,28 @@
 
 namespace fapiao {
 
+namespace {
+
+// A record lives until the report is written, so it keeps no spare room:
+// vectors and texts grown while reading are cut to their size.
+void shrink(Value& value) {
+  if (auto* text = std::get_if<std::string>(&value)) {
+    text->shrink_to_fit();
+  } else if (auto* lines = std::get_if<TextList>(&value)) {
+    lines->shrink_to_fit();
+    for (auto& line : *lines) line.shrink_to_fit();
+  } else if (auto* goods = std::get_if<GoodsList>(&value)) {
+    goods->shrink_to_fit();
+    for (auto& line : *goods) {
+      line.shrink_to_fit();
+      for (auto& [key, v] : line)
+        if (auto* t = std::get_if<std::string>(&v)) t->shrink_to_fit();
+    }
+  }
+}
+
+}  // namespace
+
 Record::Record(RecordMap map) : fields(std::move(map)) {
   for (auto key_view : kInvoiceKeys) {
     const std::string key(key_view);
@@ -15,6 +37,7 @@ Record::Record(RecordMap map) : fields(std::move(map)) {
       if (auto number = parse_number(*text)) it->second = *number;
     }
   }
+  for (auto& [key, value] : fields) shrink(value);
 }
 
 std::string goods_value_text(const GoodsValue& v) {

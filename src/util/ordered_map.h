@@ -39,6 +39,9 @@ class OrderedMap {
     }
   }
 
+  // Gives back the room that growing left unused (kept values stay small).
+  void shrink_to_fit() { items_.shrink_to_fit(); }
+
   std::size_t size() const { return items_.size(); }
   bool empty() const { return items_.empty(); }
   auto begin() { return items_.begin(); }

@@ -163,9 +163,12 @@ TEST(ParallelRead, JobsOption) {
     EXPECT_EQ(take_jobs_option(args), c.jobs == 0 ? cores : c.jobs);
     EXPECT_EQ(args, c.rest);
   }
-  for (std::vector<std::string> bad :
-       {std::vector<std::string>{"-j"}, {"-j", "0"}, {"-j", "65"}, {"-jx"}, {"--jobs=-1"},
-        {"-j", "2.5"}}) {
+  for (std::vector<std::string> bad : {std::vector<std::string>{"-j"},
+                                       {"-j", "0"},
+                                       {"-j", "65"},
+                                       {"-jx"},
+                                       {"--jobs=-1"},
+                                       {"-j", "2.5"}}) {
     EXPECT_THROW(take_jobs_option(bad), StopError) << bad.back();
   }
 }

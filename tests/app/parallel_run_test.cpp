@@ -35,20 +35,26 @@ Outcome run_with(const TempTree& t, const std::string& folder, const std::string
 // sub-folders, `rounds` times over.
 void fill(const TempTree& t, const std::string& folder, int rounds) {
   const std::vector<stdfs::path> good = {
-      kFixtures / "invoice/invoice_complete.pdf", kFixtures / "invoice/grid_lines.pdf",
-      kFixtures / "invoice/grid_curves.pdf",      kFixtures / "invoice/grid_annots.pdf",
-      kFixtures / "invoice/no_table.pdf",         kFixtures / "pdf/image_only.pdf",
-      kFixtures / "pdf/rotated.pdf",              kFixtures / "ofd/basic.ofd",
-      kFixtures / "ofd/nested.ofd",               kFixtures / "ofd/gbk.ofd",
-      kFixtures / "ofd/missing_attachment.ofd",   kFixtures / "ofd/utf16.ofd",
+      kFixtures / "invoice/invoice_complete.pdf",
+      kFixtures / "invoice/grid_lines.pdf",
+      kFixtures / "invoice/grid_curves.pdf",
+      kFixtures / "invoice/grid_annots.pdf",
+      kFixtures / "invoice/no_table.pdf",
+      kFixtures / "pdf/image_only.pdf",
+      kFixtures / "pdf/rotated.pdf",
+      kFixtures / "ofd/basic.ofd",
+      kFixtures / "ofd/nested.ofd",
+      kFixtures / "ofd/gbk.ofd",
+      kFixtures / "ofd/missing_attachment.ofd",
+      kFixtures / "ofd/utf16.ofd",
       kFixtures / "ofd/empty_goods.ofd",
   };
   int n = 0;
   for (int round = 0; round < rounds; ++round) {
     for (const auto& source : good) {
       const std::string sub = round == 0 ? "" : "r" + std::to_string(round) + "/";
-      const auto target = t.root() / folder / (sub + std::to_string(n++) + "_" +
-                                               source.filename().string());
+      const auto target =
+          t.root() / folder / (sub + std::to_string(n++) + "_" + source.filename().string());
       stdfs::create_directories(target.parent_path());
       stdfs::copy_file(source, target);
     }

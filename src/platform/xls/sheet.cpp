@@ -174,7 +174,8 @@ StoredCell* CellRow::find(std::uint16_t col) {
 
 StoredCell& CellRow::operator[](std::uint16_t col) {
   // Cells mostly come left to right: appending is the common case.
-  if (cells_.empty() || cells_.back().first < col) return cells_.emplace_back(col, StoredCell{}).second;
+  if (cells_.empty() || cells_.back().first < col)
+    return cells_.emplace_back(col, StoredCell{}).second;
   const auto it = std::lower_bound(cells_.begin(), cells_.end(), col,
                                    [](const Entry& e, std::uint16_t c) { return e.first < c; });
   if (it != cells_.end() && it->first == col) return it->second;
