@@ -126,7 +126,8 @@ build_jbig2dec() {
   # jbig2.h defines `inline` away for old compilers; MinGW's headers then
   # emit their inline functions in every object.
   (cd "$dir" && NOCONFIGURE=1 ./autogen.sh >/dev/null 2>&1 &&
-    CFLAGS="-O2 -Dinline=inline" ./configure --host=$host --prefix="$prefix" --disable-shared \
+    CFLAGS="-O2 -Dinline=inline" ./configure --build="$(gcc -dumpmachine)" --host=$host \
+      --prefix="$prefix" --disable-shared \
       --without-libpng >/dev/null &&
     nice -n 10 make -j "$jobs" >/dev/null && make install >/dev/null)
 }
