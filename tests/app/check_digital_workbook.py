@@ -27,10 +27,11 @@ EXPECTED = {
     "sub/tags_in_page.ofd": ("OFD", "电子发票（普通发票）", 264.0, 2.61),
     "sub/damaged_template.ofd": ("OFD", "电子发票（增值税专用发票）", "", ""),
     "sub/no_tags.ofd": ("OFD", "数电票解析失败：未找到发票号码", "", ""),
-    "sub/railway.ofd": ("OFD", "从ofd文件中提取信息失败，此文件目前不能被本程序处理", "", ""),
+    # A railway ticket without its data: the railway reader reads its printed title.
+    "sub/railway.ofd": ("OFD", "电子发票（铁路电子客票）", "", ""),
     "sub/with_attachment.ofd": ("OFD", "电子发票（增值税专用发票）", "", ""),
 }
-TOTALS = "{'----汇总': 5433.08, '----根目录': 720.0799999999999, 'sub': 4713.0}"
+TOTALS = "{'----汇总': 5433.08, '----根目录': 720.08, 'sub': 4713.0}"
 
 
 def main():

@@ -108,8 +108,7 @@ TEST(DigitalOfd, OtherOfdFilesStayWithTheClassicReader) {
     std::string headline;
   };
   const Case cases[] = {
-      // No attachment, and a title that is no fully digital invoice's.
-      {kDir + "railway.ofd", std::string(classic_ofd::kOfdMemberMissing)},
+      // No attachment, and no title.
       {FAPIAO_FIXTURES "/ofd/missing_attachment.ofd", std::string(classic_ofd::kOfdMemberMissing)},
       // A digital title, but the data attachment is there.
       {kDir + "with_attachment.ofd", "电子发票（增值税专用发票）"},
@@ -120,6 +119,8 @@ TEST(DigitalOfd, OtherOfdFilesStayWithTheClassicReader) {
     EXPECT_EQ(readers::choose(source).name, "classic_ofd") << c.path;
     EXPECT_EQ(text(readers::read_file(c.path), "headline"), c.headline) << c.path;
   }
+  // A railway ticket's title is no fully digital invoice's: the railway reader takes it.
+  EXPECT_EQ(readers::choose(readers::open_file(kDir + "railway.ofd")).name, "railway");
 }
 
 TEST(DigitalOfd, TheLayoutMergesTheTemplatesLabelsWithThePagesValues) {
