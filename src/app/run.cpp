@@ -61,8 +61,7 @@ std::vector<Record> read_files(const std::vector<InvoiceFile>& files, std::ostre
       return read_file(files[i]);
     } catch (const StopError& e) {
       stop_messages[i] = stopped_title(e);
-      return stopped_record(printable(files[i].relative), file_type_of(files[i]),
-                            stop_messages[i]);
+      return stopped_record(printable(files[i].relative), file_type_of(files[i]), stop_messages[i]);
     }
   };
   // Flushed when the file is reached in walk order: when a file stops the

@@ -70,12 +70,9 @@ TEST_F(ChooseFiles, ContentNotNameChoosesTheReader) {
     std::string file_type;
   };
   const Case cases[] = {
-      {"a.pdf", &pdf, "classic_pdf", "PDF"},
-      {"zip.pdf", &ofd, "classic_ofd", "OFD"},
-      {"pdf.ofd", &pdf, "classic_pdf", "PDF"},
-      {"b.OFD", &ofd, "classic_ofd", "OFD"},
-      {"c.xml", &xml, "digital_xml", "XML"},
-      {"xml.pdf", &xml, "digital_xml", "XML"},
+      {"a.pdf", &pdf, "classic_pdf", "PDF"},         {"zip.pdf", &ofd, "classic_ofd", "OFD"},
+      {"pdf.ofd", &pdf, "classic_pdf", "PDF"},       {"b.OFD", &ofd, "classic_ofd", "OFD"},
+      {"c.xml", &xml, "digital_xml", "XML"},         {"xml.pdf", &xml, "digital_xml", "XML"},
       {"d.ofd", &digital_ofd, "digital_ofd", "OFD"},
   };
   for (const auto& c : cases) {
