@@ -8,10 +8,8 @@
 
 namespace fapiao::digital_ofd {
 
-// The record fields and goods lines that the layout of `page` shows. Until
-// those rules are shared with this reader, the layout gives no fields: an
-// OFD without tags then keeps its fields empty and its title says that no
-// invoice number was found.
+// The record fields and goods lines that the layout of `page` shows, read by
+// the rules of fully digital PDF pages.
 RecordMap read_layout(const pdf::Page& page);
 
 }  // namespace fapiao::digital_ofd
