@@ -26,12 +26,12 @@ EXPECTED = {
     "sub/tags_template.ofd": ("OFD", "电子发票（增值税专用发票）", 4449.0, 251.83),
     "sub/tags_in_page.ofd": ("OFD", "电子发票（普通发票）", 264.0, 2.61),
     "sub/damaged_template.ofd": ("OFD", "电子发票（增值税专用发票）", "", ""),
-    "sub/no_tags.ofd": ("OFD", "数电票解析失败：未找到发票号码", "", ""),
+    "sub/no_tags.ofd": ("OFD", "电子发票（普通发票）", 4449.0, 251.83),
     # A railway ticket without its data: the railway reader reads its printed title.
     "sub/railway.ofd": ("OFD", "电子发票（铁路电子客票）", "", ""),
     "sub/with_attachment.ofd": ("OFD", "电子发票（增值税专用发票）", "", ""),
 }
-TOTALS = "{'----汇总': 5433.08, '----根目录': 720.08, 'sub': 4713.0}"
+TOTALS = "{'----汇总': 9882.08, '----根目录': 720.08, 'sub': 9162.0}"
 
 
 def main():

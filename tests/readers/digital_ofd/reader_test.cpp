@@ -89,7 +89,11 @@ TEST(DigitalOfd, ReadsEveryTaggedFieldThroughTheObjectRefs) {
        {}},
       // No tags: the layout alone holds the values.
       {"no_tags.ofd",
-       {{"headline", std::string(digital_fields::kNoInvoiceNo)}, {"InvoiceNo", "<absent>"}},
+       {{"headline", "电子发票（普通发票）"},
+        {"InvoiceNo", "24112000000048540001"},
+        {"SellerName", "北京某某科技有限公司"},
+        {"TaxInclusiveTotalAmount", "4449.00"},
+        {"TaxTotalAmount", "251.83"}},
        {}},
   };
   for (const auto& c : cases) {
