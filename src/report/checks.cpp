@@ -121,7 +121,12 @@ std::optional<std::vector<std::string>> failed_checks(const Record& record) {
     failed.push_back("不含税金额+税额合计≠价税合计（" + cents_text(net) + "+" + cents_text(*tax) +
                      "≠" + cents_text(*total) + "）");
   if (net != kUnread) check_goods(record, net, tax, failed);
-  if (text_of(field(record, "fileType")) == "PDF") check_words(record, *total, failed);
+  // The amount in words is checked where the reader handed it over (the
+  // classic PDF form prints it in the 价税合计 row).
+  if (field(record, kAmountInWordsKey) != nullptr) check_words(record, *total, failed);
+  // Where a ticket's attached data and its page disagree, the data was kept.
+  if (const auto* differences = std::get_if<TextList>(field(record, "XbrlPageDifferences")))
+    failed.insert(failed.end(), differences->begin(), differences->end());
   return failed;
 }
 
