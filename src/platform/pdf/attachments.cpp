@@ -82,7 +82,7 @@ void spec_name(fz_context* ctx, pdf_obj* spec, char* out, std::size_t size) {
   fz_catch(ctx) { out[0] = '\0'; }
 }
 
-// The decoding stream of the spec's embedded file, or null.
+// The decoding stream of the file the attachment entry embeds, or null.
 fz_stream* open_file_stream(fz_context* ctx, pdf_obj* spec) {
   fz_stream* stream = nullptr;
   fz_var(stream);
