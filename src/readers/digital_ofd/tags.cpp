@@ -12,15 +12,6 @@ namespace fapiao::digital_ofd {
 
 namespace {
 
-std::optional<xml::Document> parse(const std::optional<std::string>& bytes) {
-  if (!bytes) return std::nullopt;
-  try {
-    return xml::Document::parse(*bytes);
-  } catch (const StopError&) {
-    return std::nullopt;
-  }
-}
-
 bool is_goods_key(std::string_view key) {
   for (auto k : kGoodsKeys)
     if (k == key && k != "orderNo") return true;
@@ -79,7 +70,7 @@ class GoodsRun {
 // (the root one first), else CustomTag.xml beside it.
 std::string tag_member(const zip::Archive& archive, const std::string& index_member) {
   std::string fallback = ofd_layout::resolve(index_member, "CustomTag.xml");
-  auto index = parse(archive.read_member(index_member));
+  auto index = ofd_layout::parse_part(archive.read_member(index_member));
   if (!index) return fallback;
   std::string chosen;
   for (xml::NodeId tag : index->find_all_local(index->root(), "CustomTag")) {

@@ -10,15 +10,6 @@ namespace {
 
 constexpr const char* kDefaultDocument = "Doc_0/Document.xml";
 
-std::optional<xml::Document> parse(const std::optional<std::string>& bytes) {
-  if (!bytes) return std::nullopt;
-  try {
-    return xml::Document::parse(*bytes);
-  } catch (const StopError&) {
-    return std::nullopt;
-  }
-}
-
 std::vector<PartRef> part_refs(const xml::Document& doc, const std::string& document,
                                std::string_view element) {
   std::vector<PartRef> out;
@@ -33,6 +24,15 @@ std::vector<PartRef> part_refs(const xml::Document& doc, const std::string& docu
 
 }  // namespace
 
+std::optional<xml::Document> parse_part(const std::optional<std::string>& bytes) {
+  if (!bytes) return std::nullopt;
+  try {
+    return xml::Document::parse(*bytes);
+  } catch (const StopError&) {
+    return std::nullopt;
+  }
+}
+
 std::string resolve(const std::string& base_member, const std::string& location) {
   std::string loc = location;
   if (loc.starts_with('/')) return loc.substr(1);
@@ -44,14 +44,14 @@ std::string resolve(const std::string& base_member, const std::string& location)
 DocumentIndex read_index(const zip::Archive& archive) {
   DocumentIndex index;
   index.document = kDefaultDocument;
-  if (auto ofd = parse(archive.read_member("OFD.xml"))) {
+  if (auto ofd = parse_part(archive.read_member("OFD.xml"))) {
     if (auto root = ofd->find_local(ofd->root(), "DocRoot")) {
       std::string loc = strip_ws(ofd->text_below(*root));
       if (!loc.empty() && archive.has_member(resolve("OFD.xml", loc)))
         index.document = resolve("OFD.xml", loc);
     }
   }
-  if (auto doc = parse(archive.read_member(index.document))) {
+  if (auto doc = parse_part(archive.read_member(index.document))) {
     index.pages = part_refs(*doc, index.document, "Page");
     index.templates = part_refs(*doc, index.document, "TemplatePage");
     if (auto tags = doc->find_local(doc->root(), "CustomTags")) {

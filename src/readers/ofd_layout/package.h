@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/xml.h"
 #include "platform/zip.h"
 
 namespace fapiao::ofd_layout {
@@ -31,6 +32,10 @@ struct DocumentIndex {
 // fixed names (Doc_0/Document.xml, Doc_0/Pages/Page_0/Content.xml, ...);
 // damaged zip data still throws StopError from the container.
 DocumentIndex read_index(const zip::Archive& archive);
+
+// A member's XML, or no value when the member is missing or not well-formed
+// (a damaged part reads as an absent one).
+std::optional<xml::Document> parse_part(const std::optional<std::string>& bytes);
 
 // `location` as a member name: relative to the folder of `base_member`, or
 // from the container's root when it starts with '/'.
