@@ -9,6 +9,9 @@
 #include "inspect/page_json.h"
 #include "platform/pdf.h"
 #include "readers/choose.h"
+#include "readers/classic_ofd/reader.h"
+#include "readers/classic_pdf/page_parts.h"
+#include "readers/classic_pdf/reader.h"
 #include "readers/classic_pdf/table/grid_search.h"
 #include "readers/digital_pdf/reader.h"
 #include "readers/pdf_text/page_text.h"
@@ -70,15 +73,10 @@ void print_grid(const pdf::Page& page, std::ostream& out) {
   }
 }
 
-// What the PDF reader saw on the first page, stage by stage; a failing stage
-// is shown in place and the next one still runs.
-bool print_pdf_stages(const readers::Source& source, std::ostream& out) {
-  const pdf::Page& page = *source.page;
+// What the classic rules see on a page, stage by stage; a failing stage is
+// shown in place and the next one still runs.
+bool print_classic_stages(const pdf::Page& page, std::ostream& out) {
   bool ok = true;
-  if (digital_pdf::has_digital_title(page)) {
-    ok &= stage(out, [&] { print_digital_steps(page, out); });
-    return ok;
-  }
   out << "== 第一页文本（提取所得，未规范化）==\n";
   ok &= stage(out, [&] {
     out << pdf::extract_text(page.chars).value_or("（第一页没有任何字符）") << "\n";
@@ -90,6 +88,34 @@ bool print_pdf_stages(const readers::Source& source, std::ostream& out) {
   // The table geometry's own view: every strategy's outcome and each cell's lines.
   out << "== 表格单元 ==\n";
   ok &= stage(out, [&] { print_grid_cells(page, out); });
+  return ok;
+}
+
+// What the PDF reader saw on the first page.
+bool print_pdf_stages(const readers::Source& source, std::ostream& out) {
+  const pdf::Page& page = *source.page;
+  if (digital_pdf::has_digital_title(page))
+    return stage(out, [&] { print_digital_steps(page, out); });
+  return print_classic_stages(page, out);
+}
+
+// A classic OFD without its data attachment is read from its layout as from
+// a PDF page; where the rules stop, the record only says the data is missing,
+// so the reason is shown here.
+bool print_classic_ofd_layout(const zip::Archive& archive, std::ostream& out) {
+  out << "== OFD没有数据附件：按页面与模板的版面读取 ==\n";
+  const pdf::Page page = ofd_layout(archive);
+  bool ok = print_classic_stages(page, out);
+  out << "== 版面上的字段规则 ==\n";
+  ok &= stage(out, [&] {
+    const std::string txt = page_text(page);
+    if (!passes_gate(txt)) {
+      out << "页面上没有发票标题\n";
+      return;
+    }
+    classic_pdf::read_page("", txt, page);
+    out << "各条规则都已读到\n";
+  });
   return ok;
 }
 
@@ -138,6 +164,9 @@ int inspect_file(const std::string& path, bool json, std::ostream& out, std::ost
   if (source->page) ok &= print_pdf_stages(*source, out);
   if (source->archive && readers::choose(*source).name == "digital_ofd")
     ok &= stage(out, [&] { print_digital_ofd(*source->archive, out); });
+  if (source->archive && readers::choose(*source).name == "classic_ofd" &&
+      !source->archive->has_member(classic_ofd::kAttachmentMember))
+    ok &= print_classic_ofd_layout(*source->archive, out);
   out << "== 字段记录 ==\n";
   ok &= stage(out, [&] {
     const readers::Reader& reader = readers::choose(*source);

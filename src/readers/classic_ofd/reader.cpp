@@ -1,6 +1,8 @@
 #include "readers/classic_ofd/reader.h"
 
 #include "platform/zip.h"
+#include "readers/classic_ofd/from_layout.h"
+#include "readers/ofd_layout/document.h"
 #include "util/error.h"
 #include "util/text.h"
 
@@ -8,7 +10,7 @@ namespace fapiao::classic_ofd {
 
 namespace {
 
-const char* const kAttachment = "Doc_0/Attachs/original_invoice.xml";
+const char* const kAttachment = kAttachmentMember;
 const char* const kFirstPage = "Doc_0/Pages/Page_0/Content.xml";
 // The first template page: some issuers draw the form's fixed texts, the
 // title among them, there rather than on the page.
@@ -71,16 +73,27 @@ std::optional<std::string> page_title(const xml::Document& page) {
   return std::nullopt;
 }
 
+// The title when the first page is not under its usual name: the page the
+// document's index names, then its templates. No value when there is no
+// page at all.
+std::optional<std::string> indexed_page_title(const zip::Archive& archive) {
+  const ofd_layout::OfdDocument doc = ofd_layout::load(archive);
+  if (!doc.page_found) return std::nullopt;
+  std::vector<const ofd_layout::Content*> contents{&doc.page};
+  for (const auto& t : doc.templates) contents.push_back(&t);
+  for (const ofd_layout::Content* content : contents)
+    for (const auto& object : content->texts)
+      if (contains(object.text, "发票")) return object.text;
+  return std::nullopt;
+}
+
 RecordMap read_invoice(const zip::Archive& archive, const std::string& filename) {
   RecordMap map;
   map["fileName"] = filename;
   map["fileType"] = std::string("OFD");
 
   auto attachment = archive.read_member(kAttachment);
-  if (!attachment) {
-    map["headline"] = std::string(kOfdMemberMissing);
-    return map;
-  }
+  if (!attachment) return read_from_layout(archive, filename);
   const xml::Document doc = parse_member(*attachment, kAttachment);
   for (auto key : kInvoiceKeys) {
     if (key == "GoodsInfos" || key == "fileName" || key == "fileType") continue;
@@ -90,7 +103,9 @@ RecordMap read_invoice(const zip::Archive& archive, const std::string& filename)
 
   auto page_bytes = archive.read_member(kFirstPage);
   if (!page_bytes) {
-    map["headline"] = std::string(kOfdMemberMissing);
+    // The attachment holds every field but the title, which only the page
+    // prints: without a page it stays as the attachment gave it.
+    if (auto title = indexed_page_title(archive)) map["headline"] = *title;
     return map;
   }
   const xml::Document page = parse_member(*page_bytes, kFirstPage);

@@ -2,6 +2,7 @@
 // "价税合计"). They look like the buyer's rules but differ on purpose in
 // their fallbacks: a single space for a missing tax number, "未找到" for a
 // missing address, and no second label for the bank account.
+#include <optional>
 #include <string>
 
 #include "platform/regex.h"
@@ -16,14 +17,23 @@ namespace {
 // the label that follows the name on the signature line.
 // `label_re` matches the label itself as the signature line prints it; the
 // looser `re` (the label's characters anywhere before a colon) is the
-// fallback, since it also matches note lines such as "收款账号:…".
+// fallback, since it also matches note lines such as "收款账号:…". Some forms
+// print the label without its colon ("开 票 人 李雪蓉"): where neither finds a
+// colon, `bare_re` (the label and the blank after it) finds the name.
 std::string read_signatory(std::string_view txt_t, const Regex& label_re, const Regex& re,
-                           const std::string& label, std::string_view stop) {
+                           const Regex& bare_re, const std::string& label, std::string_view stop) {
   const std::string step = "读取" + label;
-  const auto labelled = label_re.search(txt_t);
-  const std::string match = labelled ? *labelled : must_search(re, txt_t, step, label);
-  const std::string after_colon = colon_rule(match, step, label);
-  const std::string value = before_first_space(after_colon);
+  std::optional<std::string> match = label_re.search(txt_t);
+  if (!match) match = re.search(txt_t);
+  std::string value;
+  if (match) {
+    value = before_first_space(colon_rule(*match, step, label));
+  } else if (const auto bare = bare_re.search(txt_t)) {
+    const std::string_view rest = txt_t.substr(txt_t.find(*bare) + bare->size());
+    value = before_first_space(rest.substr(0, rest.find('\n')));
+  } else {
+    must_search(re, txt_t, step, label);  // stops, naming the label
+  }
   // Nothing after the colon, a space right after it, or the next label
   // right after it: the form was printed without this name.
   if (value.empty() || value.starts_with(stop)) return "";
@@ -117,19 +127,22 @@ void read_seller_fields(std::string_view txt_t, RecordMap& record) {
 std::string read_invoice_clerk(std::string_view txt_t) {
   static const Regex label_re("开 *票 *人 *:(.*)");
   static const Regex re("开(.*)票(.*):(.*)");
-  return read_signatory(txt_t, label_re, re, "开票人", "销");
+  static const Regex bare_re("开 *票 *人 +");
+  return read_signatory(txt_t, label_re, re, bare_re, "开票人", "销");
 }
 
 std::string read_payee(std::string_view txt_t) {
   static const Regex label_re("收 *款 *人 *:(.*)");
   static const Regex re("收(.*)款(.*):(.*)");
-  return read_signatory(txt_t, label_re, re, "收款人", "复");
+  static const Regex bare_re("收 *款 *人 +");
+  return read_signatory(txt_t, label_re, re, bare_re, "收款人", "复");
 }
 
 std::string read_checker(std::string_view txt_t) {
   static const Regex label_re("复 *核 *(人 *)?:(.*)");
   static const Regex re("复(.*)核(.*):(.*)");
-  return read_signatory(txt_t, label_re, re, "复核人", "开");
+  static const Regex bare_re("复 *核 *(人 *)? +");
+  return read_signatory(txt_t, label_re, re, bare_re, "复核人", "开");
 }
 
 void read_signatories(std::string_view txt_t, RecordMap& record) {

@@ -1,9 +1,10 @@
 #include "readers/digital_ofd/reader.h"
 
 #include "readers/digital_fields/fields.h"
-#include "readers/digital_ofd/document.h"
 #include "readers/digital_ofd/layout_rules.h"
 #include "readers/digital_ofd/tags.h"
+#include "readers/digital_ofd/title.h"
+#include "readers/ofd_layout/document.h"
 #include "util/error.h"
 
 namespace fapiao::digital_ofd {
@@ -38,7 +39,7 @@ bool lacks_goods(const RecordMap& map) {
 }
 
 // Fills what the tags left empty from the layout.
-void fill_from_layout(RecordMap& map, const OfdDocument& doc) {
+void fill_from_layout(RecordMap& map, const ofd_layout::OfdDocument& doc) {
   bool needed = lacks_goods(map);
   for (auto key : kPrintedKeys) needed = needed || lacks(map, key);
   if (!needed) return;
@@ -52,12 +53,12 @@ void fill_from_layout(RecordMap& map, const OfdDocument& doc) {
 
 RecordMap read_invoice(const zip::Archive& archive, const std::string& name) {
   RecordMap map;
-  const OfdDocument doc = load(archive);
+  const ofd_layout::OfdDocument doc = ofd_layout::load(archive);
   const Tags tags = read_tags(archive, doc);
   map = tags.fields;
   map["GoodsInfos"] = tags.goods;
   fill_from_layout(map, doc);
-  map["headline"] = doc.title.value_or("");
+  map["headline"] = title_of(doc).value_or("");
   map["fileName"] = name;
   map["fileType"] = std::string("OFD");
   digital_fields::fill_from_note(map, /*party_lines=*/true);
@@ -70,7 +71,7 @@ RecordMap read_invoice(const zip::Archive& archive, const std::string& name) {
 bool accepts(const readers::Source& source) {
   if (!source.archive || source.archive->has_member(kAttachment)) return false;
   try {
-    return load(*source.archive).title.has_value();
+    return title_of(ofd_layout::load(*source.archive)).has_value();
   } catch (const StopError&) {
     return false;
   }

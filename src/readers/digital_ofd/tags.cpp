@@ -130,7 +130,7 @@ Tags tags_from_xml(std::string_view tag_xml, const ofd_layout::Content& page,
   return out;
 }
 
-Tags read_tags(const zip::Archive& archive, const OfdDocument& doc) {
+Tags read_tags(const zip::Archive& archive, const ofd_layout::OfdDocument& doc) {
   auto bytes = archive.read_member(tag_member(archive, doc.index.custom_tags));
   if (!bytes) return {};
   return tags_from_xml(*bytes, doc.page, doc.first_page.id);

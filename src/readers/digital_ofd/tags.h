@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "platform/zip.h"
-#include "readers/digital_ofd/document.h"
+#include "readers/ofd_layout/content.h"
+#include "readers/ofd_layout/document.h"
 #include "record/record.h"
 
 namespace fapiao::digital_ofd {
@@ -22,7 +23,7 @@ struct Tags {
 
 // Reads the tags of `doc` from its container. Missing or malformed tag files
 // give no tags; damaged zip data throws StopError.
-Tags read_tags(const zip::Archive& archive, const OfdDocument& doc);
+Tags read_tags(const zip::Archive& archive, const ofd_layout::OfdDocument& doc);
 
 // The same from the tag file's XML and the page the refs point into
 // (`page_id` is the page's ID; refs to other pages are left out).

@@ -1,7 +1,9 @@
 #include "readers/ofd_layout/content.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <tuple>
 
 #include "util/text.h"
@@ -195,6 +197,122 @@ std::vector<PathCommand> read_path_data(std::string_view data, const Placement& 
   return out;
 }
 
+// The path data of a path object itself: its AbbreviatedData child, not the
+// path of one of its clip areas.
+std::optional<xml::NodeId> child_named(const xml::Document& doc, xml::NodeId parent,
+                                       std::string_view local) {
+  for (xml::NodeId child : doc.child_elements(parent))
+    if (xml::local_name(doc.node(child).name) == local) return child;
+  return std::nullopt;
+}
+
+struct Bounds {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  void add(std::pair<double, double> p) {
+    x0 = std::min(x0, p.first);
+    y0 = std::min(y0, p.second);
+    x1 = std::max(x1, p.first);
+    y1 = std::max(y1, p.second);
+  }
+};
+
+std::pair<double, double> map_point(const Matrix& m, std::pair<double, double> p) {
+  return {m.a * p.first + m.c * p.second + m.e, m.b * p.first + m.d * p.second + m.f};
+}
+
+// One clip of a path object, on the page: the union of its areas' paths.
+struct Clip {
+  Bounds box;
+  std::vector<PathCommand> commands;
+};
+
+// A path object's clips. An area's path lies in its own boundary, the area's
+// CTM takes it into the object's space (and the object's CTM too when
+// TransFlag says so), and the object's boundary onto the page.
+std::vector<Clip> read_clips(const xml::Document& doc, xml::NodeId object, const Placement& place,
+                             std::size_t& budget) {
+  std::vector<Clip> out;
+  const auto clips = child_named(doc, object, "Clips");
+  if (!clips) return out;
+  const bool with_object_ctm = flag_attribute(doc, *clips, "TransFlag", false);
+  for (xml::NodeId element : doc.child_elements(*clips)) {
+    std::optional<Clip> clip;
+    for (xml::NodeId area : doc.child_elements(element)) {
+      Matrix area_ctm;
+      if (auto text = doc.attribute(area, "CTM"))
+        if (auto m = parse_matrix(*text)) area_ctm = *m;
+      for (xml::NodeId shape : doc.child_elements(area)) {
+        const auto data = child_named(doc, shape, "AbbreviatedData");
+        if (!data) continue;
+        for (PathCommand cmd :
+             read_path_data(doc.text_below(*data), placement_of(doc, shape), budget)) {
+          for (auto& p : cmd.pts) {
+            p = map_point(area_ctm, p);
+            if (with_object_ctm) p = map_point(place.ctm, p);
+            p = {p.first + place.boundary.x, p.second + place.boundary.y};
+            if (!clip) clip = Clip{Bounds{p.first, p.second, p.first, p.second}, {}};
+            clip->box.add(p);
+          }
+          if (clip) clip->commands.push_back(std::move(cmd));
+        }
+      }
+    }
+    if (clip) out.push_back(std::move(*clip));
+  }
+  return out;
+}
+
+bool inside(const Bounds& inner, const Bounds& outer) {
+  constexpr double kSlack = 0.01;  // millimetres
+  return inner.x0 >= outer.x0 - kSlack && inner.y0 >= outer.y0 - kSlack &&
+         inner.x1 <= outer.x1 + kSlack && inner.y1 <= outer.y1 + kSlack;
+}
+
+std::optional<Bounds> extent_of(const std::vector<PathCommand>& commands) {
+  std::optional<Bounds> extent;
+  for (const PathCommand& cmd : commands)
+    for (const auto& p : cmd.pts) {
+      if (!extent) extent = Bounds{p.first, p.second, p.first, p.second};
+      extent->add(p);
+    }
+  return extent;
+}
+
+// What of a path shows through its clips; false when nothing does. A fill
+// that covers the innermost clip paints that clip's shape: some issuers paint
+// each rule as a wide bar clipped to a thin line, and a stamp's ring as a
+// box clipped to the ring. Otherwise every point moves into the box the clips
+// leave, which for rules and bars along the axes is their visible part.
+bool clip_path(const std::vector<Clip>& clips, PathObject& path) {
+  const auto extent = extent_of(path.commands);
+  if (!extent) return false;
+  Bounds visible = clips.front().box;
+  for (const Clip& clip : clips) {
+    visible.x0 = std::max(visible.x0, clip.box.x0);
+    visible.y0 = std::max(visible.y0, clip.box.y0);
+    visible.x1 = std::min(visible.x1, clip.box.x1);
+    visible.y1 = std::min(visible.y1, clip.box.y1);
+  }
+  if (visible.x0 > visible.x1 || visible.y0 > visible.y1 || extent->x1 < visible.x0 ||
+      extent->x0 > visible.x1 || extent->y1 < visible.y0 || extent->y0 > visible.y1)
+    return false;
+  if (path.fill && !path.stroke) {
+    for (const Clip& clip : clips) {
+      bool innermost = inside(clip.box, *extent);
+      for (const Clip& other : clips) innermost = innermost && inside(clip.box, other.box);
+      if (innermost) {
+        path.commands = clip.commands;
+        return true;
+      }
+    }
+  }
+  for (PathCommand& cmd : path.commands)
+    for (auto& p : cmd.pts)
+      p = {std::clamp(p.first, visible.x0, visible.x1),
+           std::clamp(p.second, visible.y0, visible.y1)};
+  return true;
+}
+
 }  // namespace
 
 std::optional<Box> parse_box(std::string_view text) {
@@ -259,8 +377,12 @@ Content read_content(const xml::Document& page) {
       path.stroke = flag_attribute(page, d, "Stroke", true);
       path.fill = flag_attribute(page, d, "Fill", false);
       if (!path.stroke && !path.fill) continue;
-      if (auto data = page.find_local(d, "AbbreviatedData"))
-        path.commands = read_path_data(page.text_below(*data), placement_of(page, d), point_budget);
+      const Placement place = placement_of(page, d);
+      if (auto data = child_named(page, d, "AbbreviatedData"))
+        path.commands = read_path_data(page.text_below(*data), place, point_budget);
+      if (const auto clips = read_clips(page, d, place, point_budget);
+          !clips.empty() && !clip_path(clips, path))
+        continue;
       if (!path.commands.empty()) out.paths.push_back(std::move(path));
     }
   }

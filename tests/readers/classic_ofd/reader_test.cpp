@@ -122,7 +122,7 @@ TEST(OfdReader, TitleComesFromThePageElseFromTheTemplatePage) {
   }
 }
 
-TEST(OfdReader, MissingMembersBecomeTheTitleMessage) {
+TEST(OfdReader, MissingAttachmentWithoutAReadablePageBecomesTheTitleMessage) {
   const std::string message(classic_ofd::kOfdMemberMissing);
   const auto no_attachment = readers::read_file(kDir + "missing_attachment.ofd");
   EXPECT_EQ(no_attachment.size(), 3u);
@@ -131,11 +131,30 @@ TEST(OfdReader, MissingMembersBecomeTheTitleMessage) {
 
   const auto encrypted = readers::read_file(kDir + "encrypted_attachment.ofd");
   EXPECT_EQ(text(encrypted, "headline"), message);
+}
 
-  const auto no_page = readers::read_file(kDir + "missing_page.ofd");
-  EXPECT_EQ(text(no_page, "headline"), message);
-  EXPECT_EQ(text(no_page, "BuyerName"), "广州某某有限公司");  // fields read so far stay
-  EXPECT_EQ(goods(no_page).size(), 2u);
+// The attachment holds every field; only the title comes from the page.
+TEST(OfdReader, AttachmentWithoutItsPageIsReadAndOnlyTheTitleIsLeftOut) {
+  struct Case {
+    const char* file;
+    const char* headline;
+  };
+  const Case cases[] = {
+      // No page at all: the title, which only the page prints, stays empty.
+      {"missing_page.ofd", ""},
+      // A page under another name, which the document's index gives.
+      {"indexed_page.ofd", "广东增值税电子普通发票"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto m = readers::read_file(kDir + c.file);
+    EXPECT_EQ(m.size(), 34u);
+    EXPECT_EQ(text(m, "headline"), c.headline);
+    EXPECT_EQ(text(m, "BuyerName"), "广州某某有限公司");
+    EXPECT_EQ(text(m, "TaxInclusiveTotalAmount"), "10.60");
+    EXPECT_EQ(text(m, "DocID"), "55555555A5F0C3E1B2D4");
+    EXPECT_EQ(goods(m).size(), 2u);
+  }
 }
 
 TEST(OfdReader, LegacyEncodingsAreConverted) {

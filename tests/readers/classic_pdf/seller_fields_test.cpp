@@ -144,12 +144,19 @@ INSTANTIATE_TEST_SUITE_P(
         SignatoryCase{"收款账号:1606239668451527\n收 款 人:甲 复 核:乙 开 票 人:丙", "甲", "乙",
                       "丙"},
         // Without such a label the first line holding the characters decides.
-        SignatoryCase{"收款 号:甲 复核:乙 开票:丙", "甲", "乙", "丙"}));
+        SignatoryCase{"收款 号:甲 复核:乙 开票:丙", "甲", "乙", "丙"},
+        // A label printed without its colon: the name follows after a blank.
+        SignatoryCase{"收 款 人:汪生舟 复 核:施丽华 开 票 人 李雪蓉", "汪生舟", "施丽华", "李雪蓉"},
+        SignatoryCase{"收款人 甲 复核人  乙\n开票人 丙", "甲", "乙", "丙"},
+        SignatoryCase{"收款人:甲 复核:乙 开票人 \n销售方", "甲", "乙", ""}));
 
 TEST(Signatories, StopWithoutTheirLabels) {
   expect_stop([] { read_invoice_clerk("收款人:甲 复核:乙"); }, "读取开票人", "未找到“开票人”");
   expect_stop([] { read_payee("复核:乙 开票人:丙"); }, "读取收款人", "未找到“收款人”");
   expect_stop([] { read_checker("收款人:甲 开票人:丙"); }, "读取复核人", "未找到“复核人”");
+  // Neither a colon nor a blank after the label.
+  expect_stop([] { read_invoice_clerk("收款人:甲 复核:乙 开票人丙"); }, "读取开票人",
+              "未找到“开票人”");
 }
 
 TEST(SellerFields, StoresTheFourFields) {

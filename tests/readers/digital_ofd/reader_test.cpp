@@ -7,8 +7,8 @@
 #include "readers/choose.h"
 #include "readers/classic_ofd/reader.h"
 #include "readers/digital_fields/fields.h"
-#include "readers/digital_ofd/document.h"
 #include "readers/digital_ofd/tags.h"
+#include "readers/ofd_layout/document.h"
 #include "util/text.h"
 
 namespace fapiao {
@@ -129,7 +129,7 @@ TEST(DigitalOfd, OtherOfdFilesStayWithTheClassicReader) {
 
 TEST(DigitalOfd, TheLayoutMergesTheTemplatesLabelsWithThePagesValues) {
   const auto source = readers::open_file(kDir + "no_tags.ofd");
-  const auto doc = digital_ofd::load(*source.archive);
+  const auto doc = ofd_layout::load(*source.archive);
   const pdf::Page page = doc.layout();
   const std::string lines = pdf::extract_text(page.chars).value_or("");
   // Labels from the template and values from the page end on one line.

@@ -164,6 +164,74 @@ TEST(OfdLayout, NumbersThatOverflowDrawNothing) {
   (void)pdf::extract_text(pdf.chars);
 }
 
+std::vector<std::pair<double, double>> points_of(const PathObject& path) {
+  std::vector<std::pair<double, double>> out;
+  for (const PathCommand& cmd : path.commands)
+    out.insert(out.end(), cmd.pts.begin(), cmd.pts.end());
+  return out;
+}
+
+std::string clipped(const std::string& object_attributes, const std::string& clips,
+                    const std::string& data) {
+  return "<ofd:PathObject " + object_attributes + "><ofd:Clips" + clips +
+         "</ofd:Clips><ofd:AbbreviatedData>" + data + "</ofd:AbbreviatedData></ofd:PathObject>";
+}
+
+std::string clip(const std::string& area_ctm, const std::string& boundary,
+                 const std::string& data) {
+  return "<ofd:Clip><ofd:Area" + area_ctm + "><ofd:Path Boundary=\"" + boundary +
+         "\"><ofd:AbbreviatedData>" + data +
+         "</ofd:AbbreviatedData></ofd:Path></ofd:Area></ofd:Clip>";
+}
+
+// Some issuers paint each rule as a wide bar clipped to a thin line, or a
+// stamp's ring as a box clipped to the ring: what shows is what counts.
+TEST(OfdLayout, ClipsLeaveWhatShows) {
+  using Points = std::vector<std::pair<double, double>>;
+  // The clip's path lies in its boundary (2, 0), is scaled by the area's CTM
+  // and placed at the object's boundary (10, 20): x 11 to 11.5, y 20 to 120.
+  const std::string thin_line =
+      clip(" CTM=\"0.5 0 0 0.5 0 0\"", "2 0 1 200", "M 0 0 L 1 0 L 1 200 L 0 200 C");
+  const std::string whole_page =
+      clip("", "0 0 300 300", "M -10 -20 L 200 -20 L 200 200 L -10 200 C");
+  const std::string band = clip("", "10 0 40 100", "M 10 0 L 50 0 L 50 100 L 10 100 C");
+  struct Case {
+    const char* what;
+    std::string object;
+    Points expected;  // no points: the path is left out
+  };
+  const Case cases[] = {
+      {"a bar clipped to a line paints the line",
+       clipped("Boundary=\"10 20 10 100\" Stroke=\"false\" Fill=\"true\"",
+               ">" + thin_line + whole_page, "M 0 0 L 4 0 L 4 100 L 0 100 C"),
+       {{11, 20}, {11.5, 20}, {11.5, 120}, {11, 120}}},
+      {"a stroke keeps its part inside the clips' box",
+       clipped("Boundary=\"0 0 100 100\"", ">" + band, "M 0 50 L 100 50"),
+       {{20, 50}, {60, 50}}},
+      {"a path beside its clip does not show",
+       clipped("Boundary=\"0 0 100 100\"", ">" + band, "M 70 10 L 90 10"),
+       {}},
+      {"with TransFlag the object's CTM takes the clip too",
+       clipped("Boundary=\"0 0 100 100\" CTM=\"2 0 0 2 0 0\"", " TransFlag=\"true\">" + band,
+               "M 0 25 L 50 25"),
+       {{40, 50}, {100, 50}}},
+  };
+  for (const auto& c : cases) {
+    const Content page = content(c.object);
+    if (c.expected.empty()) {
+      EXPECT_TRUE(page.paths.empty()) << c.what;
+      continue;
+    }
+    ASSERT_EQ(page.paths.size(), 1u) << c.what;
+    const Points got = points_of(page.paths[0]);
+    ASSERT_EQ(got.size(), c.expected.size()) << c.what;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_NEAR(got[i].first, c.expected[i].first, 1e-9) << c.what << " point " << i;
+      EXPECT_NEAR(got[i].second, c.expected[i].second, 1e-9) << c.what << " point " << i;
+    }
+  }
+}
+
 TEST(OfdLayout, PageAreaFallsBackThroughTheDocumentToTheForm) {
   const Content none;
   const Content small{Box{0, 0, 100, 50}, {}, {}, {}};

@@ -1,0 +1,87 @@
+#include "readers/ofd_layout/document.h"
+
+#include <algorithm>
+
+#include "platform/xml.h"
+#include "readers/ofd_layout/page.h"
+#include "util/error.h"
+
+namespace fapiao::ofd_layout {
+
+namespace {
+
+Content read_part(const std::optional<std::string>& bytes) {
+  if (!bytes) return {};
+  try {
+    return read_content(xml::Document::parse(*bytes));
+  } catch (const StopError&) {
+    return {};  // not well-formed: nothing on it can be read
+  }
+}
+
+// The template pages the page names, by ID; a name the index does not know
+// falls back to the first template member.
+std::vector<std::string> template_members(const DocumentIndex& index, const Content& page) {
+  std::vector<std::string> members;
+  for (const std::string& id : page.template_ids) {
+    std::string member;
+    for (const auto& t : index.templates)
+      if (t.id == id) member = t.member;
+    if (member.empty() && !index.templates.empty()) member = index.templates.front().member;
+    if (!member.empty() && std::find(members.begin(), members.end(), member) == members.end())
+      members.push_back(member);
+  }
+  return members;
+}
+
+std::vector<Content> read_templates(const zip::Archive& archive, const DocumentIndex& index,
+                                    const Content& page) {
+  std::vector<Content> templates;
+  for (const std::string& member : template_members(index, page))
+    templates.push_back(read_part(archive.read_member(member)));
+  return templates;
+}
+
+std::vector<const Content*> pointers(const std::vector<Content>& templates) {
+  std::vector<const Content*> out;
+  for (const auto& t : templates) out.push_back(&t);
+  return out;
+}
+
+}  // namespace
+
+OfdDocument load(const zip::Archive& archive) {
+  OfdDocument doc;
+  doc.index = read_index(archive);
+  doc.first_page = doc.index.pages.front();
+  const auto bytes = archive.read_member(doc.first_page.member);
+  doc.page_found = bytes.has_value();
+  doc.page = read_part(bytes);
+  doc.templates = read_templates(archive, doc.index, doc.page);
+  return doc;
+}
+
+std::vector<const Content*> OfdDocument::contents() const {
+  std::vector<const Content*> out = pointers(templates);
+  out.push_back(&page);
+  return out;
+}
+
+pdf::Page OfdDocument::layout() const {
+  const std::vector<const Content*> under = pointers(templates);
+  return to_pdf_page(page, under, page_area(page, under, index.page_area));
+}
+
+std::vector<pdf::Page> load_later_pages(const zip::Archive& archive, const OfdDocument& doc,
+                                        int max) {
+  std::vector<pdf::Page> pages;
+  for (std::size_t i = 1; i < doc.index.pages.size() && static_cast<int>(pages.size()) < max; ++i) {
+    const Content page = read_part(archive.read_member(doc.index.pages[i].member));
+    const std::vector<Content> templates = read_templates(archive, doc.index, page);
+    const std::vector<const Content*> under = pointers(templates);
+    pages.push_back(to_pdf_page(page, under, page_area(page, under, doc.index.page_area)));
+  }
+  return pages;
+}
+
+}  // namespace fapiao::ofd_layout

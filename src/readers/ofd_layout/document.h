@@ -1,0 +1,40 @@
+// The parts of an OFD file that a reader of its layout looks at: the
+// document index, the first page with the template pages it names, and the
+// pages after it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/pdf.h"
+#include "platform/zip.h"
+#include "readers/ofd_layout/content.h"
+#include "readers/ofd_layout/package.h"
+
+namespace fapiao::ofd_layout {
+
+struct OfdDocument {
+  DocumentIndex index;
+  PartRef first_page;
+  // Whether the first page's member is in the container at all; a missing
+  // page reads as an empty one.
+  bool page_found = false;
+  Content page;
+  std::vector<Content> templates;
+
+  // The page and its templates as one PDF page.
+  pdf::Page layout() const;
+  // Templates first (they lie beneath the page), then the page.
+  std::vector<const Content*> contents() const;
+};
+
+// Reads the index, the first page and its templates. A missing or
+// malformed page reads as an empty one; damaged zip data throws StopError.
+OfdDocument load(const zip::Archive& archive);
+
+// The pages after the first, in document order, each with its templates,
+// as PDF pages; at most `max` of them.
+std::vector<pdf::Page> load_later_pages(const zip::Archive& archive, const OfdDocument& doc,
+                                        int max);
+
+}  // namespace fapiao::ofd_layout

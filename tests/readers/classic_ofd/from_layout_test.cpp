@@ -1,0 +1,125 @@
+#include "readers/classic_ofd/from_layout.h"
+
+#include <gtest/gtest.h>
+
+#include "readers/choose.h"
+#include "readers/classic_ofd/reader.h"
+#include "record/record.h"
+
+namespace fapiao {
+namespace {
+
+const std::string kDir = FAPIAO_FIXTURES "/ofd/";
+
+std::string text(const RecordMap& m, const std::string& key) {
+  auto it = m.find(key);
+  if (it == m.end()) return "<absent>";
+  if (auto* s = std::get_if<std::string>(&it->second)) return *s;
+  return "<not text>";
+}
+
+// A goods line holds the columns that print something.
+std::string goods_text(const GoodsLine& line, const std::string& key) {
+  auto* v = line.find(key);
+  return v ? goods_value_text(*v) : "";
+}
+
+const GoodsList& goods(const RecordMap& m) { return std::get<GoodsList>(m.at("GoodsInfos")); }
+
+// The form drawn as text objects with path objects for its rules: on the
+// page, with the fixed texts and rules in the template, and without rules.
+TEST(OfdFromLayout, ReadsThePrintedFieldsWhereverTheFormIsDrawn) {
+  for (const char* file : {"layout_page.ofd", "layout_template.ofd", "layout_no_rules.ofd"}) {
+    SCOPED_TRACE(file);
+    const auto source = readers::open_file(kDir + file);
+    ASSERT_EQ(readers::choose(source).name, "classic_ofd");
+    const RecordMap m = readers::read_file(kDir + file);
+    const std::pair<const char*, const char*> fields[] = {
+        {"fileType", "OFD"},
+        {"headline", "北京增值税电子普通发票"},
+        {"MachineNo", "661911908051"},
+        {"InvoiceCode", "011001900111"},
+        {"InvoiceNo", "51142414"},
+        {"IssueDate", "2020年07月20日"},
+        {"InvoiceCheckCode", "65431 82477 18471 14698"},
+        {"BuyerName", "北京某某科技有限公司"},
+        {"BuyerTaxID", "91110108MA01ABCDEF"},
+        {"SellerName", "北京示例商贸有限公司"},
+        {"SellerTaxID", "91110105MA01ABCD2X"},
+        {"SellerAddrTel", "北京市朝阳区示例路6号010-66291117"},
+        {"SellerFinancialAccount", "中国银行北京示例支行 280487613780"},
+        {"Note", "订单号:100068586537"},
+        {"Payee", "王陆"},
+        {"Checker", "李思"},
+        {"InvoiceClerk", "王梅"},
+        // Only the attachment holds these; the record keeps the OFD's fields.
+        {"DocID", "<absent>"},
+        {"TypeCode", "<absent>"},
+        {"Signature", "<absent>"},
+        {kAmountInWordsKey, "<absent>"},
+    };
+    for (const auto& [key, value] : fields) EXPECT_EQ(text(m, key), value) << key;
+    EXPECT_EQ(m.at("TaxInclusiveTotalAmount"), Value(55.8));
+    EXPECT_EQ(m.at("TaxTotalAmount"), Value(4.56));
+    EXPECT_EQ(m.at("TaxExclusiveTotalAmount"), Value(51.24));
+    EXPECT_EQ(m.at("TaxControlCode"),
+              Value(TextList{"0696/79+6663/1*8*04624057947", "<>920051810-0<9>051-73675949",
+                             "+0+72243>6>-817</15<*25<>707", "52>6>/620051810-0<9>0572672*"}));
+
+    const GoodsList& g = goods(m);
+    ASSERT_EQ(g.size(), 2u);
+    const std::pair<const char*, const char*> first[] = {
+        {"Item", "*餐饮服务*餐费"}, {"Specification", ""}, {"MeasurementDimension", "次"},
+        {"Quantity", "1"},          {"Price", "30.00"},    {"Amount", "30.00"},
+        {"TaxScheme", "6%"},        {"TaxAmount", "1.80"},
+    };
+    for (const auto& [key, value] : first) EXPECT_EQ(goods_text(g[0], key), value) << key;
+    // A wrapped name comes back whole.
+    EXPECT_EQ(goods_text(g[1], "Item"), "*办公用品*打印纸A4规格七十克五百张");
+    EXPECT_EQ(goods_text(g[1], "Price"), "10.62");
+    EXPECT_EQ(goods_text(g[1], "TaxAmount"), "2.76");
+  }
+}
+
+// The same invoice drawn as a PDF reads to the same record, but for the
+// file's type, the amount in words that only a PDF's record carries, and the
+// zone: its glyphs are set one by one, and where the PDF's font makes a gap
+// wider than the text's tolerance (after a narrow "-"), the OFD, which has no
+// font metrics, gives each glyph a nominal width and so no space.
+TEST(OfdFromLayout, ReadsLikeThePdfOfTheSameForm) {
+  RecordMap pdf = readers::read_file(kDir + "layout_twin.pdf");
+  RecordMap ofd = readers::read_file(kDir + "layout_page.ofd");
+  pdf.erase(kAmountInWordsKey);
+  for (auto* m : {&pdf, &ofd})
+    for (const char* key : {"fileName", "fileType", "TaxControlCode"}) m->erase(key);
+  EXPECT_EQ(ofd, pdf);
+}
+
+TEST(OfdFromLayout, ReadsTheGoodsListPagesThePageReferTo) {
+  const RecordMap m = readers::read_file(kDir + "layout_list_pages.ofd");
+  EXPECT_EQ(m.at("TaxExclusiveTotalAmount"), Value(51.24));
+  const GoodsList& g = goods(m);
+  ASSERT_EQ(g.size(), 2u);  // one per list page; no 小计, 折扣 or 总计 row
+  EXPECT_EQ(goods_text(g[0], "orderNo"), "1");
+  EXPECT_EQ(goods_text(g[0], "Item"), "*餐饮服务*餐费");
+  EXPECT_EQ(goods_text(g[1], "orderNo"), "2");
+  EXPECT_EQ(goods_text(g[1], "Item"), "*办公用品*打印纸A4规格七十克五百张");
+  EXPECT_EQ(goods_text(g[1], "Amount"), "21.24");
+}
+
+// Without the attachment, a page that is no invoice or that the rules
+// cannot read gives the member message and nothing else, never a stop.
+TEST(OfdFromLayout, UnreadablePagesKeepTheMemberMessage) {
+  for (const char* file : {"missing_attachment.ofd",       // a title, but no form under it
+                           "layout_no_title.ofd",          // no invoice title
+                           "encrypted_attachment.ofd"}) {  // an attachment that cannot be read
+    SCOPED_TRACE(file);
+    const RecordMap m = readers::read_file(kDir + file);
+    EXPECT_EQ(text(m, "headline"), std::string(classic_ofd::kOfdMemberMissing));
+    EXPECT_EQ(text(m, "fileType"), "OFD");
+    EXPECT_EQ(m.size(), 3u);
+  }
+}
+
+}  // namespace
+}  // namespace fapiao
