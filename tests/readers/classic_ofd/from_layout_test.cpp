@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/zip.h"
 #include "readers/choose.h"
 #include "readers/classic_ofd/reader.h"
+#include "readers/classic_pdf/table/grid_search.h"
+#include "readers/ofd_layout/document.h"
 #include "record/record.h"
 
 namespace fapiao {
@@ -26,10 +29,27 @@ std::string goods_text(const GoodsLine& line, const std::string& key) {
 
 const GoodsList& goods(const RecordMap& m) { return std::get<GoodsList>(m.at("GoodsInfos")); }
 
+// The path objects give the form's grid wherever they draw its rules; a page
+// without rules has none (its table is read from the labels' places).
+TEST(OfdFromLayout, TheGridComesFromThePathObjects) {
+  const std::pair<const char*, bool> cases[] = {
+      {"layout_page.ofd", true},
+      {"layout_template.ofd", true},
+      {"layout_clipped_rules.ofd", true},
+      {"layout_no_rules.ofd", false},
+  };
+  for (const auto& [file, has_grid] : cases) {
+    const auto archive = zip::Archive::open_file(kDir + file);
+    EXPECT_EQ(find_grid(ofd_layout::load(archive).layout()).has_value(), has_grid) << file;
+  }
+}
+
 // The form drawn as text objects with path objects for its rules: on the
-// page, with the fixed texts and rules in the template, and without rules.
+// page, with the fixed texts and rules in the template, as clipped bars, and
+// without rules.
 TEST(OfdFromLayout, ReadsThePrintedFieldsWhereverTheFormIsDrawn) {
-  for (const char* file : {"layout_page.ofd", "layout_template.ofd", "layout_no_rules.ofd"}) {
+  for (const char* file : {"layout_page.ofd", "layout_template.ofd", "layout_clipped_rules.ofd",
+                           "layout_no_rules.ofd"}) {
     SCOPED_TRACE(file);
     const auto source = readers::open_file(kDir + file);
     ASSERT_EQ(readers::choose(source).name, "classic_ofd");
