@@ -53,10 +53,20 @@ bool refers_to_list(const GoodsList& goods) {
   return false;
 }
 
-// The goods sum of `key`, or the first line (from 1) that does not read.
+// Why an amount could not be used: nothing was read, or what was read is not
+// a number (a ticket read from its page alone has no tax to show, for one).
+std::string unreadable(const std::string& name, const Value* value) {
+  const auto* text = value ? std::get_if<std::string>(value) : nullptr;
+  const bool blank = !value || (text && strip_ws(*text).empty());
+  return name + (blank ? "为空" : "不是数字");
+}
+
+// The goods sum of `key`, or the first line (from 1) that does not read and
+// why.
 struct GoodsSum {
   long long cents = 0;
   std::size_t bad_line = 0;
+  bool blank = false;
 };
 GoodsSum sum_goods(const GoodsList& goods, const char* key, bool tax) {
   GoodsSum sum;
@@ -65,6 +75,8 @@ GoodsSum sum_goods(const GoodsList& goods, const char* key, bool tax) {
     const auto cents = value ? goods_cents(*value, tax) : std::nullopt;
     if (!cents) {
       sum.bad_line = i + 1;
+      const auto* text = value ? std::get_if<std::string>(value) : nullptr;
+      sum.blank = !value || (text && strip_ws(*text).empty());
       return sum;
     }
     sum.cents += *cents;
@@ -79,13 +91,15 @@ void check_goods(const Record& record, long long net, std::optional<long long> t
   if (!goods || goods->empty() || refers_to_list(*goods)) return;
   const GoodsSum amounts = sum_goods(*goods, "Amount", false);
   if (amounts.bad_line)
-    failed.push_back("第" + std::to_string(amounts.bad_line) + "行货物的金额不是数字");
+    failed.push_back("第" + std::to_string(amounts.bad_line) + "行货物的金额" +
+                     (amounts.blank ? "为空" : "不是数字"));
   else if (amounts.cents != net)
     failed.push_back("货物金额合计" + cents_text(amounts.cents) + "≠不含税金额" + cents_text(net));
   if (!tax) return;
   const GoodsSum taxes = sum_goods(*goods, "TaxAmount", true);
   if (taxes.bad_line)
-    failed.push_back("第" + std::to_string(taxes.bad_line) + "行货物的税额不是数字");
+    failed.push_back("第" + std::to_string(taxes.bad_line) + "行货物的税额" +
+                     (taxes.blank ? "为空" : "不是数字"));
   else if (taxes.cents != *tax)
     failed.push_back("货物税额合计" + cents_text(taxes.cents) + "≠税额合计" + cents_text(*tax));
 }
@@ -115,8 +129,8 @@ std::optional<std::vector<std::string>> failed_checks(const Record& record) {
   const auto tax = tax_cents(field(record, "TaxTotalAmount"));
   const Value* net_value = field(record, "TaxExclusiveTotalAmount");
   const long long net = net_value ? rounded_cents(*net_value).value_or(kUnread) : kUnread;
-  if (!tax) failed.push_back("税额合计不是数字");
-  if (net == kUnread) failed.push_back("不含税金额不是数字");
+  if (!tax) failed.push_back(unreadable("税额合计", field(record, "TaxTotalAmount")));
+  if (net == kUnread) failed.push_back(unreadable("不含税金额", net_value));
   if (net != kUnread && tax && net + *tax != *total)
     failed.push_back("不含税金额+税额合计≠价税合计（" + cents_text(net) + "+" + cents_text(*tax) +
                      "≠" + cents_text(*total) + "）");

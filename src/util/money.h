@@ -5,6 +5,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace fapiao {
 
@@ -15,6 +17,16 @@ std::optional<long long> cents_of(double amount);
 
 // The double nearest to cents / 100, which prints as that decimal figure.
 double cents_to_double(long long cents);
+
+// An amount rounded to the nearest cent, for comparing and adding what was
+// read; no value for inf, nan and magnitudes no invoice reaches.
+std::optional<long long> rounded_cents(double amount);
+// A text amount ("47.26", " -2.92 ", "￥53.40"); no value when it does not
+// read as a number.
+std::optional<long long> rounded_cents(std::string_view amount);
+
+// "-2.92", "300.00".
+std::string cents_text(long long cents);
 
 // A running sum of amounts: exact in cents while every amount is a figure to
 // the cent, the plain double sum otherwise.

@@ -85,7 +85,7 @@ TEST(ReportExtras, DatesHeightsColumnsAndSummary) {
   // The run's own columns.
   EXPECT_EQ(sheet.cell(3, 6)->text, "a.pdf");
   EXPECT_EQ(sheet.cell(1, 6)->kind, xls::CellKind::Empty);
-  EXPECT_EQ(sheet.cell(1, 7)->text, "第1行货物的金额不是数字；第1行货物的税额不是数字");
+  EXPECT_EQ(sheet.cell(1, 7)->text, "第1行货物的金额为空；第1行货物的税额为空");
   EXPECT_EQ(sheet.cell(3, 7)->text, "一致");
   EXPECT_EQ(sheet.cell(4, 7)->kind, xls::CellKind::Empty);  // total not read: not checked
 

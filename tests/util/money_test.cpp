@@ -44,5 +44,20 @@ TEST(Money, SumsPrintAsTheSumOfTheFigures) {
   EXPECT_EQ(format_double(cents_to_double(47562)), "475.62");
 }
 
+TEST(Money, RoundedCentsOfWhatWasRead) {
+  EXPECT_EQ(rounded_cents(0.30000000000000004), 30);
+  EXPECT_EQ(rounded_cents(-2.925), -293);  // a half cent rounds away from zero
+  EXPECT_EQ(rounded_cents(1e13), std::nullopt);
+  EXPECT_EQ(rounded_cents(std::numeric_limits<double>::quiet_NaN()), std::nullopt);
+  EXPECT_EQ(rounded_cents(std::string_view(" ￥53.40 ")), 5340);
+  EXPECT_EQ(rounded_cents(std::string_view("¥ -2.92")), -292);
+  EXPECT_EQ(rounded_cents(std::string_view("")), std::nullopt);
+  EXPECT_EQ(rounded_cents(std::string_view("1..2")), std::nullopt);
+  EXPECT_EQ(cents_text(-292), "-2.92");
+  EXPECT_EQ(cents_text(30000), "300.00");
+  EXPECT_EQ(cents_text(-5), "-0.05");
+  EXPECT_EQ(cents_text(std::numeric_limits<long long>::min()), "-92233720368547758.08");
+}
+
 }  // namespace
 }  // namespace fapiao

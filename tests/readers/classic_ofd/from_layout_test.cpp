@@ -7,19 +7,15 @@
 #include "readers/classic_ofd/reader.h"
 #include "readers/classic_pdf/table/grid_search.h"
 #include "readers/ofd_layout/document.h"
+#include "readers/record_text.h"
 #include "record/record.h"
 
 namespace fapiao {
 namespace {
 
-const std::string kDir = FAPIAO_FIXTURES "/ofd/";
+using test_support::text;
 
-std::string text(const RecordMap& m, const std::string& key) {
-  auto it = m.find(key);
-  if (it == m.end()) return "<absent>";
-  if (auto* s = std::get_if<std::string>(&it->second)) return *s;
-  return "<not text>";
-}
+const std::string kDir = FAPIAO_FIXTURES "/ofd/";
 
 // A goods line holds the columns that print something.
 std::string goods_text(const GoodsLine& line, const std::string& key) {

@@ -6,19 +6,16 @@
 #include <iterator>
 
 #include "readers/choose.h"
+#include "readers/record_text.h"
 #include "util/error.h"
 
 namespace fapiao {
 namespace {
 
-const std::string kDir = FAPIAO_FIXTURES "/ofd/";
+using test_support::goods_rows;
+using test_support::text;
 
-std::string text(const RecordMap& m, const std::string& key) {
-  auto it = m.find(key);
-  if (it == m.end()) return "<absent>";
-  if (auto* s = std::get_if<std::string>(&it->second)) return *s;
-  return "<not text>";
-}
+const std::string kDir = FAPIAO_FIXTURES "/ofd/";
 
 const GoodsList& goods(const RecordMap& m) { return std::get<GoodsList>(m.at("GoodsInfos")); }
 

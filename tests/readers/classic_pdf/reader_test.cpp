@@ -10,9 +10,13 @@
 #include "readers/choose.h"
 #include "readers/classic_pdf/page_parts.h"
 #include "readers/pdf_text/page_text.h"
+#include "readers/record_text.h"
 
 namespace fapiao {
 namespace {
+
+using test_support::goods_rows;
+using test_support::text;
 
 // The first page of a real invoice as the PDF layer extracts it, before
 // normalisation (full-width colons and parentheses, "¥", runs of spaces).
@@ -48,13 +52,6 @@ const std::string kRawInvoice =
     "方 注\n"
     "开户行及账号：中国银行股份有限公司天津滨海城市广场支行 280487613780\n"
     "收款人：王陆 复核：李思 开票人：王梅 销售方：（章）";
-
-std::string text(const RecordMap& record, const std::string& key) {
-  const auto it = record.find(key);
-  if (it == record.end()) return "<absent>";
-  if (const auto* s = std::get_if<std::string>(&it->second)) return *s;
-  return "<not a text>";
-}
 
 TEST(ReaderFrame, ReadsEveryFieldOfAWholeInvoiceText) {
   const RecordMap record =

@@ -9,35 +9,16 @@
 #include "readers/digital_fields/fields.h"
 #include "readers/digital_ofd/tags.h"
 #include "readers/ofd_layout/document.h"
+#include "readers/record_text.h"
 #include "util/text.h"
 
 namespace fapiao {
 namespace {
 
+using test_support::goods_rows;
+using test_support::text;
+
 const std::string kDir = FAPIAO_FIXTURES "/digital_ofd/";
-
-std::string text(const RecordMap& m, const std::string& key) {
-  auto it = m.find(key);
-  if (it == m.end()) return "<absent>";
-  if (auto* s = std::get_if<std::string>(&it->second)) return *s;
-  return "<not text>";
-}
-
-// One goods line as "Item|Specification|...|TaxAmount".
-std::vector<std::string> goods_rows(const RecordMap& m) {
-  std::vector<std::string> rows;
-  auto it = m.find("GoodsInfos");
-  if (it == m.end()) return rows;
-  for (const GoodsLine& line : std::get<GoodsList>(it->second)) {
-    std::string row;
-    for (auto key : kGoodsKeys) {
-      auto* v = line.find(std::string(key));
-      row += (row.empty() ? "" : "|") + (v ? goods_value_text(*v) : std::string("<absent>"));
-    }
-    rows.push_back(row);
-  }
-  return rows;
-}
 
 TEST(DigitalOfd, ReadsEveryTaggedFieldThroughTheObjectRefs) {
   struct Case {

@@ -6,20 +6,16 @@
 #include "readers/railway/page.h"
 #include "readers/railway/ticket.h"
 #include "readers/railway/xbrl.h"
+#include "readers/record_text.h"
 #include "record/record.h"
 #include "util/error.h"
 
 namespace fapiao::railway {
 namespace {
 
-const std::string kDir = FAPIAO_FIXTURES "/railway/";
+using test_support::text;
 
-std::string text(const RecordMap& m, const std::string& key) {
-  auto it = m.find(key);
-  if (it == m.end()) return "<absent>";
-  if (auto* s = std::get_if<std::string>(&it->second)) return *s;
-  return "<not text>";
-}
+const std::string kDir = FAPIAO_FIXTURES "/railway/";
 
 std::string goods(const RecordMap& m, const std::string& key) {
   const auto& list = std::get<GoodsList>(m.at("GoodsInfos"));
