@@ -54,6 +54,7 @@ GoodsList goods_of(const xml::Document& doc) {
   GoodsList goods;
   long long order = 0;
   for (xml::NodeId item : doc.find_all_local(doc.root(), "IssuItemInformation")) {
+    require_goods_room(goods.size(), "读取数电票XML", "IssuItemInformation 中");
     const Block line{doc, item};
     GoodsLine g;
     g.set("orderNo", ++order);

@@ -7,6 +7,7 @@
 #include <map>
 #include <random>
 
+#include "platform/xml.h"
 #include "readers/choose.h"
 #include "readers/digital_fields/fields.h"
 #include "readers/digital_xml/sniff.h"
@@ -186,6 +187,32 @@ TEST(DigitalXml, AFileLargerThanTheCapIsNotReadWhole) {
   EXPECT_EQ(text(readers::choose(source).read(source), "headline"),
             "数电票解析失败：XML文件超过64 MiB，不是发票数据文件");
   std::filesystem::remove(path);
+}
+
+// A few kilobytes of XML can hold more goods lines than any invoice: above
+// the cap the file stops the run instead of filling memory; the tags of a
+// whole document are capped in the XML layer (the file's title says so).
+TEST(DigitalXml, GoodsAboveTheCapStopAndTagsAboveTheCapAreRefused) {
+  const std::string line = "<IssuItemInformation><ItemName>x</ItemName></IssuItemInformation>";
+  auto invoice = [&](std::size_t lines) {
+    std::string xml = "<EInvoice><EInvoiceData>";
+    for (std::size_t i = 0; i < lines; ++i) xml += line;
+    return xml + "</EInvoiceData></EInvoice>";
+  };
+  EXPECT_EQ(goods_rows(digital_xml::read_einvoice(invoice(kMaxGoodsLines), "x.xml")).size(),
+            kMaxGoodsLines);
+  try {
+    digital_xml::read_einvoice(invoice(kMaxGoodsLines + 1), "x.xml");
+    ADD_FAILURE() << "no stop";
+  } catch (const StopError& e) {
+    EXPECT_NE(e.detail().find("10000 行的上限"), std::string::npos) << e.detail();
+  }
+  std::string many_tags = "<EInvoice>";
+  for (std::size_t i = 0; i < xml::kMaxTags; ++i) many_tags += "<a/>";
+  many_tags += "</EInvoice>";
+  EXPECT_EQ(
+      text(digital_xml::read_einvoice(many_tags, "x.xml"), "headline"),
+      "数电票解析失败：XML文件不完整或格式错误（XML文档有 1000002 个标签，超过上限 1000000 个）");
 }
 
 }  // namespace
