@@ -178,10 +178,10 @@ def build(root):
     write(case("ofd_tags_millions_of_nodes"), "tags.ofd",
           replace_members("digital_ofd/tags_in_page.ofd",
                           {tags: b"<r>" + b"<a/>" * 8_000_000 + b"</r>"}))
-    write(case("ofd_tags_900k_goods_lines"), "tags.ofd",
+    write(case("ofd_tags_200k_goods_lines"), "tags.ofd",
           replace_members("digital_ofd/tags_in_page.ofd", {
               tags: b'<ofd:r xmlns:ofd="x">' +
-                    b"<ofd:Item><ofd:ObjectRef>1</ofd:ObjectRef></ofd:Item>" * 450_000 +
+                    b"<ofd:Item><ofd:ObjectRef>1</ofd:ObjectRef></ofd:Item>" * 200_000 +
                     b"</ofd:r>"}))
     page = member_named("digital_ofd/tags_in_page.ofd", r"Content\.xml$")
     with zipfile.ZipFile(os.path.join(FIXTURES, "digital_ofd", "tags_in_page.ofd")) as z:
@@ -237,6 +237,17 @@ def run(exe, folder, name):
     return p.returncode, int(rss_kb), float(seconds), console
 
 
+def first_title(folder, report):
+    """The title (发票标题) of the report's first row: a reader's message."""
+    try:
+        import xlrd
+        sheet = xlrd.open_workbook(os.path.join(folder, report)).sheet_by_name("发票信息")
+        header = sheet.row_values(0)
+        return str(sheet.cell_value(1, header.index("发票标题"))) if sheet.nrows > 1 else ""
+    except Exception as e:  # measuring only: say what went wrong
+        return "(%s)" % e
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--exe", default="build/fapiao")
@@ -253,7 +264,7 @@ def main():
             text = console.decode("utf-8", "replace")
             reports = [f for f in os.listdir(folder) if f.endswith(".xls")]
             if code == 0 and reports:
-                outcome = "report"
+                outcome = "report: " + first_title(folder, reports[0])[:50]
             elif code == 2 and reports:
                 outcome = "report, files skipped (-k)"
             elif code == 1 and "程序已停止" in text:

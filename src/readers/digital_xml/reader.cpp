@@ -156,7 +156,12 @@ RecordMap read_einvoice(std::string_view bytes, const std::string& file_name) {
     map["headline"] = std::string(kNotEInvoice);
     return map;
   }
-  return map_document(*doc, std::move(map));
+  try {
+    return map_document(*doc, map);
+  } catch (const StopError& e) {  // more goods lines than any invoice holds
+    map["headline"] = "数电票解析失败：" + e.detail();
+    return map;
+  }
 }
 
 bool accepts(const readers::Source& source) {

@@ -170,7 +170,8 @@ TEST(DigitalOfd, GoodsLinesStartAtEachItemOrARepeatedKey) {
 }
 
 // Tags are a few kilobytes: goods lines past the cap, and references that
-// name one text object over and over, stop the run rather than fill memory.
+// name one text object over and over, are refused rather than fill memory
+// (the reader puts the reason in the file's title).
 TEST(DigitalOfd, GoodsAndReferencedTextAboveTheirCapsStop) {
   ofd_layout::Content page;
   page.texts.push_back({"1", "v", 3, true, {}});

@@ -189,10 +189,11 @@ TEST(DigitalXml, AFileLargerThanTheCapIsNotReadWhole) {
   std::filesystem::remove(path);
 }
 
-// A few kilobytes of XML can hold more goods lines than any invoice: above
-// the cap the file stops the run instead of filling memory; the tags of a
-// whole document are capped in the XML layer (the file's title says so).
-TEST(DigitalXml, GoodsAboveTheCapStopAndTagsAboveTheCapAreRefused) {
+// A few kilobytes of XML can hold more goods lines than any invoice, and a
+// document more tags than any invoice: above either cap the file is not read
+// on (it would fill memory) and its title says why; like every failure of a
+// fully digital invoice, it does not stop the run.
+TEST(DigitalXml, GoodsOrTagsAboveTheirCapsFailInTheTitle) {
   const std::string line = "<IssuItemInformation><ItemName>x</ItemName></IssuItemInformation>";
   auto invoice = [&](std::size_t lines) {
     std::string xml = "<EInvoice><EInvoiceData>";
@@ -201,12 +202,10 @@ TEST(DigitalXml, GoodsAboveTheCapStopAndTagsAboveTheCapAreRefused) {
   };
   EXPECT_EQ(goods_rows(digital_xml::read_einvoice(invoice(kMaxGoodsLines), "x.xml")).size(),
             kMaxGoodsLines);
-  try {
-    digital_xml::read_einvoice(invoice(kMaxGoodsLines + 1), "x.xml");
-    ADD_FAILURE() << "no stop";
-  } catch (const StopError& e) {
-    EXPECT_NE(e.detail().find("10000 行的上限"), std::string::npos) << e.detail();
-  }
+  const RecordMap over = digital_xml::read_einvoice(invoice(kMaxGoodsLines + 1), "x.xml");
+  EXPECT_EQ(text(over, "headline"),
+            "数电票解析失败：IssuItemInformation 中的货物行超过 10000 行的上限，不是正常的发票");
+  EXPECT_EQ(over.count("GoodsInfos"), 0u);
   std::string many_tags = "<EInvoice>";
   for (std::size_t i = 0; i < xml::kMaxTags; ++i) many_tags += "<a/>";
   many_tags += "</EInvoice>";
