@@ -70,11 +70,9 @@ class TempTree {
 // the user); `exe` is the program.
 inline RunResult run_fapiao(const stdfs::path& cwd, const std::vector<std::string>& args,
                             const std::string* input, bool merge = false,
-                            const std::string& launcher = "",
-                            const std::string& exe = FAPIAO_BIN) {
+                            const std::string& launcher = "", const std::string& exe = FAPIAO_BIN) {
   TempTree io;
-  std::string cmd =
-      "cd " + shell_quote(cwd.string()) + " && " + launcher + " " + shell_quote(exe);
+  std::string cmd = "cd " + shell_quote(cwd.string()) + " && " + launcher + " " + shell_quote(exe);
   for (const auto& a : args) cmd += " " + shell_quote(a);
   if (input) {
     io.write("in", *input);
