@@ -1,6 +1,7 @@
 // An OFD page's content and its custom tags, given as two XML documents
 // separated by the first NUL byte: the page's objects, its layout as a PDF
-// page and the tag values resolved against it. Neither part may stop.
+// page and the tag values resolved against it. Neither part may stop, except
+// for tags that hold more goods lines or take more text than any invoice.
 #include "fuzz_support.h"
 #include "platform/xml.h"
 #include "readers/digital_ofd/tags.h"
@@ -18,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto area = ofd_layout::page_area(page, {}, "");
   const pdf::Page layout = ofd_layout::to_pdf_page(page, {&page}, area);
   (void)pdf::extract_text(layout.chars);
-  const auto tags = digital_ofd::tags_from_xml(tag_xml, page, "1");
-  (void)tags.goods.size();
+  fuzz::stop_is_fine([&] {
+    const auto tags = digital_ofd::tags_from_xml(tag_xml, page, "1");
+    (void)tags.goods.size();
+  });
   return 0;
 }

@@ -14,7 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Record record(readers::read_bytes(bytes, "fuzz.xml"));
     (void)goods_cell_text(record.fields["GoodsInfos"]);
   });
-  Record direct(digital_xml::read_einvoice(bytes, "fuzz.xml"));
-  (void)goods_cell_text(direct.fields["GoodsInfos"]);
+  // More goods lines than any invoice holds stop the run.
+  fuzz::stop_is_fine([&] {
+    Record direct(digital_xml::read_einvoice(bytes, "fuzz.xml"));
+    (void)goods_cell_text(direct.fields["GoodsInfos"]);
+  });
   return 0;
 }

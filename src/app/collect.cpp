@@ -1,9 +1,9 @@
 #include "app/collect.h"
 
-#include <fstream>
-
 #include "platform/fs.h"
+#include "readers/choose.h"
 #include "readers/digital_xml/sniff.h"
+#include "util/error.h"
 #include "util/text.h"
 
 namespace fapiao {
@@ -32,31 +32,60 @@ bool has_xml_extension(std::string_view name) {
   return ext.size() == 4 && ends_with_ci(ext, ".xml");
 }
 
-bool is_einvoice_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string head(digital_xml::kHeadLength, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<std::size_t>(in.gcount()));
-  return digital_xml::is_einvoice_head(head);
+bool is_einvoice_file(const std::filesystem::path& root, const std::vector<std::string>& parts) {
+  try {
+    return digital_xml::is_einvoice_head(fs::read_regular(root, parts, digital_xml::kHeadLength));
+  } catch (const StopError&) {
+    return false;
+  }
+}
+
+std::string unreadable_folder_text(const UnreadableFolder& folder) {
+  return "文件夹“" + printable(folder.shown) + "”" + folder.reason + "，无法列出其中的文件";
 }
 
 std::vector<InvoiceFile> collect_files(const std::string& folder,
-                                       const std::filesystem::path& resolved) {
+                                       const std::filesystem::path& resolved,
+                                       std::vector<UnreadableFolder>& unreadable) {
+  fs::Walk walk = fs::walk_files(resolved);
+  for (const auto& bad : walk.unreadable) {
+    std::string shown = folder;
+    for (const auto& part : bad.parts) shown = fs::join(shown, part);
+    unreadable.push_back({std::move(shown), bad.reason});
+  }
   std::vector<InvoiceFile> files;
-  for (const auto& parts : fs::walk_files(resolved)) {
+  for (auto& parts : walk.files) {
     const bool xml = has_xml_extension(parts.back());
     if (!xml && !has_invoice_extension(parts.back())) continue;
-    InvoiceFile file{folder, {}, resolved};
+    InvoiceFile file{folder, {}, resolved, resolved, {}};
     for (const auto& part : parts) {
       file.shown = fs::join(file.shown, part);
       file.relative = file.relative.empty() ? part : fs::join(file.relative, part);
       file.open_path /= fs::to_path(part);
     }
-    if (xml && !is_einvoice_file(file.open_path)) continue;
+    if (xml && !is_einvoice_file(resolved, parts)) continue;
+    file.parts = std::move(parts);
     files.push_back(std::move(file));
   }
   return files;
+}
+
+std::vector<InvoiceFile> collect_files(const std::string& folder,
+                                       const std::filesystem::path& resolved) {
+  std::vector<UnreadableFolder> unreadable;
+  auto files = collect_files(folder, resolved, unreadable);
+  if (!unreadable.empty())
+    // Named in the description, not as the file to move away: the folder
+    // itself is what needs looking at.
+    throw StopError("收集发票文件", unreadable_folder_text(unreadable.front()) +
+                                        "；其中的发票会缺失，请检查该文件夹后重新运行");
+  return files;
+}
+
+std::string read_invoice_file(const InvoiceFile& file) {
+  // One byte more than is read: the readers tell a larger file from it.
+  if (file.parts.empty()) return fs::read_regular(file.open_path, readers::kMaxFileBytes + 1);
+  return fs::read_regular(file.root, file.parts, readers::kMaxFileBytes + 1);
 }
 
 }  // namespace fapiao

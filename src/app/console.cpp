@@ -33,9 +33,10 @@ std::string banner() {
 
 std::string stop_message(const StopError& error) {
   // Starts on a line of its own, also after a prompt that has no line end.
-  std::string msg = "\n程序已停止：" + error.step() + "失败。\n";
-  if (!error.file().empty()) msg += "文件：" + printable(error.file()) + "\n";
-  msg += "原因：" + printable(error.detail()) + "\n";
+  std::string msg = "\n程序已停止：" + terminal_safe(error.step()) + "失败。\n";
+  // Names and details may come from a file: each stays on its one line.
+  if (!error.file().empty()) msg += "文件：" + terminal_safe(error.file()) + "\n";
+  msg += "原因：" + terminal_safe(error.detail()) + "\n";
   if (!error.file().empty())
     msg +=
         "请将该文件移出文件夹后重新运行，并把该文件提交给 " + std::string(kContactAddress) + "。\n";
@@ -49,11 +50,12 @@ std::string stopped_title(const StopError& error) {
 std::string not_a_folder_message(const std::string& folder) {
   std::error_code ec;
   const bool exists = std::filesystem::exists(std::filesystem::path(folder), ec);
-  return "\n" + std::string(exists ? "不是文件夹：" : "文件夹不存在：") + printable(folder) + "\n";
+  return "\n" + std::string(exists ? "不是文件夹：" : "文件夹不存在：") + terminal_safe(folder) +
+         "\n";
 }
 
 std::string no_invoice_files_message(const std::string& folder) {
-  return "文件夹（含子文件夹）中没有PDF或OFD文件：" + printable(folder) + "\n";
+  return "文件夹（含子文件夹）中没有PDF或OFD文件：" + terminal_safe(folder) + "\n";
 }
 
 }  // namespace fapiao

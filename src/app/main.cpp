@@ -8,6 +8,7 @@
 #include "app/console.h"
 #include "app/run.h"
 #include "platform/terminal.h"
+#include "util/text.h"
 
 int main(int argc, char** argv) {
   const fapiao::terminal::Utf8Console console;
@@ -22,7 +23,8 @@ int main(int argc, char** argv) {
     std::cerr << "\n程序已停止：内存不足。\n" << std::flush;
   } catch (const std::exception& e) {
     std::cout << std::flush;
-    std::cerr << "\n程序已停止：发生意外错误（" << e.what() << "）。\n" << std::flush;
+    std::cerr << "\n程序已停止：发生意外错误（" << fapiao::terminal_safe(e.what()) << "）。\n"
+              << std::flush;
   }
   return 1;
 }

@@ -159,7 +159,7 @@ unsigned take_jobs_option(std::vector<std::string>& args) {
     const auto n = jobs_number(*value);
     if (!n)
       throw StopError("读取命令行参数",
-                      "线程数应为 1 到 64 之间的整数，而不是“" + printable(*value) + "”");
+                      "线程数应为 1 到 64 之间的整数，而不是“" + terminal_safe(*value) + "”");
     jobs = *n;
   }
   args = std::move(rest);

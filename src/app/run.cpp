@@ -31,7 +31,7 @@ Record read_file(const InvoiceFile& file) {
   const std::string shown = printable(file.shown);
   RecordMap map;
   try {
-    map = readers::read_file(fs::open_name(file.open_path));
+    map = readers::read_bytes(read_invoice_file(file), fs::open_name(file.open_path));
   } catch (StopError& e) {
     e.set_file(shown);
     throw;
@@ -68,11 +68,11 @@ std::vector<Record> read_files(const std::vector<InvoiceFile>& files, std::ostre
   // run, the last line on the console names it.
   reading.reached = [&](std::size_t i) {
     if (settings.progress) settings.progress->clear();
-    out << "正在解析：" << printable(files[i].shown) << '\n' << std::flush;
+    out << "正在解析：" << terminal_safe(files[i].shown) << '\n' << std::flush;
   };
   reading.deliver = [&](std::size_t i, Record&& record) {
     if (settings.keep_going && !stop_messages[i].empty() && settings.stopped)
-      settings.stopped->push_back({printable(files[i].shown), stop_messages[i]});
+      settings.stopped->push_back({terminal_safe(files[i].shown), stop_messages[i]});
     records.push_back(std::move(record));
     if (settings.progress) settings.progress->advance();
   };
@@ -82,6 +82,18 @@ std::vector<Record> read_files(const std::vector<InvoiceFile>& files, std::ostre
 
 std::string workbook_path(std::string_view folder, std::string_view timestamp) {
   return std::string(folder) + fs::kSeparator + "PDF发票信息-" + std::string(timestamp) + ".xls";
+}
+
+std::string free_workbook_path(std::string_view folder, std::string_view timestamp) {
+  const std::string first = workbook_path(folder, timestamp);
+  if (!fs::exists(first)) return first;
+  const std::string stem = first.substr(0, first.size() - 4);  // without ".xls"
+  std::string next;
+  for (int n = 2; n < 10000; ++n) {
+    next = stem + "-" + std::to_string(n) + ".xls";
+    if (!fs::exists(next)) break;
+  }
+  return next;  // saving never replaces a file, also should all be taken
 }
 
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out) {
@@ -112,23 +124,38 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   // the working directory has changed to it.
   const std::filesystem::path resolved = std::filesystem::absolute(fs::to_path(folder));
 
-  const auto files = collect_files(folder, resolved);
+  // A folder that cannot be listed stops the run (its invoices would be
+  // missing without a word); with keep-going it is named at the end.
+  std::vector<UnreadableFolder> unreadable;
+  const auto files = options.keep_going ? collect_files(folder, resolved, unreadable)
+                                        : collect_files(folder, resolved);
+  std::vector<StoppedFile> stopped;
+  for (const auto& bad : unreadable)
+    stopped.push_back({terminal_safe(bad.shown), unreadable_folder_text(bad), true});
   if (files.size() > kMaxReportRecords)
     throw StopError("收集发票文件", "找到 " + std::to_string(files.size()) +
                                         " 个PDF/OFD/XML文件，超过报表最多可容纳的 " +
                                         std::to_string(kMaxReportRecords) +
                                         " 行；请把文件分到几个文件夹中分批处理");
   if (files.empty()) err << no_invoice_files_message(folder) << std::flush;
-  std::vector<StoppedFile> stopped;
+  // A template problem shows before any file is read, not after all of them.
+  check_template(program_folder, !files.empty());
   Progress progress(err, files.size(), &err == &std::cerr && fs::stderr_is_terminal());
   auto records = read_files(files, out, {options.keep_going, &progress, &stopped, workers});
   progress.clear();
   mark_duplicates(records);
   mark_checks(records);
 
+  // An earlier run in the same second keeps its report: the next free name.
   const std::string stamp = fs::local_timestamp();
-  out << "\n正在写入Excel文件：" << printable(workbook_path(folder, stamp)) << '\n' << std::flush;
-  write_report(workbook_path(fs::path_text(resolved), stamp), records, program_folder, true);
+  const std::string path = free_workbook_path(fs::path_text(resolved), stamp);
+  // The name as the user gave the folder, with the suffix the free name took.
+  const std::string suffix = path.substr(workbook_path(fs::path_text(resolved), stamp).size() - 4);
+  const std::string given = workbook_path(folder, stamp);
+  out << "\n正在写入Excel文件：" << terminal_safe(given.substr(0, given.size() - 4) + suffix)
+      << '\n'
+      << std::flush;
+  write_report(path, records, program_folder, true);
 
   print_totals(records, out);
   err << run_summary(records, stopped) << std::flush;

@@ -39,6 +39,10 @@ std::vector<Record> read_files(const std::vector<InvoiceFile>& files, std::ostre
 // fixed name and the 14-digit local time.
 std::string workbook_path(std::string_view folder, std::string_view timestamp);
 
+// workbook_path, or when a file of that name exists, the same name with
+// "-2", "-3", ... before ".xls": the first that is free.
+std::string free_workbook_path(std::string_view folder, std::string_view timestamp);
+
 // A whole run. `args` are the command-line arguments after the program name
 // (`-j N` chooses the number of reading threads, the cores by default).
 // Standard output gets what the run always printed; messages, progress and

@@ -1,10 +1,13 @@
 #include "app/run_summary.h"
 
+#include <algorithm>
+
 #include "readers/classic_ofd/reader.h"
 #include "readers/classic_pdf/page_parts.h"
 #include "readers/classic_pdf/table_fields.h"
 #include "report/checks.h"
 #include "report/duplicates.h"
+#include "util/text.h"
 
 namespace fapiao {
 
@@ -48,7 +51,9 @@ Record stopped_record(const std::string& relative, const std::string& file_type,
 std::string run_summary(const std::vector<Record>& records,
                         const std::vector<StoppedFile>& stopped) {
   std::string out = "\n本次运行：读取文件 " + std::to_string(records.size()) + " 个";
-  if (!stopped.empty()) out += "，其中 " + std::to_string(stopped.size()) + " 个无法读取";
+  const auto files_stopped = static_cast<std::size_t>(
+      std::count_if(stopped.begin(), stopped.end(), [](const auto& s) { return !s.folder; }));
+  if (files_stopped > 0) out += "，其中 " + std::to_string(files_stopped) + " 个无法读取";
   out += "\n";
 
   for (const auto& kind : kKinds) {
@@ -62,7 +67,8 @@ std::string run_summary(const std::vector<Record>& records,
   for (const auto& record : records) {
     if (!is_duplicate(record)) continue;
     ++duplicate_count;
-    duplicates += "    " + text(record, "fileName") + " 重复 " + text(record, kDuplicateKey) + "\n";
+    duplicates += "    " + terminal_safe(text(record, "fileName")) + " 重复 " +
+                  terminal_safe(text(record, kDuplicateKey)) + "\n";
   }
   out += "重复发票：" + std::to_string(duplicate_count) + " 个文件";
   out += duplicate_count ? "（汇总表中只计一次）\n" + duplicates : "\n";
@@ -73,13 +79,15 @@ std::string run_summary(const std::vector<Record>& records,
     const std::string result = text(record, kCheckKey);
     if (result.empty() || result == kAllAgree) continue;
     ++failed_count;
-    failed += "    " + text(record, "fileName") + "：" + result + "\n";
+    failed +=
+        "    " + terminal_safe(text(record, "fileName")) + "：" + terminal_safe(result) + "\n";
   }
   out += "核对不一致：" + std::to_string(failed_count) + " 个文件\n" + failed;
 
   if (!stopped.empty()) {
     out += "无法读取、已跳过的文件（-k）：" + std::to_string(stopped.size()) + " 个\n";
-    for (const auto& file : stopped) out += "    " + file.name + "：" + file.message + "\n";
+    for (const auto& file : stopped)
+      out += "    " + terminal_safe(file.name) + "：" + terminal_safe(file.message) + "\n";
   }
   return out;
 }

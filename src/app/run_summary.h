@@ -14,6 +14,7 @@ namespace fapiao {
 struct StoppedFile {
   std::string name;     // as the progress line shows it
   std::string message;  // the stop's description, also the row's title
+  bool folder = false;  // a folder that could not be listed: it has no row
 };
 
 // The record a stopped file gets: its relative name, its kind and the stop

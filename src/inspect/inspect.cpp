@@ -34,11 +34,11 @@ constexpr const char* kUsage =
 
 void print_error(const std::exception& e, std::ostream& out) {
   if (const auto* stop = dynamic_cast<const StopError*>(&e)) {
-    out << "错误（" << stop->step() << "）：" << stop->detail();
-    if (!stop->file().empty()) out << "\n文件：" << stop->file();
+    out << "错误（" << terminal_safe(stop->step()) << "）：" << terminal_safe(stop->detail());
+    if (!stop->file().empty()) out << "\n文件：" << terminal_safe(stop->file());
     out << "\n";
   } else {
-    out << "错误：" << e.what() << "\n";
+    out << "错误：" << terminal_safe(e.what()) << "\n";
   }
 }
 
@@ -124,7 +124,7 @@ void print_embedded_files(const pdf::Page& page, std::ostream& out) {
   if (page.embedded_files.empty()) return;
   out << "== 嵌入文件 ==\n";
   for (const pdf::EmbeddedFile& file : page.embedded_files) {
-    out << printable(file.name) << "："
+    out << terminal_safe(file.name) << "："
         << (file.skipped ? std::string("过大或已损坏，未读取")
                          : std::to_string(file.bytes.size()) + " 字节")
         << "\n";
@@ -135,7 +135,7 @@ void print_embedded_files(const pdf::Page& page, std::ostream& out) {
 void print_railway(const readers::Source& source, std::ostream& out) {
   out << "== 铁路电子客票：页面文本 ==\n" << railway::page_text(source) << "\n";
   if (const auto xbrl = railway::found_xbrl(source)) {
-    out << "== 铁路电子客票：XBRL附件 " << printable(xbrl->name) << " ==\n"
+    out << "== 铁路电子客票：XBRL附件 " << terminal_safe(xbrl->name) << " ==\n"
         << printable(xbrl->bytes) << "\n";
   } else {
     out << "== 铁路电子客票：未找到XBRL附件，字段取自页面 ==\n";

@@ -6,12 +6,16 @@
 #include <cerrno>
 
 #include "util/error.h"
+#include "util/text.h"
 
 namespace fapiao::charset {
 
 namespace {
 
 const char* const kStep = "转换XML字符编码";
+
+// The encoding name comes from the file: it is echoed cut short.
+std::string shown_name(const std::string& name) { return shorten(printable(name), 40); }
 
 struct Converter {
   iconv_t cd;
@@ -28,7 +32,7 @@ struct Converter {
 
 std::string to_utf8(std::string_view bytes, const std::string& from) {
   Converter conv(from);
-  if (!conv.valid()) throw StopError(kStep, "不支持的字符编码 " + from);
+  if (!conv.valid()) throw StopError(kStep, "不支持的字符编码 " + shown_name(from));
 
   std::string out;
   out.resize(bytes.size() * 2 + 16);
@@ -46,7 +50,7 @@ std::string to_utf8(std::string_view bytes, const std::string& from) {
       out.resize(out.size() * 2);
       continue;
     }
-    throw StopError(kStep, "内容不是有效的 " + from + " 编码文本");
+    throw StopError(kStep, "内容不是有效的 " + shown_name(from) + " 编码文本");
   }
   // Ends a stateful encoding's shift sequence, if any.
   out.resize(used + 16);

@@ -3,13 +3,19 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <istream>
 #include <system_error>
+#include <utility>
 
 #include "util/error.h"
 #include "util/text.h"
@@ -51,9 +57,15 @@ bool is_existing_folder(const std::string& text) {
   return stdfs::is_directory(to_path(text), ec);
 }
 
-// Windows has its own program folder, open names and walk (windows/fs_windows.cpp).
+// Windows has its own program folder, open names, walk and reading
+// (windows/fs_windows.cpp).
 #ifndef _WIN32
 std::string open_name(const stdfs::path& path) { return path_text(path); }
+
+bool exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
 
 stdfs::path program_folder() {
   std::error_code ec;
@@ -68,48 +80,160 @@ stdfs::path program_folder() {
 
 namespace {
 
+constexpr const char* kReadStep = "读取文件";
+
+// A file descriptor that closes itself.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Fd& operator=(Fd&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
+std::string reason_of(int err) {
+  switch (err) {
+    case ENOENT:
+      return "不存在（可能已被移走或删除）";
+    case EACCES:
+    case EPERM:
+      return "没有读取权限";
+    case ENAMETOOLONG:
+      return "名称过长，超出系统允许的长度";
+    case ENOTDIR:
+      return "路径中的某一级不是文件夹";
+    case ELOOP:
+      return "是指向文件夹的链接，或链接层数过多";
+    case EMFILE:
+    case ENFILE:
+      return "同时打开的文件过多";
+    default:
+      return std::string("无法打开（") + std::strerror(err) + "）";
+  }
+}
+
+// Opens the folder `parts` below `root` one name at a time, without
+// following links; -1 with errno on failure.
+Fd open_folder(int root, const Parts& parts, std::size_t count) {
+  Fd cur(::openat(root, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  for (std::size_t i = 0; i < count && cur.get() >= 0; ++i)
+    cur =
+        Fd(::openat(cur.get(), parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  return cur;
+}
+
 struct Listing {
   std::vector<std::string> files;
   std::vector<std::string> folders;
+  int error = 0;  // errno of a failed listing
 };
 
-// Lists one folder; an unreadable folder (or one that fails midway) gives
-// what could be read, possibly nothing.
-Listing list_folder(const stdfs::path& folder) {
+Listing list_folder(Fd folder) {
   Listing out;
-  std::error_code ec;
-  stdfs::directory_iterator it(folder, stdfs::directory_options::skip_permission_denied, ec);
-  for (; !ec && it != stdfs::directory_iterator(); it.increment(ec)) {
-    const auto& entry = *it;
-    std::string name = entry.path().filename().string();
-    std::error_code ignored;
-    const bool link = entry.is_symlink(ignored);
-    const bool dir = entry.is_directory(ignored);
-    if (dir && link) continue;  // a link to a folder is neither a file nor walked
-    (dir ? out.folders : out.files).push_back(std::move(name));
+  DIR* dir = ::fdopendir(folder.get());
+  if (dir == nullptr) {
+    out.error = errno;
+    return out;
+  }
+  const int fd = folder.release();  // the stream owns it now
+  struct Close {
+    DIR* d;
+    ~Close() { ::closedir(d); }
+  } close{dir};
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (entry == nullptr) {
+      out.error = errno;
+      break;
+    }
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    bool is_dir = entry->d_type == DT_DIR;
+    if (entry->d_type == DT_LNK) {
+      struct stat st {};
+      // A link to a folder is neither a file nor walked.
+      if (::fstatat(fd, name.c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode)) continue;
+    } else if (entry->d_type == DT_UNKNOWN) {
+      struct stat st {};
+      if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISLNK(st.st_mode)) {
+          if (::fstatat(fd, name.c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode)) continue;
+        } else {
+          is_dir = S_ISDIR(st.st_mode);
+        }
+      }
+    }
+    (is_dir ? out.folders : out.files).push_back(name);
   }
   std::sort(out.files.begin(), out.files.end());
   std::sort(out.folders.begin(), out.folders.end());
   return out;
 }
 
+std::string read_all(Fd file, std::size_t max_bytes) {
+  struct stat st {};
+  if (::fstat(file.get(), &st) != 0) throw StopError(kReadStep, reason_of(errno));
+  if (S_ISDIR(st.st_mode)) throw StopError(kReadStep, "是一个文件夹，不是文件");
+  if (!S_ISREG(st.st_mode))
+    throw StopError(kReadStep, "不是普通文件（是管道、设备或其他特殊文件），不读取");
+  // Opened without blocking (a pipe would block in open itself); a regular
+  // file reads the same either way.
+  std::string out(std::min(static_cast<std::size_t>(st.st_size), max_bytes), '\0');
+  std::size_t done = 0;
+  for (;;) {
+    if (done == out.size()) {
+      if (out.size() >= max_bytes) break;
+      out.resize(std::min(max_bytes, out.size() + 65536));  // the file may have grown
+    }
+    const ssize_t n = ::read(file.get(), out.data() + done, out.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw StopError(kReadStep, std::string("读取失败（") + std::strerror(errno) + "）");
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  out.resize(done);
+  return out;
+}
+
+constexpr int kFileFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
 }  // namespace
 
-std::vector<std::vector<std::string>> walk_files(const stdfs::path& root) {
-  std::vector<std::vector<std::string>> result;
+Walk walk_files(const stdfs::path& root) {
+  Walk result;
+  Fd root_fd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (root_fd.get() < 0) {
+    result.unreadable.push_back({{}, reason_of(errno)});
+    return result;
+  }
   // Explicit stack of pending folders (relative components), so that a very
   // deep tree cannot exhaust the call stack. Pushed in reverse to pop in order.
-  std::vector<std::vector<std::string>> pending{{}};
+  std::vector<Parts> pending{{}};
   while (!pending.empty()) {
-    std::vector<std::string> rel = std::move(pending.back());
+    Parts rel = std::move(pending.back());
     pending.pop_back();
-    stdfs::path folder = root;
-    for (const auto& part : rel) folder /= part;
-    Listing listing = list_folder(folder);
+    Fd folder = open_folder(root_fd.get(), rel, rel.size());
+    if (folder.get() < 0) {
+      result.unreadable.push_back({std::move(rel), reason_of(errno)});
+      continue;
+    }
+    Listing listing = list_folder(std::move(folder));
+    if (listing.error != 0) result.unreadable.push_back({rel, reason_of(listing.error)});
     for (auto& file : listing.files) {
       auto parts = rel;
       parts.push_back(std::move(file));
-      result.push_back(std::move(parts));
+      result.files.push_back(std::move(parts));
     }
     for (auto it = listing.folders.rbegin(); it != listing.folders.rend(); ++it) {
       auto parts = rel;
@@ -119,6 +243,24 @@ std::vector<std::vector<std::string>> walk_files(const stdfs::path& root) {
   }
   return result;
 }
+
+std::string read_regular(const stdfs::path& root, const Parts& parts, std::size_t max_bytes) {
+  if (parts.empty()) throw StopError(kReadStep, "没有文件名");
+  Fd root_fd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (root_fd.get() < 0) throw StopError(kReadStep, "所在文件夹" + reason_of(errno));
+  Fd folder = open_folder(root_fd.get(), parts, parts.size() - 1);
+  if (folder.get() < 0) throw StopError(kReadStep, "所在文件夹" + reason_of(errno));
+  Fd file(::openat(folder.get(), parts.back().c_str(), kFileFlags));
+  if (file.get() < 0) throw StopError(kReadStep, "文件" + reason_of(errno));
+  return read_all(std::move(file), max_bytes);
+}
+
+std::string read_regular(const stdfs::path& path, std::size_t max_bytes) {
+  Fd file(::open(path.c_str(), kFileFlags));
+  if (file.get() < 0) throw StopError(kReadStep, "文件" + reason_of(errno));
+  return read_all(std::move(file), max_bytes);
+}
+
 #endif
 
 std::string local_timestamp() {

@@ -31,15 +31,45 @@ std::string open_name(const std::filesystem::path& path);
 // True when `text` names an existing folder (links to folders count).
 bool is_existing_folder(const std::string& text);
 
+// True when anything (a file, a folder, a dangling link) has that name.
+// (A name that cannot be looked up at all counts as free: writing it fails.)
+bool exists(const std::string& path);
+
 // The folder holding the running program, with links resolved.
 std::filesystem::path program_folder();
 
-// Every file below `root`, as the names of the sub-folders that lead to it
-// followed by its own name (raw bytes). Within one folder, entries come in
+// A path below a walked folder: the sub-folder names, then the entry's name.
+using Parts = std::vector<std::string>;
+
+// A folder that could not be listed (or opened), and why.
+struct Unreadable {
+  Parts parts;         // empty for the walked folder itself
+  std::string reason;  // in Chinese, for the console
+};
+
+struct Walk {
+  std::vector<Parts> files;
+  std::vector<Unreadable> unreadable;
+};
+
+// Every file below `root` (raw bytes). Within one folder, entries come in
 // byte order of their names and the folder's files come before its
 // sub-folders, each sub-folder with its whole subtree (depth first). Links to
-// folders are not followed; folders that cannot be listed are skipped.
-std::vector<std::vector<std::string>> walk_files(const std::filesystem::path& root);
+// folders are not followed. Folders are opened one name at a time relative
+// to their parent's handle, so no path length limit applies; a folder that
+// cannot be opened or listed is named in `unreadable`, never skipped quietly.
+Walk walk_files(const std::filesystem::path& root);
+
+// The content of the regular file `parts` below `root`, opened one name at
+// a time like the walk, up to `max_bytes` (a longer file gives its first
+// `max_bytes`: ask for one byte more than you accept to tell it). Anything but
+// a regular file (a pipe, a device, a folder) is refused without being read,
+// so nothing can block or stream forever. StopError saying what went wrong:
+// missing, no permission, a name too long, not a regular file, a read error.
+std::string read_regular(const std::filesystem::path& root, const Parts& parts,
+                         std::size_t max_bytes);
+// The same for one path.
+std::string read_regular(const std::filesystem::path& path, std::size_t max_bytes);
 
 // The local time now as 14 digits: year, month, day, hour, minute, second.
 std::string local_timestamp();

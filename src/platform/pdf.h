@@ -95,7 +95,9 @@ struct Page {
 
 // Opens `path` with the empty password, interprets its first page and closes
 // it again. Throws StopError (naming the file) when the file cannot be opened
-// or repaired, needs a password, or has no page.
+// or repaired, needs a password, or has no page; when it is no regular file
+// or larger than 64 MiB (it is read whole first); and when opening,
+// repairing and interpreting the page take longer than the page's budget.
 Page load_first_page(const std::string& path);
 // The same for a file held in memory; `name` is used in error messages.
 Page load_first_page_from_memory(std::string_view bytes, const std::string& name);

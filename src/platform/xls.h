@@ -110,9 +110,11 @@ class Workbook {
   // taken, empty or longer than 31 characters.
   Sheet add_sheet(std::string_view name);
 
-  // Saves under `path`, replacing an existing file. The file is written
-  // beside its final name first and renamed into place, so a failed save
-  // leaves neither a half-written report nor a stray temporary file.
+  // Saves under `path`, which must not exist yet: an existing file is never
+  // replaced (StopError). The file is written beside its final name first
+  // (unnamed where the system allows) and linked into place when complete,
+  // so a failed or killed save leaves no half-written report, and a failed
+  // one no temporary file.
   void save(const std::string& path) const;
 
  private:

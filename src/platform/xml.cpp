@@ -127,37 +127,59 @@ std::string decode_references(std::string_view raw) {
   return out;
 }
 
-Node make_node(const pugi::xml_node& src) {
+// The parser's bytes, or when they hold references, the text with them
+// resolved, kept in `resolved`.
+std::string_view resolved_text(const char* raw, std::deque<std::string>& resolved) {
+  const std::string_view text(raw);
+  if (text.find('&') == std::string_view::npos) return text;
+  return resolved.emplace_back(decode_references(text));
+}
+
+// A node of the parser's tree as our view of it; its attributes go to
+// `attributes`. Texts that hold references are resolved once into
+// `resolved`; all others are the parser's own bytes.
+Node make_node(const pugi::xml_node& src, std::vector<Attribute>& attributes,
+               std::deque<std::string>& resolved) {
   Node n;
   if (src.type() == pugi::node_element) {
     n.kind = NodeKind::Element;
     n.name = src.name();
+    n.first_attribute = attributes.size();
     for (pugi::xml_attribute a : src.attributes())
-      n.attributes.emplace_back(a.name(), decode_references(a.value()));
+      attributes.push_back({a.name(), resolved_text(a.value(), resolved)});
+    n.end_attribute = attributes.size();
   } else if (src.type() == pugi::node_cdata) {
     n.kind = NodeKind::CData;
     n.text = src.value();
   } else {
     n.kind = NodeKind::Text;
-    n.text = decode_references(src.value());
+    n.text = resolved_text(src.value(), resolved);
   }
   return n;
+}
+
+// Counted on the text before the parser builds anything: every element,
+// comment, CDATA section and processing instruction starts with one.
+void check_tag_count(std::string_view text) {
+  const auto tags = static_cast<std::size_t>(std::count(text.begin(), text.end(), '<'));
+  if (tags > kMaxTags)
+    throw StopError(kStep, "XML文档有 " + std::to_string(tags) + " 个标签，超过上限 " +
+                               std::to_string(kMaxTags) + " 个");
 }
 
 std::string pugi_error(const pugi::xml_parse_result& result) {
   return std::string(result.description()) + "，位置 " + std::to_string(result.offset);
 }
 
-}  // namespace
-
-Document Document::parse(std::string_view bytes) {
-  const std::string text = to_utf8_document(bytes);
+// Parses `text` (UTF-8, checked) in place into `doc`, which then points into
+// it; StopError unless the whole is well-formed with one root element.
+void load_checked(pugi::xml_document& doc, std::string& text) {
   check_characters(text);
+  check_tag_count(text);
 
-  pugi::xml_document doc;
   // No escapes: references are resolved (and checked) by decode_references.
   const unsigned options = pugi::parse_cdata | pugi::parse_eol | pugi::parse_ws_pcdata;
-  auto result = doc.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
+  auto result = doc.load_buffer_inplace(text.data(), text.size(), options, pugi::encoding_utf8);
   if (!result) not_well_formed(pugi_error(result));
 
   pugi::xml_node root;
@@ -171,14 +193,33 @@ Document Document::parse(std::string_view bytes) {
     }
   }
   if (!root) not_well_formed("没有根元素");
+}
 
+}  // namespace
+
+// The document's text and the parser's tree over it: parsed in place, so the
+// text is held once.
+struct Document::Parsed {
+  std::string text;
+  pugi::xml_document doc;
+};
+
+Document::Document() : parsed_(std::make_unique<Parsed>()) {}
+Document::Document(Document&&) noexcept = default;
+Document& Document::operator=(Document&&) noexcept = default;
+Document::~Document() = default;
+
+Document Document::parse(std::string_view bytes) {
   Document out;
+  out.parsed_->text = to_utf8_document(bytes);
+  load_checked(out.parsed_->doc, out.parsed_->text);
+  pugi::xml_node root = out.parsed_->doc.document_element();
   // Pre-order walk without recursion: a hostile document may nest deeply.
   // The parse options above create only element, text and CDATA nodes.
   std::vector<NodeId> open;
   pugi::xml_node cur = root;
   for (;;) {
-    out.nodes_.push_back(make_node(cur));
+    out.nodes_.push_back(make_node(cur, out.attributes_, out.resolved_));
     open.push_back(out.nodes_.size() - 1);
     if (cur.first_child()) {
       cur = cur.first_child();
@@ -251,8 +292,8 @@ std::string Document::text_below(NodeId id) const {
 }
 
 std::optional<std::string_view> Document::attribute(NodeId id, std::string_view name) const {
-  for (const auto& [key, value] : nodes_[id].attributes)
-    if (key == name) return std::string_view(value);
+  for (std::size_t a = nodes_[id].first_attribute; a < nodes_[id].end_attribute; ++a)
+    if (attributes_[a].name == name) return attributes_[a].value;
   return std::nullopt;
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,20 +14,33 @@
 
 namespace fapiao::xml {
 
+// The most tags ("<" signs) one document may hold. Every tag becomes a node,
+// so this bounds the tree a tiny compressed member can unfold into; an
+// invoice attachment holds a few hundred.
+inline constexpr std::size_t kMaxTags = 1'000'000;
+
 enum class NodeKind { Element, Text, CData };
 
 using NodeId = std::size_t;
 
+// Names and texts point into the parsed document, which the Document keeps:
+// the tree is held once.
 struct Node {
   NodeKind kind = NodeKind::Element;
-  std::string name;  // qualified name as written (elements only)
-  std::string text;  // character data with references resolved (text and CDATA)
-  // Attributes of an element as (qualified name, value with references
-  // resolved), in document order.
-  std::vector<std::pair<std::string, std::string>> attributes;
+  std::string_view name;  // qualified name as written (elements only)
+  std::string_view text;  // character data with references resolved (text and CDATA)
   // Nodes are stored in document order, so the descendants of node i are
   // exactly the nodes i+1 .. end-1.
   NodeId end = 0;
+  // An element's attributes: the document's attributes first .. end-1.
+  std::size_t first_attribute = 0;
+  std::size_t end_attribute = 0;
+};
+
+// An attribute as (qualified name, value with references resolved).
+struct Attribute {
+  std::string_view name;
+  std::string_view value;
 };
 
 // The name after an optional namespace prefix ("ofd:Page" -> "Page").
@@ -37,8 +52,13 @@ class Document {
   // the XML declaration; anything but UTF-8 is converted first. Only the five
   // predefined entities and character references are known: DTDs and external
   // entities are never loaded, so any other entity reference makes the
-  // document not well-formed. Throws StopError when it is not well-formed.
+  // document not well-formed. Throws StopError when it is not well-formed or
+  // holds more than kMaxTags tags (counted before anything is built).
   static Document parse(std::string_view bytes);
+
+  Document(Document&&) noexcept;
+  Document& operator=(Document&&) noexcept;
+  ~Document();
 
   NodeId root() const { return 0; }  // the root element
   const Node& node(NodeId id) const { return nodes_[id]; }
@@ -62,7 +82,12 @@ class Document {
   std::optional<std::string_view> attribute(NodeId id, std::string_view name) const;
 
  private:
+  struct Parsed;  // the parser's own document, which the nodes point into
+  Document();
+  std::unique_ptr<Parsed> parsed_;
+  std::deque<std::string> resolved_;  // texts whose references were resolved
   std::vector<Node> nodes_;
+  std::vector<Attribute> attributes_;  // of all elements, in document order
 };
 
 }  // namespace fapiao::xml

@@ -1,8 +1,6 @@
 #include "readers/choose.h"
 
-#include <algorithm>
 #include <array>
-#include <fstream>
 
 #include "platform/fs.h"
 #include "readers/classic_ofd/reader.h"
@@ -33,16 +31,6 @@ bool starts_with(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-std::string read_head(const std::string& path) {
-  std::ifstream in(fs::to_path(path), std::ios::binary);
-  if (!in) throw StopError(kStep, "无法打开文件（文件不存在或没有读取权限）");
-  std::string head(kSniffLength, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  if (in.bad()) throw StopError(kStep, "读取文件开头失败");
-  head.resize(static_cast<std::size_t>(in.gcount()));
-  return head;
-}
-
 Format require_format(std::string_view head) {
   if (head.empty()) throw StopError(kStep, "文件是空的（0 字节），不是PDF或OFD文件");
   if (auto format = sniff(head)) return *format;
@@ -65,31 +53,16 @@ std::optional<Format> sniff(std::string_view head) {
 }
 
 Source open_file(const std::string& path) {
-  Source source{path, require_format(read_head(path)), {}, {}, {}};
-  switch (source.format) {
-    case Format::pdf:
-      source.page = pdf::load_first_page(path);
-      break;
-    case Format::ofd:
-      source.archive = zip::Archive::open_file(path);
-      break;
-    case Format::xml: {
-      // Read up to one byte past the cap of a container member: the reader
-      // tells a file that large from a real invoice without holding it all.
-      std::ifstream in(fs::to_path(path), std::ios::binary | std::ios::ate);
-      const auto size = static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0));
-      in.seekg(0);
-      source.bytes.resize(std::min(size, zip::kMaxMemberSize + 1));
-      in.read(source.bytes.data(), static_cast<std::streamsize>(source.bytes.size()));
-      source.bytes.resize(static_cast<std::size_t>(in.gcount()));
-      break;
-    }
-  }
-  return source;
+  // Read whole, and only from a regular file: a pipe or a device named like
+  // an invoice can neither block nor stream forever.
+  return open_bytes(fs::read_regular(fs::to_path(path), kMaxFileBytes + 1), path);
 }
 
 Source open_bytes(std::string bytes, const std::string& name) {
   Source source{name, require_format(std::string_view(bytes).substr(0, kSniffLength)), {}, {}, {}};
+  // An XML reader tells a file that large from a real invoice itself.
+  if (bytes.size() > kMaxFileBytes && source.format != Format::xml)
+    throw StopError(kStep, "文件超过 64 MiB，不是发票文件");
   switch (source.format) {
     case Format::pdf:
       source.page = pdf::load_first_page_from_memory(bytes, name);

@@ -14,13 +14,20 @@ namespace fapiao::readers {
 // How many bytes from the start of a file sniffing looks at.
 inline constexpr std::size_t kSniffLength = 1024;
 
+// The largest input file read (the cap of a container member too); an
+// invoice is well below a megabyte. A file is read up to one byte more, which
+// tells a larger one.
+inline constexpr std::size_t kMaxFileBytes = zip::kMaxMemberSize;
+
 // PDF when "%PDF" starts within the first KiB; a zip container (OFD) when the
 // bytes start with a zip signature; XML when, after a byte order mark and
 // white space, they start with "<". No value for anything else.
 std::optional<Format> sniff(std::string_view head);
 
-// Opens the file at `path` once. Empty or unknown content, and a file that
-// cannot be opened, stop with a StopError (the driver names the file).
+// Opens the file at `path` once, read whole from a regular file only (a pipe
+// or a device is refused unread). Empty or unknown content, a file that cannot
+// be opened and one above kMaxFileBytes (other than XML, which its reader
+// refuses) stop with a StopError (the driver names the file).
 Source open_file(const std::string& path);
 // The same for bytes held in memory; `name` fills `fileName`.
 Source open_bytes(std::string bytes, const std::string& name);

@@ -1,5 +1,6 @@
 #include "record/record.h"
 
+#include "util/error.h"
 #include "util/numbers.h"
 
 namespace fapiao {
@@ -25,6 +26,12 @@ void shrink(Value& value) {
 }
 
 }  // namespace
+
+void require_goods_room(std::size_t count, const std::string& step, std::string_view where) {
+  if (count < kMaxGoodsLines) return;
+  throw StopError(step, std::string(where) + "的货物行超过 " + std::to_string(kMaxGoodsLines) +
+                            " 行的上限，不是正常的发票");
+}
 
 Record::Record(RecordMap map) : fields(std::move(map)) {
   for (auto key_view : kInvoiceKeys) {

@@ -2,6 +2,7 @@
 // the complete record the report and the totals read.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -20,6 +21,14 @@ using GoodsValue = std::variant<std::string, long long, double>;
 using GoodsLine = OrderedMap<GoodsValue>;
 using GoodsList = std::vector<GoodsLine>;
 using TextList = std::vector<std::string>;
+
+// The most goods lines one invoice may hold, whichever reader builds them: a
+// real one has a few dozen, and each line costs memory (a tiny compressed
+// file could otherwise unfold into millions).
+inline constexpr std::size_t kMaxGoodsLines = 10'000;
+// Throws StopError(step, ...) when a list of `count` goods lines may not take
+// another one; `where` says where the lines come from.
+void require_goods_room(std::size_t count, const std::string& step, std::string_view where);
 
 // Side values a reader may add beside the catalogue fields: they are not
 // report columns, but the run's checks read them.

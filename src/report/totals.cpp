@@ -80,7 +80,8 @@ std::string format_totals(const OrderedMap<double>& totals) {
 
 void print_totals(const std::vector<Record>& records, std::ostream& out) {
   const std::string line = format_totals(sum_by_folder(records));
-  out << "\n " << line << " \n\n" << std::flush;
+  // Folder names come from the disk: no control byte reaches the terminal.
+  out << "\n " << terminal_safe(line) << " \n\n" << std::flush;
 }
 
 }  // namespace fapiao

@@ -143,7 +143,8 @@ std::string title_of(std::string_view key) {
   return std::string(key);
 }
 
-void check_text_length(const Record& record, const std::string& key, const Value& value) {
+// `cut`: the text was built only until it passed the limit.
+void check_text_length(const Record& record, const std::string& key, const Value& value, bool cut) {
   const auto text = cell_text(value);
   if (!text) return;
   const std::size_t units = utf16_units(*text);
@@ -151,10 +152,13 @@ void check_text_length(const Record& record, const std::string& key, const Value
   std::string file;
   if (const auto it = record.fields.find("fileName"); it != record.fields.end())
     if (const auto* name = std::get_if<std::string>(&it->second)) file = *name;
-  throw StopError(kStep,
-                  "文件“" + file + "”的字段“" + title_of(key) + "”（" + key + "）有 " +
-                      std::to_string(units) + " 个字符，超过 Excel 单元格最多 32767 个字符的限制",
-                  file);
+  throw StopError(
+      kStep,
+      "文件“" + file + "”的字段“" + title_of(key) + "”（" + key + "）" +
+          (cut ? std::string("的长度") : "长 " + std::to_string(units) + " 个 UTF-16 单位，") +
+          "超过 Excel 单元格最多 32767 个 UTF-16 单位的限制（Excel "
+          "按 UTF-16 单位计长度：一般汉字算 1 个，扩展区汉字等算 2 个）",
+      file);
 }
 
 }  // namespace
@@ -173,6 +177,54 @@ xls::Sheet& write_styled_cell(xls::Sheet& sheet_ori, xls::Sheet& sheet_copy, std
   return sheet_copy;
 }
 
+namespace {
+
+// The writable copy's sheet and its column plan, with the checks every
+// template must pass; `need_keys`: each used header cell must name a field.
+struct Plan {
+  std::optional<xls::Sheet> sheet;
+  std::vector<std::optional<xls::Cell>> header;
+  std::vector<std::optional<std::string>> keys;
+};
+
+Plan column_plan(xls::Workbook& copy, const std::string& template_path, bool need_keys) {
+  Plan plan;
+  plan.sheet = copy.sheet(kSheetName);
+  // Template errors name the template in the description, not as the
+  // error's file: that is the invoice file a clerk would move away.
+  if (!plan.sheet)
+    throw StopError(kStep,
+                    std::string("Excel模板中没有工作表“") + kSheetName + "”：" + template_path);
+  if (plan.sheet->row_count() == 0)
+    throw StopError(
+        kStep, std::string("Excel模板的工作表“") + kSheetName + "”没有标题行：" + template_path);
+  plan.header = plan.sheet->row(0);
+  plan.keys.reserve(plan.header.size());
+  for (const auto& cell : plan.header)
+    plan.keys.push_back(cell && cell->kind == xls::CellKind::Text ? column_key(cell->text)
+                                                                  : std::nullopt);
+  for (std::uint32_t i = 0; need_keys && i < plan.keys.size(); ++i)
+    if (!plan.keys[i])
+      throw StopError(kStep, "Excel模板“" + std::string(kSheetName) + "”第 1 行第 " +
+                                 std::to_string(i + 1) + " 列（" + column_letters(i) +
+                                 " 列）的标题“" + header_text(plan.header[i]) +
+                                 "”不是发票字段的名称：" + template_path);
+  return plan;
+}
+
+std::string template_path_of(const std::string& res_path) {
+  return fs::join(fs::join(res_path, "res"), "Invoice.xls");
+}
+
+}  // namespace
+
+void check_template(const std::string& res_path, bool has_records) {
+  const std::string template_path = template_path_of(res_path);
+  xls::Workbook original = xls::Workbook::open(template_path);
+  xls::Workbook copy = original.copy();
+  column_plan(copy, template_path, has_records);
+}
+
 void write_report(const std::string& output_path, std::vector<Record>& records,
                   const std::string& res_path, bool with_summary) {
   if (records.size() > kMaxReportRecords)
@@ -181,56 +233,38 @@ void write_report(const std::string& output_path, std::vector<Record>& records,
         "共有 " + std::to_string(records.size()) +
             " 个发票文件，超过 Excel 工作表最多 65535 行的限制；请把文件分到几个文件夹中分别处理");
 
-  const std::string template_path = fs::join(fs::join(res_path, "res"), "Invoice.xls");
+  const std::string template_path = template_path_of(res_path);
   xls::Workbook original = xls::Workbook::open(template_path);
   xls::Workbook copy = original.copy();
-  auto sheet = copy.sheet(kSheetName);
-  // Template errors name the template in the description, not as the
-  // error's file: that is the invoice file a clerk would move away.
-  if (!sheet)
-    throw StopError(kStep,
-                    std::string("Excel模板中没有工作表“") + kSheetName + "”：" + template_path);
-  if (sheet->row_count() == 0)
-    throw StopError(
-        kStep, std::string("Excel模板的工作表“") + kSheetName + "”没有标题行：" + template_path);
-
-  const auto header = sheet->row(0);
-  std::vector<std::optional<std::string>> plan;
-  plan.reserve(header.size());
-  for (const auto& cell : header)
-    plan.push_back(cell && cell->kind == xls::CellKind::Text ? column_key(cell->text)
-                                                             : std::nullopt);
+  Plan plan = column_plan(copy, template_path, !records.empty());
+  xls::Sheet& sheet = *plan.sheet;
   std::vector<ColumnLook> looks;
-  for (std::uint32_t i = 0; i < plan.size(); ++i) looks.push_back(look_of(*sheet, i));
+  for (std::uint32_t i = 0; i < plan.keys.size(); ++i) looks.push_back(look_of(sheet, i));
 
   for (std::size_t c = 0; c < records.size(); ++c) {
     auto& record = records[c];
     const auto row = static_cast<std::uint32_t>(c + 1);
     std::size_t height = 0;
-    for (std::uint32_t i = 0; i < plan.size(); ++i) {
-      if (!plan[i])
-        throw StopError(kStep, "Excel模板“" + std::string(kSheetName) + "”第 1 行第 " +
-                                   std::to_string(i + 1) + " 列（" + column_letters(i) +
-                                   " 列）的标题“" + header_text(header[i]) +
-                                   "”不是发票字段的名称：" + template_path);
-      const std::string& key = *plan[i];
+    for (std::uint32_t i = 0; i < plan.keys.size(); ++i) {
+      const std::string& key = *plan.keys[i];
       Value& stored = record.fields[key];
       Value goods_text;
-      Value& value = key == "GoodsInfos" ? (goods_text = goods_cell_text(stored)) : stored;
-      check_text_length(record, key, value);
+      const bool goods = key == "GoodsInfos";
+      Value& value = goods ? (goods_text = goods_cell_text(stored, xls::kMaxCellText)) : stored;
+      check_text_length(record, key, value, goods);
       Value date;
       const auto day = key == "IssueDate" && looks[i].shows_dates
                            ? parse_issue_date(cell_text(value).value_or(""))
                            : std::nullopt;
-      if (day) date = sheet->date_number(day->year, day->month, day->day);
-      write_styled_cell(*sheet, *sheet, i, row, day ? date : value, 1);
+      if (day) date = sheet.date_number(day->year, day->month, day->day);
+      write_styled_cell(sheet, sheet, i, row, day ? date : value, 1);
       height = std::max(height, line_count(value) * looks[i].line_height);
     }
     // Every line of the tallest cell shows, not only its first.
-    if (!plan.empty())
-      sheet->set_row_height(row, static_cast<std::uint16_t>(std::min<std::size_t>(height, 0xFFFF)));
+    if (!plan.keys.empty())
+      sheet.set_row_height(row, static_cast<std::uint16_t>(std::min<std::size_t>(height, 0xFFFF)));
   }
-  if (with_summary) write_summary_sheet(copy, *sheet, records);
+  if (with_summary) write_summary_sheet(copy, sheet, records);
   copy.save(output_path);
 }
 

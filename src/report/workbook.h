@@ -21,6 +21,12 @@ inline constexpr std::size_t kMaxReportRecords = 65535;
 void write_report(const std::string& output_path, std::vector<Record>& records,
                   const std::string& res_path, bool with_summary = false);
 
+// Checks the template before any file is read, so that a template problem
+// stops the run at once: the workbook opens, has the sheet and its header
+// row, and (when there are records to write) every used header cell holds a
+// field title. The same checks as write_report, which still makes them.
+void check_template(const std::string& res_path, bool has_records);
+
 // Writes `value` at (row_idx, col_idx) of `sheet_copy` and gives the cell
 // the format of the cell at (copy_line, col_idx) of `sheet_ori`, looked up
 // before the write. Without such a cell the library's default format stays.

@@ -131,6 +131,30 @@ std::string printable(std::string_view bytes) {
   return to_utf8(to_u32(bytes));
 }
 
+std::string terminal_safe(std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(bytes.size());
+  for (char32_t cp : to_u32(bytes)) {
+    if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) {
+      out += "\\x";
+      out += kHex[(cp >> 4) & 0xF];
+      out += kHex[cp & 0xF];
+    } else if (cp == 0x2028 || cp == 0x2029) {
+      out += cp == 0x2028 ? "\\u2028" : "\\u2029";
+    } else {
+      append_utf8(out, cp);
+    }
+  }
+  return out;
+}
+
+std::string shorten(std::string_view text, std::size_t max_cps) {
+  const std::u32string cps = to_u32(text);
+  if (cps.size() <= max_cps) return to_utf8(cps);
+  return to_utf8(std::u32string_view(cps).substr(0, max_cps)) + "…";
+}
+
 bool is_white_space(char32_t cp) {
   return (cp >= 0x09 && cp <= 0x0D) || (cp >= 0x1C && cp <= 0x20) || cp == 0x85 || cp == 0xA0 ||
          cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 ||

@@ -19,6 +19,13 @@ std::size_t cp_count(std::string_view utf8);
 // Makes a byte string safe to show: invalid UTF-8 bytes become U+FFFD.
 std::string printable(std::string_view bytes);
 bool is_valid_utf8(std::string_view bytes);
+// printable, and safe on a terminal: C0 and C1 control characters, DEL and
+// the Unicode line and paragraph separators are written as \xHH / \uHHHH,
+// so a name from a file can neither move the cursor nor
+// break its line on the console.
+std::string terminal_safe(std::string_view bytes);
+// At most `max_cps` code points of `text`, then "…" when it was longer.
+std::string shorten(std::string_view text, std::size_t max_cps);
 
 // White space as the tool defines it: U+0009..U+000D, U+001C..U+001F, U+0020,
 // U+0085, U+00A0, U+1680, U+2000..U+200A, U+2028, U+2029, U+202F, U+205F, U+3000.

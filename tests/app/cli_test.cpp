@@ -1,5 +1,7 @@
 // End-to-end checks of the console, run against the built program.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <regex>
@@ -47,7 +49,8 @@ struct Tail {
   std::string before, workbook_folder, after;
 };
 Tail split_at_workbook(const std::string& out) {
-  static const std::regex line("\n正在写入Excel文件：(.*)/PDF发票信息-[0-9]{14}\\.xls\n");
+  // "-2", "-3" when a run in the same second took the name.
+  static const std::regex line("\n正在写入Excel文件：(.*)/PDF发票信息-[0-9]{14}(-[0-9]+)?\\.xls\n");
   std::smatch m;
   Tail t;
   if (!std::regex_search(out, m, line)) return {out, "<no workbook line>", ""};
@@ -160,6 +163,102 @@ TEST(Cli, DamagedFileStopsTheRunNamingIt) {
   EXPECT_EQ(r.out.find("c.ofd"), std::string::npos);
   EXPECT_EQ(r.out.find(kClosing), std::string::npos);
   EXPECT_FALSE(has_workbook(t.root()));
+}
+
+// Names come from the disk: no control byte of a file or folder name reaches
+// the console, whether in progress lines, totals, the summary, the -k lines
+// or a stop message, and every name stays on its one line.
+TEST(Cli, ControlBytesInNamesAreShownEscapedEverywhere) {
+  TempTree t;
+  t.copy_fixture("basic.ofd", "a\x1b[2J\x07.ofd");
+  t.copy_fixture("crc_error.ofd", "b\x1b]0;x\x07\nc.ofd");
+  t.copy_fixture("basic.ofd", "sub\xc2\x9b\x1b[1m/d.ofd");
+  for (const bool keep_going : {false, true}) {
+    std::vector<std::string> args = {"-y", "."};
+    if (keep_going) args.insert(args.begin(), "-k");
+    auto r = run_fapiao(t.root(), args, nullptr, /*merge=*/true);
+    EXPECT_EQ(r.status, keep_going ? 2 : 1) << r.out;
+    for (unsigned char c : r.out) EXPECT_TRUE(c >= 0x20 || c == '\n') << int(c) << r.out;
+    EXPECT_EQ(r.out.find("\xc2\x9b"), std::string::npos) << r.out;  // the C1 CSI
+    EXPECT_NE(r.out.find("./b\\x1B]0;x\\x07\\x0Ac.ofd"), std::string::npos) << r.out;
+    if (keep_going) {
+      EXPECT_NE(r.out.find("正在解析：./sub\\x9B\\x1B[1m/d.ofd\n"), std::string::npos) << r.out;
+      EXPECT_NE(r.out.find("'sub\\x9B\\x1B[1m': 121.64"), std::string::npos) << r.out;
+      EXPECT_NE(r.out.find("sub\\x9B\\x1B[1m/d.ofd 重复 a\\x1B[2J\\x07.ofd"), std::string::npos)
+          << r.out;
+    }
+  }
+}
+
+// A pipe named like an invoice would block in open() for good: it stops the
+// run at once, named, and says what it is.
+TEST(Cli, PipeNamedLikeAnInvoiceStopsWithoutBlocking) {
+  TempTree t;
+  t.copy_fixture("basic.ofd", "a.ofd");
+  ASSERT_EQ(::mkfifo((t.root() / "x.pdf").c_str(), 0600), 0);
+  const std::string enter = "\n";
+  auto r = run_fapiao(t.root(), {"."}, &enter, /*merge=*/true);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("文件：./x.pdf"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("不是普通文件"), std::string::npos) << r.out;
+  EXPECT_FALSE(has_workbook(t.root()));
+}
+
+// A folder that cannot be listed would drop its invoices without a word: the
+// run stops naming it, or with -k goes on and names it at the end. Root reads
+// any folder, so then the program runs as an unprivileged user.
+TEST(Cli, FolderThatCannotBeListedStopsOrIsNamedWithKeepGoing) {
+  TempTree t;
+  t.copy_fixture("basic.ofd", "a.ofd");
+  t.copy_fixture("basic.ofd", "locked/b.ofd");
+  stdfs::permissions(t.root(), stdfs::perms::all);  // the report is written there
+  stdfs::permissions(t.root() / "locked", stdfs::perms::none);
+  const std::string as_user =
+      ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+  const std::string enter = "\n";
+  auto stop = run_fapiao(t.root(), {"."}, &enter, /*merge=*/true, as_user);
+  EXPECT_EQ(stop.status, 1);
+  EXPECT_NE(stop.out.find("文件夹“./locked”没有读取权限，无法列出其中的文件"), std::string::npos)
+      << stop.out;
+  EXPECT_FALSE(has_workbook(t.root()));
+
+  auto going = run_fapiao(t.root(), {"-k", "-y", "."}, nullptr, /*merge=*/false, as_user);
+  EXPECT_EQ(going.status, 2);
+  EXPECT_NE(going.err.find("    ./locked：文件夹“./locked”没有读取权限"), std::string::npos)
+      << going.err;
+  EXPECT_TRUE(has_workbook(t.root()));
+  stdfs::permissions(t.root() / "locked", stdfs::perms::owner_all);
+}
+
+// A template that cannot be used stops the run before any file is read, not
+// after all of them.
+TEST(Cli, UnusableTemplateStopsBeforeAnyFileIsRead) {
+  TempTree program;  // the program beside a template that is no workbook
+  stdfs::copy_file(FAPIAO_BIN, program.root() / "fapiao");
+  program.write("res/Invoice.xls", "not a workbook");
+  TempTree t;
+  t.copy_fixture("basic.ofd", "a.ofd");
+  auto r = run_fapiao(t.root(), {"-y", "."}, nullptr, /*merge=*/true, "",
+                      (program.root() / "fapiao").string());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out.find("正在解析"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Invoice.xls"), std::string::npos) << r.out;
+  EXPECT_FALSE(has_workbook(t.root()));
+}
+
+// Runs in the same second would write the same name: each keeps its report.
+TEST(Cli, RunsInTheSameSecondKeepEveryReport) {
+  TempTree t;
+  t.copy_fixture("basic.ofd", "a.ofd");
+  const std::string enter = "\n";
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(run_fapiao(t.root(), {"."}, &enter).status, 0);
+  int workbooks = 0;
+  for (const auto& e : stdfs::directory_iterator(t.root())) {
+    const std::string name = e.path().filename().string();
+    EXPECT_FALSE(name.starts_with(".")) << "left behind: " << name;
+    workbooks += name.starts_with("PDF发票信息-");
+  }
+  EXPECT_EQ(workbooks, 3);
 }
 
 TEST(Cli, TotalThatIsTextStopsAfterTheWorkbook) {

@@ -1,9 +1,14 @@
 #include "app/collect.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <random>
+
+#include "util/error.h"
 
 namespace fapiao {
 namespace {
@@ -71,11 +76,46 @@ TEST(Collect, XmlFilesOnlyWhenTheirRootIsEInvoice) {
     stdfs::create_directories((root / name).parent_path());
     std::ofstream(root / name, std::ios::binary) << bytes;
   }
+  // A pipe would block the look at its start for good: it is no invoice.
+  ASSERT_EQ(::mkfifo((root / "p.xml").c_str(), 0600), 0);
   std::vector<std::string> got;
   for (const auto& f : collect_files("inv", root)) got.push_back(f.relative);
   EXPECT_EQ(got, (std::vector<std::string>{"B.XML", "a.xml", "f.pdf", "sub/g.xml"}));
-  EXPECT_FALSE(is_einvoice_file(root / "missing.xml"));
+  EXPECT_FALSE(is_einvoice_file(root, {"missing.xml"}));
   stdfs::remove_all(root);
+}
+
+// A folder that cannot be listed would silently drop its invoices from the
+// report and the totals: collecting stops, naming it. Root reads any folder,
+// so the check runs in a child process that gives up root's rights.
+TEST(Collect, FolderThatCannotBeListedStopsNamingIt) {
+  const stdfs::path root =
+      stdfs::temp_directory_path() / ("fapiao-locked-" + std::to_string(std::random_device{}()));
+  stdfs::create_directories(root / "locked");
+  std::ofstream(root / "locked" / "a.ofd") << "x";
+  std::ofstream(root / "b.ofd") << "x";
+  stdfs::permissions(root / "locked", stdfs::perms::none);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+    std::vector<UnreadableFolder> unreadable;
+    if (collect_files("inv", root, unreadable).size() != 1) ::_exit(11);
+    if (unreadable.size() != 1 || unreadable[0].shown != "inv/locked") ::_exit(12);
+    try {
+      collect_files("inv", root);
+      ::_exit(13);
+    } catch (const StopError& e) {
+      if (e.detail().find("“inv/locked”没有读取权限") == std::string::npos) ::_exit(14);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  stdfs::permissions(root / "locked", stdfs::perms::owner_all);
+  stdfs::remove_all(root);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the check that failed: see the exit codes above";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "app/console.h"
@@ -15,6 +16,32 @@ namespace stdfs = std::filesystem;
 TEST(Run, WorkbookPathAlwaysAddsTheSeparator) {
   EXPECT_EQ(workbook_path("inv", "20200815143005"), "inv/PDF发票信息-20200815143005.xls");
   EXPECT_EQ(workbook_path("inv/", "20200815143005"), "inv//PDF发票信息-20200815143005.xls");
+}
+
+// Two runs in the same second: the second takes the next free name.
+TEST(Run, WorkbookNameNeverReplacesAnEarlierReport) {
+  const stdfs::path dir = stdfs::temp_directory_path() / "fapiao-run-free-name";
+  stdfs::remove_all(dir);
+  stdfs::create_directories(dir);
+  const std::string stamp = "20261216093000";
+  const std::string first = workbook_path(dir.string(), stamp);
+  EXPECT_EQ(free_workbook_path(dir.string(), stamp), first);
+  std::ofstream(first) << "earlier";
+  const std::string second = free_workbook_path(dir.string(), stamp);
+  EXPECT_EQ(second, (dir / "PDF发票信息-20261216093000-2.xls").string());
+  stdfs::create_directories(second);  // anything holding the name counts
+  EXPECT_EQ(free_workbook_path(dir.string(), stamp),
+            (dir / "PDF发票信息-20261216093000-3.xls").string());
+  stdfs::remove_all(dir);
+}
+
+TEST(Run, ProgressLineOfANameWithControlBytesStaysOneLine) {
+  const std::string dir = FAPIAO_FIXTURES "/ofd";
+  const std::vector<InvoiceFile> files = {
+      {"shown/\x1b[2Ja\nb\x07.ofd", "a.ofd", stdfs::path(dir) / "basic.ofd"}};
+  std::ostringstream out;
+  read_files(files, out);
+  EXPECT_EQ(out.str(), "正在解析：shown/\\x1B[2Ja\\x0Ab\\x07.ofd\n");
 }
 
 TEST(Run, ReadingFillsRelativeNamesAndNamesTheFileOnAStop) {

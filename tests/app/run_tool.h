@@ -66,10 +66,13 @@ class TempTree {
 
 // Runs fapiao in `cwd` with `args`; `input` is fed on standard input (none:
 // standard input is closed). With `merge`, standard error goes to `out` too.
+// `launcher` is a command line put before the program (e.g. one that changes
+// the user); `exe` is the program.
 inline RunResult run_fapiao(const stdfs::path& cwd, const std::vector<std::string>& args,
-                            const std::string* input, bool merge = false) {
+                            const std::string* input, bool merge = false,
+                            const std::string& launcher = "", const std::string& exe = FAPIAO_BIN) {
   TempTree io;
-  std::string cmd = "cd " + shell_quote(cwd.string()) + " && " + shell_quote(FAPIAO_BIN);
+  std::string cmd = "cd " + shell_quote(cwd.string()) + " && " + launcher + " " + shell_quote(exe);
   for (const auto& a : args) cmd += " " + shell_quote(a);
   if (input) {
     io.write("in", *input);

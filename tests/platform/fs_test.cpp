@@ -1,7 +1,11 @@
 #include "platform/fs.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -61,10 +65,12 @@ TEST(FsWalk, FilesBeforeSubFoldersInByteOrderDepthFirst) {
   const std::vector<std::string> expected = {
       ".pdf",    "A.PDF",     "b.ofd",          "c-link.ofd", "Z/z.ofd",
       "a/2.ofd", "a/1/x.ofd", "a/1/deep/d.ofd", "a/10/y.ofd", "\xE4\xB8\xAD/c.ofd"};
-  EXPECT_EQ(joined(walk_files(t.path())), expected);
+  const Walk walk = walk_files(t.path());
+  EXPECT_EQ(joined(walk.files), expected);
+  EXPECT_TRUE(walk.unreadable.empty());
 }
 
-TEST(FsWalk, UnreadableFolderIsSkippedSilently) {
+TEST(FsWalk, UnreadableFolderIsNamedNotSkipped) {
   TempDir t;
   t.file("locked/hidden.ofd");
   t.file("open.ofd");
@@ -73,7 +79,100 @@ TEST(FsWalk, UnreadableFolderIsSkippedSilently) {
   const bool readable =
       stdfs::directory_iterator(t.path() / "locked", ec) != stdfs::directory_iterator();
   if (!ec && readable) GTEST_SKIP() << "running with rights that read any folder";
-  EXPECT_EQ(joined(walk_files(t.path())), std::vector<std::string>{"open.ofd"});
+  const Walk walk = walk_files(t.path());
+  EXPECT_EQ(joined(walk.files), std::vector<std::string>{"open.ofd"});
+  ASSERT_EQ(walk.unreadable.size(), 1u);
+  EXPECT_EQ(walk.unreadable[0].parts, Parts{"locked"});
+  EXPECT_NE(walk.unreadable[0].reason.find("权限"), std::string::npos);
+}
+
+TEST(FsWalk, MissingRootIsNamed) {
+  TempDir t;
+  const Walk walk = walk_files(t.path() / "gone");
+  EXPECT_TRUE(walk.files.empty());
+  ASSERT_EQ(walk.unreadable.size(), 1u);
+  EXPECT_TRUE(walk.unreadable[0].parts.empty());
+}
+
+// Folders nested beyond the system's path length limit are listed and their
+// files read: both go one name at a time from an open folder.
+TEST(FsWalk, FoldersBeyondThePathLengthLimitAreListedAndRead) {
+  TempDir t;
+  Parts parts;
+  std::string path = t.path().string();
+  for (int i = 0; i < 30; ++i) {
+    parts.push_back(std::string(200, static_cast<char>('a' + i % 26)));
+    path += "/" + parts.back();
+  }
+  ASSERT_GT(path.size(), 4096u);
+  // Made one level at a time relative to the parent, below the path limit.
+  int fd = ::open(t.path().c_str(), O_RDONLY | O_DIRECTORY);
+  for (const auto& part : parts) {
+    ASSERT_EQ(::mkdirat(fd, part.c_str(), 0755), 0);
+    const int next = ::openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY);
+    ::close(fd);
+    fd = next;
+    ASSERT_GE(fd, 0);
+  }
+  const int file = ::openat(fd, "f.ofd", O_WRONLY | O_CREAT, 0644);
+  ASSERT_EQ(::write(file, "deep", 4), 4);
+  ::close(file);
+  ::close(fd);
+
+  const Walk walk = walk_files(t.path());
+  EXPECT_TRUE(walk.unreadable.empty());
+  ASSERT_EQ(walk.files.size(), 1u);
+  parts.push_back("f.ofd");
+  EXPECT_EQ(walk.files[0], parts);
+  EXPECT_EQ(read_regular(t.path(), walk.files[0], 100), "deep");
+  const std::string rm = "rm -r '" + (t.path() / parts.front()).string() + "'";
+  (void)std::system(rm.c_str());  // rm goes one level at a time too
+}
+
+// Only regular files are read: a pipe would block in open, a device would
+// stream forever. Each is refused at once, saying what it is.
+TEST(FsRead, OnlyRegularFilesAreReadAndTheReasonIsNamed) {
+  TempDir t;
+  t.file("ok.pdf");
+  ASSERT_EQ(::mkfifo((t.path() / "pipe.pdf").c_str(), 0600), 0);
+  stdfs::create_symlink("/dev/zero", t.path() / "zero.pdf");
+  stdfs::create_directories(t.path() / "folder.pdf");
+  struct Case {
+    const char* name;
+    const char* reason_part;
+  };
+  const Case cases[] = {
+      {"pipe.pdf", "不是普通文件"},
+      {"zero.pdf", "不是普通文件"},
+      {"folder.pdf", "文件夹"},
+      {"missing.pdf", "不存在"},
+  };
+  for (const auto& c : cases) {
+    for (bool below : {true, false}) {
+      try {
+        if (below)
+          read_regular(t.path(), Parts{c.name}, 100);
+        else
+          read_regular(t.path() / c.name, 100);
+        ADD_FAILURE() << c.name << " was read";
+      } catch (const StopError& e) {
+        EXPECT_NE(e.detail().find(c.reason_part), std::string::npos) << c.name << e.detail();
+      }
+    }
+  }
+  EXPECT_EQ(read_regular(t.path(), Parts{"ok.pdf"}, 100), "x");
+  // A longer file gives its first bytes only: the caller asks for one more
+  // than it accepts.
+  std::ofstream(t.path() / "long.pdf") << "0123456789";
+  EXPECT_EQ(read_regular(t.path(), Parts{"long.pdf"}, 4), "0123");
+  EXPECT_EQ(read_regular(t.path() / "long.pdf", 0), "");
+  const std::string long_name(300, 'n');
+  try {
+    read_regular(t.path() / long_name, 100);
+    ADD_FAILURE() << "a name over the limit was read";
+  } catch (const StopError& e) {
+    EXPECT_NE(e.detail().find("过长"), std::string::npos) << e.detail();
+  }
 }
 
 TEST(FsPaths, JoinAddsOneSeparatorOnlyWhenMissing) {

@@ -111,6 +111,27 @@ TEST(PdfLimits, TooLong) {
   EXPECT_NE(stop_detail(one_page_pdf(many_lines(2000)), limits).find("超时"), std::string::npos);
 }
 
+// One path of many rectangles is counted as it is drawn: it stops at the
+// object cap before the engine has built (or we have converted) all of it.
+TEST(PdfLimits, OnePathOfManyRectanglesStopsAtTheCapWhileDrawn) {
+  std::string content;
+  for (int i = 0; i < 300000; ++i) content += "0 0 1 1 re\n";
+  content += "f\n";
+  pdf::detail::Limits limits;
+  limits.max_objects = 500;
+  limits.memory_cap = 3 << 20;  // far less than the whole path would take
+  EXPECT_NE(stop_detail(one_page_pdf(content), limits).find("数量过多"), std::string::npos);
+}
+
+// The time budget covers opening and repairing the file too.
+TEST(PdfLimits, OpeningAndRepairingCountTowardsTheTimeBudget) {
+  std::string damaged = "%PDF-1.4\n";
+  for (int i = 0; i < 200000; ++i) damaged += static_cast<char>('a' + (i * 7919) % 26);
+  pdf::detail::Limits limits;
+  limits.max_time = std::chrono::milliseconds(0);
+  EXPECT_NE(stop_detail(damaged, limits).find("打开或修复文件超时"), std::string::npos);
+}
+
 TEST(PdfLimits, DeeplyNestedStatesAreHarmless) {
   std::string content;
   for (int i = 0; i < 5000; ++i) content += "q 0 0 1 rg ";

@@ -13,14 +13,15 @@ using testing::read_file;
 
 TEST(PdfOpen, FilesThatCannotBeReadStopWithTheirName) {
   struct Case {
-    const char* file;
+    std::string file;
     const char* detail_part;
   };
   const Case cases[] = {
       {"encrypted.pdf", "密码"},
       {"damaged.pdf", "损坏"},
       {"no_pages.pdf", "没有任何页面"},
-      {"does_not_exist.pdf", "无法打开"},
+      {"does_not_exist.pdf", "文件不存在"},
+      {std::string(300, 'n') + ".pdf", "名称过长"},
   };
   for (const auto& c : cases) {
     const std::string path = pdf_fixture(c.file);

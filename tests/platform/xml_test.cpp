@@ -15,7 +15,7 @@ std::string first_text(const Document& doc, std::string_view name) {
   if (!el) return "<missing>";
   auto kids = doc.children(*el);
   if (kids.empty()) return "<no children>";
-  return doc.node(kids.front()).text;
+  return std::string(doc.node(kids.front()).text);
 }
 
 TEST(XmlParse, ResolvesPredefinedEntitiesAndCharacterReferences) {
@@ -107,8 +107,31 @@ TEST(XmlParse, ConvertsDeclaredAndMarkedEncodings) {
   EXPECT_EQ(first_text(utf8_bom, "a"), "z");
 
   EXPECT_THROW(Document::parse("<?xml version='1.0' encoding='NO-SUCH-CHARSET'?><r/>"), StopError);
+  // The file chooses the encoding name: the message echoes it cut short.
+  try {
+    Document::parse("<?xml version='1.0' encoding='" + std::string(5000, 'E') + "'?><r/>");
+    ADD_FAILURE() << "no stop";
+  } catch (const StopError& e) {
+    EXPECT_NE(e.detail().find("EEEE…"), std::string::npos) << e.detail();
+    EXPECT_LT(e.detail().size(), 200u);
+  }
   // Bytes that are not valid in the declared encoding.
   EXPECT_THROW(Document::parse("<?xml version='1.0' encoding='GBK'?><r>\xFF\xFF</r>"), StopError);
+}
+
+// Every tag becomes a node: their number is capped before the tree is built,
+// so a small compressed member cannot unfold into gigabytes.
+TEST(XmlParse, TagsAboveTheCapStopBeforeAnythingIsBuilt) {
+  std::string at_cap = "<r>";
+  for (std::size_t i = 0; i < kMaxTags - 2; ++i) at_cap += "<a/>";
+  at_cap += "</r>";  // kMaxTags "<" in all
+  EXPECT_EQ(Document::parse(at_cap).children(0).size(), kMaxTags - 2);
+  try {
+    Document::parse(at_cap.substr(0, at_cap.size() - 4) + "<a/></r>");
+    ADD_FAILURE() << "no stop";
+  } catch (const StopError& e) {
+    EXPECT_NE(e.detail().find("1000000"), std::string::npos) << e.detail();
+  }
 }
 
 TEST(XmlParse, DeepNestingNeitherCrashesNorRecursesPerLevel) {

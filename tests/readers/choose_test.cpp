@@ -98,7 +98,7 @@ TEST_F(ChooseFiles, EmptyUnknownAndMissingFilesStop) {
       {"text.ofd", "just some text", "无法识别"},
       // XML whose root is no EInvoice is no invoice, whatever its name.
       {"data.xml.pdf", "<Invoice/>", "XML"},
-      {"missing.pdf", std::nullopt, "无法打开"},
+      {"missing.pdf", std::nullopt, "不存在"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

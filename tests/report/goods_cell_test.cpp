@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace fapiao {
 namespace {
 
@@ -24,6 +26,19 @@ TEST(GoodsCellText, LinesInCatalogueOrderAndMissingKeysFilledInPlace) {
   const auto& lines = std::get<GoodsList>(goods);
   EXPECT_EQ(lines[0].size(), 9u);
   EXPECT_EQ(*lines[0].find("Specification"), GoodsValue(std::string()));
+}
+
+// A text that cannot fit in a cell is not built whole: building stops at the
+// first line past the limit.
+TEST(GoodsCellText, BuildingStopsOnceTheTextPassesTheLimit) {
+  GoodsList goods(100000);
+  for (auto& line : goods) line.set("Item", std::string("𠀀"));  // two UTF-16 units
+  Value value = goods;
+  const std::string cut = goods_cell_text(value, 100);
+  // Each line: nine "ψ", one U+20000 (2 units) and a line feed: 12 units.
+  EXPECT_EQ(std::count(cut.begin(), cut.end(), '\n'), 9);  // 108 units > 100
+  Value whole = GoodsList(3);
+  EXPECT_EQ(goods_cell_text(whole, 100), goods_cell_text(GoodsList(3)));
 }
 
 }  // namespace

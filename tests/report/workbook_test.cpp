@@ -121,8 +121,14 @@ TEST(Report, TextLongerThanACellStopsNamingFileAndField) {
   } catch (const StopError& e) {
     EXPECT_EQ(e.file(), "2020\\a.pdf");
     EXPECT_NE(std::string(e.what()).find("“备注”（Note）"), std::string::npos) << e.what();
-    EXPECT_NE(std::string(e.what()).find("32768"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("32768 个 UTF-16 单位"), std::string::npos) << e.what();
   }
+  // Characters outside the basic plane count two units: 16,384 of them are
+  // too many, as Excel counts.
+  std::string wide;
+  for (int i = 0; i < 16384; ++i) wide += "𠀀";
+  records = one_record(wide);
+  EXPECT_THROW(write_report(dir.file("out.xls"), records, prog), StopError);
   // The goods cell text counts too.
   records = one_record();
   records[0].fields["GoodsInfos"] =
@@ -144,6 +150,18 @@ TEST(Report, UnusableTemplatesStop) {
     }
     EXPECT_FALSE(fs::exists(dir.file("out.xls")));
   }
+}
+
+// The run checks the template before it reads any file: the same stops as
+// the writer's, the header's only when there are records to write.
+TEST(Report, TemplateCheckedAloneStopsLikeTheWriter) {
+  for (const std::string folder : {"wrong_sheet", "empty_sheet", "missing"})
+    EXPECT_THROW(check_template(kFixtures + folder, true), StopError) << folder;
+  EXPECT_NO_THROW(check_template(kFixtures + "rows_below", true));
+  TempDir dir;
+  const auto prog = program_folder(dir, {"文件名", "价税合计 "});
+  EXPECT_THROW(check_template(prog, true), StopError);
+  EXPECT_NO_THROW(check_template(prog, false));
 }
 
 TEST(Report, SaveOntoAFolderStopsWithoutStrayFiles) {

@@ -17,7 +17,9 @@ thread_local Collector* g_current = nullptr;
 // Text-space walk of a path into our operators; points are transformed later.
 struct PathWalk {
   std::vector<PathOp>& ops;  // the collector's, reused from path to path
+  std::size_t room;          // sub-paths the object cap still allows
   bool failed = false;
+  bool too_many = false;
 };
 
 template <typename F>
@@ -31,8 +33,17 @@ void guarded(void* arg, F&& f) noexcept {
   }
 }
 
+// Counted while walking: a path's pieces stop at the cap, not after all of
+// them were converted.
 void walk_moveto(fz_context*, void* arg, float x, float y) {
-  guarded(arg, [&](PathWalk& w) { w.ops.push_back({'m', {{{x, y}}}, 1}); });
+  guarded(arg, [&](PathWalk& w) {
+    if (w.room == 0) {
+      w.failed = w.too_many = true;
+      return;
+    }
+    --w.room;
+    w.ops.push_back({'m', {{{x, y}}}, 1});
+  });
 }
 void walk_lineto(fz_context*, void* arg, float x, float y) {
   guarded(arg, [&](PathWalk& w) { w.ops.push_back({'l', {{{x, y}}}, 1}); });
@@ -144,6 +155,11 @@ void Collector::tick() noexcept {
   if ((++ticks_ & 0xff) == 0 && std::chrono::steady_clock::now() > deadline_) {
     fail("第一页内容过于复杂，读取超时");
   }
+}
+
+void Collector::count_drawn_subpath() noexcept {
+  tick();
+  if (++drawn_subpaths_ > limits_.max_objects) fail("第一页的图形数量过多");
 }
 
 bool Collector::count_object() noexcept {
@@ -311,8 +327,13 @@ void Collector::paint_path(const fz_path* path, fz_matrix ctm, bool stroke, bool
   for (int k = 0; k < 3; ++k) last_path_from_[k] = lists[k]->size();
 
   path_ops_.clear();
-  PathWalk walk{path_ops_};
+  const std::size_t room = objects_ < limits_.max_objects ? limits_.max_objects - objects_ : 0;
+  PathWalk walk{path_ops_, room};
   fz_walk_path(ctx_, path, &kWalker, &walk);
+  if (walk.too_many) {
+    fail("第一页的字符和图形数量过多");
+    return;
+  }
   if (walk.failed) {
     fail("内存不足");
     return;

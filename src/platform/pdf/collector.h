@@ -108,6 +108,9 @@ class Collector {
   void fail(const char* why) noexcept;
   // Counts work and stops the run when the time budget is spent.
   void tick() noexcept;
+  // A sub-path the content draws (m, re): counted as it is built, so that a
+  // path of millions of pieces stops at the object cap before it is painted.
+  void count_drawn_subpath() noexcept;
 
   // Graphics state, driven by the operator hooks. None of these throw.
   GraphicsState& state() noexcept { return states_.back(); }
@@ -145,6 +148,7 @@ class Collector {
   std::chrono::steady_clock::time_point deadline_;
   unsigned ticks_ = 0;
   std::size_t objects_ = 0;
+  std::size_t drawn_subpaths_ = 0;
   std::string failure_;
 
   std::vector<GraphicsState> states_;

@@ -12,10 +12,10 @@
 namespace fapiao::pdf::detail {
 
 struct Limits {
-  std::size_t memory_cap = std::size_t{512} << 20;  // bytes the engine may hold
-  std::size_t max_objects = 1'000'000;              // chars plus painted sub-paths
-  std::size_t max_state_depth = 100'000;            // nested q / forms tracked
-  std::chrono::milliseconds max_time{20'000};       // to interpret the page
+  std::size_t memory_cap = std::size_t{256} << 20;  // bytes the engine may hold
+  std::size_t max_objects = 100'000;      // chars plus drawn sub-paths (an invoice: about 1,000)
+  std::size_t max_state_depth = 100'000;  // nested q / forms tracked
+  std::chrono::milliseconds max_time{20'000};  // to interpret the page
 };
 
 // load_first_page_from_memory with other limits (for tests).

@@ -1,9 +1,13 @@
 // Opening a PDF and reading its first page: the one place that turns engine
 // failures into StopError.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <new>
 #include <optional>
 #include <string>
 
+#include "platform/fs.h"
 #include "platform/pdf.h"
 #include "platform/pdf/attachments.h"
 #include "platform/pdf/collector.h"
@@ -22,26 +26,61 @@ using detail::Engine;
 constexpr const char* kOpenStep = "打开PDF文件";
 constexpr const char* kReadStep = "读取PDF第一页";
 
-struct Source {
-  const std::string* path = nullptr;  // or
-  std::string_view bytes;
+// The largest PDF read from a file; an invoice is well below a megabyte.
+constexpr std::size_t kMaxFile = std::size_t{64} << 20;
+
+using Clock = std::chrono::steady_clock;
+
+// The file's bytes as the engine reads them: handed out a piece at a time,
+// and the time budget is checked at every piece, so opening and repairing a
+// file (which reads it through) count towards the page's budget as well.
+struct TimedBytes {
+  const unsigned char* data = nullptr;
+  std::size_t size = 0;
+  std::size_t pos = 0;
+  Clock::time_point deadline;
+  bool expired = false;
 };
+
+constexpr std::size_t kPiece = 64 * 1024;
+
+int next_piece(fz_context* ctx, fz_stream* stm, std::size_t) {
+  auto* src = static_cast<TimedBytes*>(stm->state);
+  if (Clock::now() > src->deadline) {
+    src->expired = true;
+    fz_throw(ctx, FZ_ERROR_GENERIC, "time budget spent");
+  }
+  const std::size_t n = std::min(kPiece, src->size - src->pos);
+  stm->rp = const_cast<unsigned char*>(src->data + src->pos);
+  stm->wp = stm->rp + n;
+  src->pos += n;
+  stm->pos = static_cast<int64_t>(src->pos);
+  if (n == 0) return EOF;
+  return *stm->rp++;
+}
+
+// MuPDF turns a seek from the current position into one from the start.
+void seek_piece(fz_context*, fz_stream* stm, int64_t offset, int whence) {
+  auto* src = static_cast<TimedBytes*>(stm->state);
+  const auto size = static_cast<int64_t>(src->size);
+  int64_t to = whence == SEEK_END ? size + offset : whence == SEEK_CUR ? stm->pos + offset : offset;
+  to = std::clamp<int64_t>(to, 0, size);
+  src->pos = static_cast<std::size_t>(to);
+  stm->pos = to;
+  stm->rp = stm->wp = const_cast<unsigned char*>(src->data + src->pos);
+}
 
 // ---- engine calls: plain C-style helpers, no C++ objects inside fz_try ----
 
-pdf_document* open_document(fz_context* ctx, const Source& src) {
+pdf_document* open_document(fz_context* ctx, TimedBytes* bytes) {
   pdf_document* doc = nullptr;
   fz_stream* stream = nullptr;
   fz_var(doc);
   fz_var(stream);
   fz_try(ctx) {
-    if (src.path != nullptr) {
-      doc = pdf_open_document(ctx, src.path->c_str());
-    } else {
-      stream = fz_open_memory(ctx, reinterpret_cast<const unsigned char*>(src.bytes.data()),
-                              src.bytes.size());
-      doc = pdf_open_document_with_stream(ctx, stream);
-    }
+    stream = fz_new_stream(ctx, bytes, next_piece, nullptr);
+    stream->seek = seek_piece;
+    doc = pdf_open_document_with_stream(ctx, stream);
   }
   fz_always(ctx) { fz_drop_stream(ctx, stream); }
   fz_catch(ctx) { doc = nullptr; }
@@ -213,9 +252,22 @@ StopError too_big(const Engine& engine, const std::string& name) {
   return StopError(kReadStep, "文件过大或过于复杂，超出了可用内存上限", name);
 }
 
+StopError too_slow(const std::string& name) {
+  return StopError(kOpenStep, "打开或修复文件超时，文件已损坏或过于复杂", name);
+}
+
+// The budget left until `deadline`, as limits for one page.
+detail::Limits limits_until(const detail::Limits& limits, Clock::time_point deadline) {
+  detail::Limits left = limits;
+  left.max_time =
+      std::max(std::chrono::milliseconds(0),
+               std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+  return left;
+}
+
 // Interprets one loaded page into plain values.
 Page read_page(Engine& engine, pdf_document* doc, pdf_page* raw_page, const std::string& name,
-               const detail::Limits& limits) {
+               const detail::Limits& limits, const TimedBytes& timed) {
   fz_context* ctx = engine.ctx();
   PageHandle page{ctx, raw_page};
 
@@ -243,6 +295,7 @@ Page read_page(Engine& engine, pdf_document* doc, pdf_page* raw_page, const std:
     ran = run_contents(ctx, doc, page.page, ctm, &collector);
   }
   if (engine.memory_exhausted()) throw too_big(engine, name);
+  if (timed.expired) throw StopError(kReadStep, "页面内容过于复杂，读取超时", name);
   if (!collector.failure().empty()) throw StopError(kReadStep, collector.failure(), name);
   if (!ran) throw StopError(kReadStep, "第一页的内容已损坏，无法解析", name);
 
@@ -254,8 +307,10 @@ Page read_page(Engine& engine, pdf_document* doc, pdf_page* raw_page, const std:
 // Opens the file and reads its pages from `first` on, at most `max` of them;
 // `first == 0` insists on the first page (a file without it stops), later
 // pages end the list quietly where the file ends or a page cannot be loaded.
-std::vector<Page> load_once(const Source& src, const std::string& name,
+std::vector<Page> load_once(std::string_view bytes, const std::string& name,
                             const detail::Limits& limits, int first, int max) {
+  // One budget for opening (repairing included) and the pages.
+  const Clock::time_point deadline = Clock::now() + limits.max_time;
   Engine* started = nullptr;
   try {
     started = &detail::shared_engine(limits.memory_cap);
@@ -271,9 +326,13 @@ std::vector<Page> load_once(const Source& src, const std::string& name,
     ~Forget() { e.forget_document(); }
   } forget{engine};
 
-  pdf_document* raw_doc = open_document(ctx, src);
+  // Outlives the document: the engine reads the file through it on demand.
+  TimedBytes timed{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0, deadline,
+                   false};
+  pdf_document* raw_doc = open_document(ctx, &timed);
   if (raw_doc == nullptr) {
     if (engine.memory_exhausted()) throw too_big(engine, name);
+    if (timed.expired) throw too_slow(name);
     throw StopError(kOpenStep, "文件已损坏或不是PDF文件，无法打开或修复", name);
   }
   Document doc{ctx, raw_doc};
@@ -284,6 +343,7 @@ std::vector<Page> load_once(const Source& src, const std::string& name,
   }
   if (unlocked < 0) {
     if (engine.memory_exhausted()) throw too_big(engine, name);
+    if (timed.expired) throw too_slow(name);
     throw StopError(kOpenStep, "文件已损坏，无法读取页面目录", name);
   }
 
@@ -293,9 +353,11 @@ std::vector<Page> load_once(const Source& src, const std::string& name,
       pdf_page* raw_page = load_page(ctx, doc.doc, index);
       if (raw_page == nullptr) {
         if (engine.memory_exhausted()) throw too_big(engine, name);
+        if (timed.expired) throw too_slow(name);
         break;
       }
-      pages.push_back(read_page(engine, doc.doc, raw_page, name, limits));
+      pages.push_back(
+          read_page(engine, doc.doc, raw_page, name, limits_until(limits, deadline), timed));
     }
     return pages;
   }
@@ -305,62 +367,70 @@ std::vector<Page> load_once(const Source& src, const std::string& name,
   pdf_page* raw_page = load_page(ctx, doc.doc, 0);
   if (raw_page == nullptr) {
     if (engine.memory_exhausted()) throw too_big(engine, name);
+    if (timed.expired) throw too_slow(name);
     const int pages = count_pages(ctx, doc.doc);
     if (engine.memory_exhausted()) throw too_big(engine, name);
+    if (timed.expired) throw too_slow(name);
     if (pages < 0) throw StopError(kOpenStep, "文件已损坏，无法读取页面目录", name);
     if (pages == 0) throw StopError(kOpenStep, "文件中没有任何页面，应至少有一页", name);
     throw StopError(kReadStep, "第一页已损坏，无法读取", name);
   }
-  pages.push_back(read_page(engine, doc.doc, raw_page, name, limits));
+  pages.push_back(
+      read_page(engine, doc.doc, raw_page, name, limits_until(limits, deadline), timed));
   // The document's attached files travel with its first page.
   pages.front().embedded_files = detail::read_embedded_files(ctx, doc.doc);
   if (engine.memory_exhausted()) throw too_big(engine, name);
+  if (timed.expired) throw too_slow(name);
   return pages;
 }
 
-std::vector<Page> load(const Source& src, const std::string& name, const detail::Limits& limits,
-                       int first, int max) {
+std::vector<Page> load(std::string_view bytes, const std::string& name,
+                       const detail::Limits& limits, int first, int max) {
   try {
     detail::ReadingShared turn;
-    return load_once(src, name, limits, first, max);
+    return load_once(bytes, name, limits, first, max);
   } catch (const Crowded&) {
   }
   detail::ReadingAlone alone;
-  return load_once(src, name, limits, first, max);
+  return load_once(bytes, name, limits, first, max);
+}
+
+// A PDF named by its path is read whole into memory first, from a regular
+// file only: a pipe or a device named like a PDF can neither block nor
+// stream forever.
+std::string read_pdf_file(const std::string& path) {
+  std::string bytes;
+  try {
+    bytes = fs::read_regular(fs::to_path(path), kMaxFile + 1);
+  } catch (StopError& e) {
+    throw StopError(kOpenStep, e.detail(), path);
+  }
+  if (bytes.size() > kMaxFile) throw StopError(kOpenStep, "文件超过 64 MiB，不是发票文件", path);
+  return bytes;
 }
 
 }  // namespace
 
 Page load_first_page(const std::string& path) {
-  Source src;
-  src.path = &path;
-  return std::move(load(src, path, detail::Limits{}, 0, 1).front());
+  return std::move(load(read_pdf_file(path), path, detail::Limits{}, 0, 1).front());
 }
 
 Page load_first_page_from_memory(std::string_view bytes, const std::string& name) {
-  Source src;
-  src.bytes = bytes;
-  return std::move(load(src, name, detail::Limits{}, 0, 1).front());
+  return std::move(load(bytes, name, detail::Limits{}, 0, 1).front());
 }
 
 std::vector<Page> load_later_pages(const std::string& path, int max) {
-  Source src;
-  src.path = &path;
-  return load(src, path, detail::Limits{}, 1, max);
+  return load(read_pdf_file(path), path, detail::Limits{}, 1, max);
 }
 
 std::vector<Page> load_later_pages_from_memory(std::string_view bytes, const std::string& name,
                                                int max) {
-  Source src;
-  src.bytes = bytes;
-  return load(src, name, detail::Limits{}, 1, max);
+  return load(bytes, name, detail::Limits{}, 1, max);
 }
 
 Page detail::load_first_page_from_memory(std::string_view bytes, const std::string& name,
                                          const Limits& limits) {
-  Source src;
-  src.bytes = bytes;
-  return std::move(load(src, name, limits, 0, 1).front());
+  return std::move(load(bytes, name, limits, 0, 1).front());
 }
 
 }  // namespace fapiao::pdf

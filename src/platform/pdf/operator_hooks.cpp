@@ -213,9 +213,11 @@ void hook_Tstar(fz_context* ctx, pdf_processor* proc) {
   col().original.op_Tstar(ctx, proc);
 }
 
-// Path construction only counts towards the time budget.
+// Path construction counts towards the time budget and, per sub-path, the
+// object cap.
 void hook_m(fz_context* ctx, pdf_processor* proc, float x, float y) {
-  col().tick();
+  col().count_drawn_subpath();
+  if (!col().failure().empty()) return;  // aborting: the path grows no further
   col().original.op_m(ctx, proc, x, y);
 }
 
@@ -225,7 +227,8 @@ void hook_l(fz_context* ctx, pdf_processor* proc, float x, float y) {
 }
 
 void hook_re(fz_context* ctx, pdf_processor* proc, float x, float y, float w, float h) {
-  col().tick();
+  col().count_drawn_subpath();
+  if (!col().failure().empty()) return;
   col().original.op_re(ctx, proc, x, y, w, h);
 }
 

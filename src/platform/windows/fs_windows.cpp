@@ -9,6 +9,7 @@
 
 #include "platform/fs.h"
 #include "platform/windows/wide.h"
+#include "util/error.h"
 
 namespace fapiao::fs {
 
@@ -39,7 +40,31 @@ std::string open_name(const stdfs::path& path) {
   return windows::to_utf8(windows::long_path(wide));
 }
 
+bool exists(const std::string& path) {
+  return GetFileAttributesW(windows::long_path(windows::to_wide(path)).c_str()) !=
+         INVALID_FILE_ATTRIBUTES;
+}
+
 namespace {
+
+constexpr const char* kReadStep = "读取文件";
+
+std::string reason_of(DWORD code) {
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return "不存在（可能已被移走或删除）";
+    case ERROR_ACCESS_DENIED:
+      return "没有读取权限";
+    case ERROR_FILENAME_EXCED_RANGE:
+      return "名称过长，超出系统允许的长度";
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return "正被其他程序占用";
+    default:
+      return "无法打开（" + windows::error_text(code) + "）";
+  }
+}
 
 struct FindCloser {
   void operator()(HANDLE h) const { FindClose(h); }
@@ -48,6 +73,7 @@ struct FindCloser {
 struct Listing {
   std::vector<std::string> files;
   std::vector<std::string> folders;
+  DWORD error = 0;  // of a failed listing
 };
 
 // A link (symbolic link, junction) is a reparse point whose tag names another
@@ -66,6 +92,7 @@ Listing list_folder(const std::wstring& folder) {
                                                           FIND_FIRST_EX_LARGE_FETCH));
   if (find.get() == INVALID_HANDLE_VALUE) {
     find.release();
+    out.error = GetLastError();
     return out;
   }
   do {
@@ -75,27 +102,81 @@ Listing list_folder(const std::wstring& folder) {
     if (dir && is_link(data)) continue;  // a link to a folder is neither a file nor walked
     (dir ? out.folders : out.files).push_back(windows::to_utf8(name));
   } while (FindNextFileW(find.get(), &data));
+  if (const DWORD code = GetLastError(); code != ERROR_NO_MORE_FILES) out.error = code;
   std::sort(out.files.begin(), out.files.end());
   std::sort(out.folders.begin(), out.folders.end());
   return out;
 }
 
+// Long paths need no handles here: the prefixed form has no length limit.
+std::wstring full_path(const stdfs::path& root, const Parts& parts) {
+  std::wstring out = windows::long_path(root.native());
+  for (const auto& part : parts) out += L"\\" + windows::to_wide(part);
+  return out;
+}
+
+struct HandleCloser {
+  void operator()(HANDLE h) const { CloseHandle(h); }
+};
+
+// At most `max_bytes` of a regular file: a device or a pipe is refused.
+std::string read_file(const std::wstring& path, std::size_t max_bytes) {
+  std::unique_ptr<void, HandleCloser> file(
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file.get() == INVALID_HANDLE_VALUE) {
+    file.release();
+    throw StopError(kReadStep, "文件" + reason_of(GetLastError()));
+  }
+  if (GetFileType(file.get()) != FILE_TYPE_DISK)
+    throw StopError(kReadStep, "不是普通文件（是管道、设备或其他特殊文件），不读取");
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(file.get(), &info))
+    throw StopError(kReadStep, "文件" + reason_of(GetLastError()));
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    throw StopError(kReadStep, "是一个文件夹，不是文件");
+  const unsigned long long size =
+      (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  std::string out(static_cast<std::size_t>(std::min<unsigned long long>(size, max_bytes)), '\0');
+  std::size_t done = 0;
+  for (;;) {
+    if (done == out.size()) {
+      if (out.size() >= max_bytes) break;
+      out.resize(std::min(max_bytes, out.size() + 65536));  // the file may have grown
+    }
+    DWORD n = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(out.size() - done, 1u << 30));
+    if (!ReadFile(file.get(), out.data() + done, chunk, &n, nullptr))
+      throw StopError(kReadStep, "读取失败（" + windows::error_text(GetLastError()) + "）");
+    if (n == 0) break;
+    done += n;
+  }
+  out.resize(done);
+  return out;
+}
+
 }  // namespace
 
-std::vector<std::vector<std::string>> walk_files(const stdfs::path& root) {
-  std::vector<std::vector<std::string>> result;
-  const std::wstring base = windows::long_path(root.native());
-  std::vector<std::vector<std::string>> pending{{}};
+std::string read_regular(const stdfs::path& root, const Parts& parts, std::size_t max_bytes) {
+  return read_file(full_path(root, parts), max_bytes);
+}
+
+std::string read_regular(const stdfs::path& path, std::size_t max_bytes) {
+  return read_file(windows::long_path(path.native()), max_bytes);
+}
+
+Walk walk_files(const stdfs::path& root) {
+  Walk result;
+  std::vector<Parts> pending{{}};
   while (!pending.empty()) {
-    std::vector<std::string> rel = std::move(pending.back());
+    Parts rel = std::move(pending.back());
     pending.pop_back();
-    std::wstring folder = base;
-    for (const auto& part : rel) folder += L"\\" + windows::to_wide(part);
-    Listing listing = list_folder(folder);
+    Listing listing = list_folder(full_path(root, rel));
+    if (listing.error != 0) result.unreadable.push_back({rel, reason_of(listing.error)});
     for (auto& file : listing.files) {
       auto parts = rel;
       parts.push_back(std::move(file));
-      result.push_back(std::move(parts));
+      result.files.push_back(std::move(parts));
     }
     for (auto it = listing.folders.rbegin(); it != listing.folders.rend(); ++it) {
       auto parts = rel;

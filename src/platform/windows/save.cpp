@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <string_view>
 
 #include "platform/windows/wide.h"
 #include "util/error.h"
@@ -24,16 +25,45 @@ struct Handle {
   }
 };
 
+// Temporary files of a save are named so; a killed run leaves one behind.
+constexpr std::wstring_view kTempPrefix = L".fapiao-save.";
+constexpr std::wstring_view kTempSuffix = L".tmp";
+// A save in progress writes its file within seconds.
+constexpr unsigned long long kStaleAfter = 60ull * 10'000'000ull;  // in 100 ns units
+
+// Removes the temporaries of the name pattern in `dir` (ending with a
+// backslash) last written over a minute ago: left by runs that were killed.
+void remove_stale_temporaries(const std::wstring& dir) {
+  WIN32_FIND_DATAW data;
+  const std::wstring pattern = dir + std::wstring(kTempPrefix) + L"*" + std::wstring(kTempSuffix);
+  HANDLE find =
+      FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
+  if (find == INVALID_HANDLE_VALUE) return;
+  FILETIME now_ft;
+  GetSystemTimeAsFileTime(&now_ft);
+  const auto ticks = [](const FILETIME& t) {
+    return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+  };
+  const unsigned long long now = ticks(now_ft);
+  do {
+    if ((data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+      continue;
+    const unsigned long long written = ticks(data.ftLastWriteTime);
+    if (written < now && now - written > kStaleAfter) DeleteFileW((dir + data.cFileName).c_str());
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+}
+
 // A name beside `target` that no other file has: tried until CreateFileW
 // makes a new one.
 HANDLE create_temporary(const std::wstring& target, std::wstring& name) {
   static std::atomic<unsigned> counter{0};
   const auto slash = target.find_last_of(L'\\');
   const std::wstring dir = target.substr(0, slash + 1);
-  const std::wstring base = target.substr(slash + 1);
+  remove_stale_temporaries(dir);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    name = dir + L"." + base + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
-           std::to_wstring(counter++) + L".tmp";
+    name = dir + std::wstring(kTempPrefix) + std::to_wstring(GetCurrentProcessId()) + L"-" +
+           std::to_wstring(counter++) + std::wstring(kTempSuffix);
     HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return h;
@@ -43,8 +73,7 @@ HANDLE create_temporary(const std::wstring& target, std::wstring& name) {
 
 }  // namespace
 
-void save_atomically(const std::string& path, std::span<const std::uint8_t> bytes,
-                     const char* step) {
+void save_new_file(const std::string& path, std::span<const std::uint8_t> bytes, const char* step) {
   const std::wstring target = long_path(to_wide(path));
   std::wstring tmp;
   Handle file;
@@ -69,8 +98,17 @@ void save_atomically(const std::string& path, std::span<const std::uint8_t> byte
   // must not leave an empty or partial workbook under that name.
   if (!FlushFileBuffers(file.h)) fail("写入临时文件失败", GetLastError());
   if (!file.close()) fail("写入临时文件失败", GetLastError());
-  if (!MoveFileExW(tmp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    fail("无法以该文件名保存（文件被占用或同名文件夹已存在？）", GetLastError());
+  // Without MOVEFILE_REPLACE_EXISTING an existing name fails: a report is
+  // never replaced.
+  if (!MoveFileExW(tmp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+    const DWORD code = GetLastError();
+    if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) {
+      file.close();
+      DeleteFileW(tmp.c_str());
+      throw StopError(step, "同名文件已存在，不会覆盖它：" + path);
+    }
+    fail("无法以该文件名保存", code);
+  }
 }
 
 }  // namespace fapiao::windows

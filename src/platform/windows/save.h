@@ -1,6 +1,6 @@
-// Saving a file on Windows so that its name shows either the old content or
-// the whole new one: a temporary file beside it, flushed to disk, then moved
-// over the name with MoveFileExW.
+// Saving a new file on Windows so that its name shows either nothing or the
+// whole content: a temporary file beside it, flushed to disk, then moved to
+// the name with MoveFileExW, which never replaces a file that exists.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +9,11 @@
 
 namespace fapiao::windows {
 
-// Throws StopError(step, ...) naming `path` when the file cannot be saved;
-// the temporary file is removed then.
-void save_atomically(const std::string& path, std::span<const std::uint8_t> bytes,
-                     const char* step);
+// Throws StopError(step, ...) naming `path` when the file cannot be saved,
+// also when a file of that name exists already; the temporary file is
+// removed then. Windows offers no unnamed files, so a run killed while
+// saving leaves its temporary file: each save first removes those of the
+// same name pattern in the folder that are older than a minute.
+void save_new_file(const std::string& path, std::span<const std::uint8_t> bytes, const char* step);
 
 }  // namespace fapiao::windows

@@ -9,10 +9,12 @@
 #endif
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "platform/fs.h"
 #include "platform/xls.h"
@@ -55,52 +57,124 @@ std::size_t find_workbook_stream(const CfbEntry& root) {
   damaged("没有 Workbook 数据流");
 }
 
-// Writes `bytes` to a new temporary file beside `path`, then renames it
-// over `path`. On any failure the temporary file is removed.
 #ifdef _WIN32
-void write_atomically(const std::string& path, const Bytes& bytes) {
-  windows::save_atomically(path, bytes, kSaveStep);
+void write_new_file(const std::string& path, const Bytes& bytes) {
+  windows::save_new_file(path, bytes, kSaveStep);
 }
 #else
-void write_atomically(const std::string& path, const Bytes& bytes) {
-  const std::filesystem::path target(path);
-  const auto dir = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
-  std::string tmp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(tmp.data());
-  if (fd < 0)
-    throw StopError(kSaveStep, "无法在目标文件夹中建立临时文件（" +
-                                   std::string(std::strerror(errno)) + "）：" + path);
-  auto fail = [&](const std::string& what, int err) {
-    ::unlink(tmp.c_str());
-    throw StopError(kSaveStep, what + "（" + std::strerror(err) + "）：" + path);
-  };
+// Temporary files of an unfinished save are named after this prefix; a later
+// save removes those older than a minute (only where unnamed files are not
+// available, see below).
+constexpr const char* kTempPrefix = ".fapiao-save.";
+constexpr auto kStaleAfter = std::chrono::minutes(1);
+
+[[noreturn]] void save_failed(const std::string& what, int err, const std::string& path) {
+  throw StopError(kSaveStep, what + "（" + std::strerror(err) + "）：" + path);
+}
+
+void write_all(int fd, const Bytes& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int err = errno;
-      ::close(fd);
-      fail("写入临时文件失败", err);
-    }
+    if (n <= 0) throw std::system_error(n < 0 ? errno : EIO, std::generic_category());
     done += static_cast<std::size_t>(n);
   }
+  // On disk before it takes the report's name: a crash right after must not
+  // leave an empty or partial workbook under that name. (File systems that
+  // cannot sync say so with EINVAL; nothing to wait for.)
+  if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)
+    throw std::system_error(errno, std::generic_category());
+}
+
+struct Fd {
+  int fd;
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+void refuse_existing(int err, const std::string& path) {
+  if (err == EEXIST) throw StopError(kSaveStep, "同名文件已存在，不会覆盖它：" + path);
+  save_failed("无法以该文件名保存", err, path);
+}
+
+#ifdef O_TMPFILE
+// Linux: the workbook is written into an unnamed file of the folder, which
+// gets its name only when complete. A run killed before that leaves nothing.
+// False when the file system offers no unnamed files.
+bool write_unnamed(const std::filesystem::path& dir, const std::string& path, const Bytes& bytes) {
+  Fd file{::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666)};
+  if (file.fd < 0) {
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return false;
+    save_failed("无法在目标文件夹中建立临时文件", errno, path);
+  }
+  try {
+    write_all(file.fd, bytes);
+  } catch (const std::system_error& e) {
+    save_failed("写入临时文件失败", e.code().value(), path);
+  }
+  const std::string self = "/proc/self/fd/" + std::to_string(file.fd);
+  // linkat never replaces: an existing name fails with EEXIST.
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0)
+    refuse_existing(errno, path);
+  return true;
+}
+#endif
+
+// Temporaries of saves that were killed, older than a minute (a save in
+// progress is younger).
+void remove_stale_temporaries(const std::filesystem::path& dir) {
+  std::error_code ec;
+  const auto now = std::filesystem::file_time_type::clock::now();
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(kTempPrefix, 0) != 0 || name.size() != std::strlen(kTempPrefix) + 6) continue;
+    std::error_code ignored;
+    if (!it->is_regular_file(ignored) || it->is_symlink(ignored)) continue;
+    const auto written = it->last_write_time(ignored);
+    if (!ignored && now - written > kStaleAfter) std::filesystem::remove(it->path(), ignored);
+  }
+}
+
+// Elsewhere: a named temporary file beside the target, linked to its final
+// name (never replacing one) and removed.
+void write_named(const std::filesystem::path& dir, const std::string& path, const Bytes& bytes) {
+  remove_stale_temporaries(dir);
+  std::string tmp = (dir / (std::string(kTempPrefix) + "XXXXXX")).string();
+  Fd file{::mkstemp(tmp.data())};
+  if (file.fd < 0) save_failed("无法在目标文件夹中建立临时文件", errno, path);
+  struct Remove {
+    const std::string& name;
+    ~Remove() { ::unlink(name.c_str()); }
+  } remove{tmp};
   // mkstemp creates the file readable by its owner only; a report is an
   // ordinary document.
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  // On disk before it takes the report's name: a crash right after the
-  // rename must not leave an empty or partial workbook under that name.
-  // (File systems that cannot sync say so with EINVAL; nothing to wait for.)
-  if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) {
-    const int err = errno;
-    ::close(fd);
-    fail("写入临时文件失败", err);
+  ::fchmod(file.fd, 0666 & ~mask);
+  try {
+    write_all(file.fd, bytes);
+  } catch (const std::system_error& e) {
+    save_failed("写入临时文件失败", e.code().value(), path);
   }
-  if (::close(fd) != 0) fail("写入临时文件失败", errno);
-  if (::rename(tmp.c_str(), path.c_str()) != 0)
-    fail("无法以该文件名保存（文件被占用或同名文件夹已存在？）", errno);
+  if (::close(file.fd) != 0) {
+    file.fd = -1;
+    save_failed("写入临时文件失败", errno, path);
+  }
+  file.fd = -1;
+  if (::link(tmp.c_str(), path.c_str()) != 0) refuse_existing(errno, path);
+}
+
+// Writes `bytes` under `path`, which must not exist yet: the whole file
+// appears at once, or nothing does.
+void write_new_file(const std::string& path, const Bytes& bytes) {
+  const std::filesystem::path target(path);
+  const auto dir = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+#ifdef O_TMPFILE
+  if (write_unnamed(dir, path, bytes)) return;
+#endif
+  write_named(dir, path, bytes);
 }
 #endif
 
@@ -152,7 +226,7 @@ void Workbook::save(const std::string& path) const {
   CfbEntry root = data_->container;
   // An untouched workbook is saved exactly as it was read.
   if (data_->changed) root.children[data_->workbook_entry].data = build_workbook_stream(*data_);
-  write_atomically(path, write_compound_file(root));
+  write_new_file(path, write_compound_file(root));
 }
 
 // ---- Sheet -----------------------------------------------------------------

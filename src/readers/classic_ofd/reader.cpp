@@ -38,9 +38,11 @@ std::vector<xml::NodeId> goods_elements(const xml::Document& doc, xml::NodeId li
   for (xml::NodeId child : doc.children(list)) {
     const auto& node = doc.node(child);
     if (node.kind == xml::NodeKind::Element) {
+      require_goods_room(out.size(), kStep, "fp:GoodsInfos 中");
       out.push_back(child);
     } else if (node.kind != xml::NodeKind::Text || !is_white_space_only(node.text)) {
-      throw StopError(kStep, "fp:GoodsInfos 中除货物元素外还有其他内容：" + printable(node.text));
+      throw StopError(
+          kStep, "fp:GoodsInfos 中除货物元素外还有其他内容：" + shorten(printable(node.text), 40));
     }
   }
   return out;
@@ -130,7 +132,7 @@ std::string element_text(const xml::Document& doc, xml::NodeId element) {
   if (first.kind == xml::NodeKind::Text && contains(first.text, "\n") &&
       is_white_space_only(first.text))
     return {};
-  return first.text;
+  return std::string(first.text);
 }
 
 std::string descendant_text(const xml::Document& doc, xml::NodeId element,

@@ -26,6 +26,7 @@ std::optional<GoodsList> goods_from_list_pages(const std::vector<pdf::Page>& pag
       const auto* item = line.find("Item");
       const auto* text = item ? std::get_if<std::string>(item) : nullptr;
       if (text != nullptr && remove_spaces(*text).starts_with("折扣")) continue;
+      require_goods_room(goods.size(), "读取货物清单", "销货清单页");
       line.set("orderNo", static_cast<long long>(goods.size() + 1));
       goods.push_back(std::move(line));
     }

@@ -12,6 +12,10 @@ namespace fapiao::digital_ofd {
 
 namespace {
 
+// The text all tags of a file may take from its page together; an invoice's
+// tags take a few kilobytes.
+constexpr std::size_t kMaxTagText = std::size_t{4} << 20;
+
 bool is_goods_key(std::string_view key) {
   for (auto k : kGoodsKeys)
     if (k == key && k != "orderNo") return true;
@@ -52,6 +56,7 @@ class GoodsRun {
  private:
   void flush() {
     if (current_.empty()) return;
+    require_goods_room(goods_.size(), "读取数电票OFD标签", "自定义标签中");
     GoodsLine line;
     line.set("orderNo", static_cast<long long>(goods_.size() + 1));
     for (auto key : kGoodsKeys) {
@@ -101,6 +106,7 @@ Tags tags_from_xml(std::string_view tag_xml, const ofd_layout::Content& page,
     if (!object.id.empty()) objects.emplace(object.id, &object);
 
   GoodsRun goods;
+  std::size_t collected = 0;  // bytes of text the tags took from the page
   const auto& root = doc->node(doc->root());
   for (xml::NodeId d = doc->root() + 1; d < root.end; ++d) {
     if (doc->node(d).kind != xml::NodeKind::Element) continue;
@@ -114,7 +120,14 @@ Tags tags_from_xml(std::string_view tag_xml, const ofd_layout::Content& page,
       const auto on_page = doc->attribute(ref, "PageRef");
       if (on_page && !page_id.empty() && strip_ws(*on_page) != page_id) continue;
       auto it = objects.find(strip_ws(doc->text_below(ref)));
-      if (it != objects.end()) value += it->second->text;
+      if (it == objects.end()) continue;
+      value += it->second->text;
+      // References can name one text object any number of times.
+      collected += it->second->text.size();
+      if (collected > kMaxTagText)
+        throw StopError("读取数电票OFD标签", "自定义标签引用的文字超过 " +
+                                                 std::to_string(kMaxTagText >> 20) +
+                                                 " MiB，不是正常的发票");
     }
     if (!has_refs) continue;
     if (is_goods_key(key)) {

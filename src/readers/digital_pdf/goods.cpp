@@ -99,6 +99,7 @@ GoodsList goods_lines(const std::vector<TextLine>& rows, const std::vector<Colum
     }
     if (!any) continue;
     if (amount || !has_amount) {
+      require_goods_room(lines.size(), "读取数电票货物行", "页面上");
       lines.push_back(std::move(cells));
       if (any_pending) {
         // Text above the first amount (an item name centred on its rows)

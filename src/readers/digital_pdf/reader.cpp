@@ -4,6 +4,7 @@
 
 #include "readers/digital_pdf/fields.h"
 #include "readers/digital_pdf/title.h"
+#include "util/error.h"
 
 namespace fapiao::digital_pdf {
 
@@ -61,7 +62,14 @@ RecordMap read(const readers::Source& source) {
 }
 
 RecordMap read_page(const pdf::Page& page, const std::string& name, const std::string& file_type) {
-  return read_page_steps(page, name, file_type).record;
+  try {
+    return read_page_steps(page, name, file_type).record;
+  } catch (const StopError& e) {
+    // A page that holds more than any invoice (the goods-line cap) fails
+    // like any page this reader cannot read: in its row, not as a stop.
+    return RecordMap{
+        {"fileName", name}, {"fileType", file_type}, {"headline", "数电票解析失败：" + e.detail()}};
+  }
 }
 
 Reading read_page_steps(const pdf::Page& page, const std::string& name,

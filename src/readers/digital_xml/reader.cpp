@@ -54,6 +54,7 @@ GoodsList goods_of(const xml::Document& doc) {
   GoodsList goods;
   long long order = 0;
   for (xml::NodeId item : doc.find_all_local(doc.root(), "IssuItemInformation")) {
+    require_goods_room(goods.size(), "读取数电票XML", "IssuItemInformation 中");
     const Block line{doc, item};
     GoodsLine g;
     g.set("orderNo", ++order);
@@ -155,7 +156,12 @@ RecordMap read_einvoice(std::string_view bytes, const std::string& file_name) {
     map["headline"] = std::string(kNotEInvoice);
     return map;
   }
-  return map_document(*doc, std::move(map));
+  try {
+    return map_document(*doc, map);
+  } catch (const StopError& e) {  // more goods lines than any invoice holds
+    map["headline"] = "数电票解析失败：" + e.detail();
+    return map;
+  }
 }
 
 bool accepts(const readers::Source& source) {

@@ -2,6 +2,7 @@
 // copy, the layout of the saved stream, limits, damaged input and saving.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -159,14 +160,23 @@ TEST(Workbook, WriteLimits) {
   EXPECT_THROW(sheet.set_xf(8, 0, 18), StopError);  // no cell there
 }
 
-TEST(Workbook, SaveReplacesAnExistingFile) {
+TEST(Workbook, SaveNeverReplacesAnExistingFileAndLeavesNoTemporaryFile) {
   TempDir dir;
   { std::ofstream(dir.file("r.xls")) << "old"; }
   auto book = Workbook::open(kRowsBelow).copy();
   book.sheet("发票信息")->write_text(1, 0, "新", 18);
-  book.save(dir.file("r.xls"));
-  EXPECT_EQ(Workbook::open(dir.file("r.xls")).sheet("发票信息")->cell(1, 0)->text, "新");
-  EXPECT_EQ(dir.entries().size(), 1u);
+  try {
+    book.save(dir.file("r.xls"));
+    FAIL() << "replaced an existing file";
+  } catch (const StopError& e) {
+    EXPECT_NE(e.detail().find("已存在"), std::string::npos) << e.detail();
+  }
+  EXPECT_EQ(slurp(dir.file("r.xls")), Bytes({'o', 'l', 'd'}));
+  book.save(dir.file("r-2.xls"));
+  EXPECT_EQ(Workbook::open(dir.file("r-2.xls")).sheet("发票信息")->cell(1, 0)->text, "新");
+  auto entries = dir.entries();
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"r-2.xls", "r.xls"}));
 }
 
 TEST(Workbook, FailedSaveLeavesNoTemporaryFile) {

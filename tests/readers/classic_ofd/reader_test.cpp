@@ -178,7 +178,7 @@ TEST(OfdReader, StopsOnDamagedOrHostileFiles) {
       {"text_between_goods.ofd", "说明文字"},
       {"oversized.ofd", "64 MiB"},
       {"oversized_lying.ofd", "64 MiB"},
-      {"no-such-file.ofd", "无法打开"},
+      {"no-such-file.ofd", "不存在"},
   };
   for (const auto& c : cases) {
     try {
@@ -187,6 +187,20 @@ TEST(OfdReader, StopsOnDamagedOrHostileFiles) {
     } catch (const StopError& e) {
       EXPECT_NE(e.detail().find(c.detail_part), std::string::npos) << c.file << ": " << e.detail();
     }
+  }
+}
+
+// A zip member of a few kilobytes can hold millions of goods elements: the
+// lines are capped as they are counted, before any line is built.
+TEST(OfdReader, GoodsLinesAboveTheCapStop) {
+  std::ifstream in(kDir + "many_goods.ofd", std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_FALSE(bytes.empty());
+  try {
+    readers::read_bytes(bytes, "many_goods.ofd");
+    ADD_FAILURE() << "no stop";
+  } catch (const StopError& e) {
+    EXPECT_NE(e.detail().find("10000"), std::string::npos) << e.detail();
   }
 }
 

@@ -10,6 +10,7 @@
 #include "readers/digital_ofd/tags.h"
 #include "readers/ofd_layout/document.h"
 #include "readers/record_text.h"
+#include "util/error.h"
 #include "util/text.h"
 
 namespace fapiao {
@@ -147,6 +148,40 @@ TEST(DigitalOfd, GoodsLinesStartAtEachItemOrARepeatedKey) {
   EXPECT_EQ(text(m, "InvoiceNo"), "v1");
   EXPECT_EQ(m.count("Unknown"), 0u);
   EXPECT_TRUE(digital_ofd::tags_from_xml("<broken", page, "9").found.empty());
+}
+
+// Tags are a few kilobytes: goods lines past the cap, and references that
+// name one text object over and over, are refused rather than fill memory
+// (the reader puts the reason in the file's title).
+TEST(DigitalOfd, GoodsAndReferencedTextAboveTheirCapsStop) {
+  ofd_layout::Content page;
+  page.texts.push_back({"1", "v", 3, true, {}});
+  page.texts.push_back({"2", std::string(1 << 16, 'w'), 3, true, {}});
+  auto tags_of = [](std::size_t count, const char* tag, const char* ref) {
+    std::string xml = "<ofd:root xmlns:ofd=\"x\">";
+    for (std::size_t i = 0; i < count; ++i)
+      xml += std::string("<ofd:") + tag + "><ofd:ObjectRef>" + ref +
+             "</ofd:ObjectRef></ofd:" + tag + ">";
+    return xml + "</ofd:root>";
+  };
+  EXPECT_EQ(digital_ofd::tags_from_xml(tags_of(kMaxGoodsLines, "Item", "1"), page, "").goods.size(),
+            kMaxGoodsLines);
+  struct Case {
+    std::string xml;
+    const char* detail_part;
+  };
+  const Case cases[] = {
+      {tags_of(kMaxGoodsLines + 1, "Item", "1"), "10000 行的上限"},
+      {tags_of(100, "Note", "2"), "超过 4 MiB"},
+  };
+  for (const auto& c : cases) {
+    try {
+      digital_ofd::tags_from_xml(c.xml, page, "");
+      ADD_FAILURE() << "no stop: " << c.detail_part;
+    } catch (const StopError& e) {
+      EXPECT_NE(e.detail().find(c.detail_part), std::string::npos) << e.detail();
+    }
+  }
 }
 
 }  // namespace

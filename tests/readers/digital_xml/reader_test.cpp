@@ -7,6 +7,7 @@
 #include <map>
 #include <random>
 
+#include "platform/xml.h"
 #include "readers/choose.h"
 #include "readers/digital_fields/fields.h"
 #include "readers/digital_xml/sniff.h"
@@ -168,6 +169,31 @@ TEST(DigitalXml, AFileLargerThanTheCapIsNotReadWhole) {
   EXPECT_EQ(text(readers::choose(source).read(source), "headline"),
             "数电票解析失败：XML文件超过64 MiB，不是发票数据文件");
   std::filesystem::remove(path);
+}
+
+// A few kilobytes of XML can hold more goods lines than any invoice, and a
+// document more tags than any invoice: above either cap the file is not read
+// on (it would fill memory) and its title says why; like every failure of a
+// fully digital invoice, it does not stop the run.
+TEST(DigitalXml, GoodsOrTagsAboveTheirCapsFailInTheTitle) {
+  const std::string line = "<IssuItemInformation><ItemName>x</ItemName></IssuItemInformation>";
+  auto invoice = [&](std::size_t lines) {
+    std::string xml = "<EInvoice><EInvoiceData>";
+    for (std::size_t i = 0; i < lines; ++i) xml += line;
+    return xml + "</EInvoiceData></EInvoice>";
+  };
+  EXPECT_EQ(goods_rows(digital_xml::read_einvoice(invoice(kMaxGoodsLines), "x.xml")).size(),
+            kMaxGoodsLines);
+  const RecordMap over = digital_xml::read_einvoice(invoice(kMaxGoodsLines + 1), "x.xml");
+  EXPECT_EQ(text(over, "headline"),
+            "数电票解析失败：IssuItemInformation 中的货物行超过 10000 行的上限，不是正常的发票");
+  EXPECT_EQ(over.count("GoodsInfos"), 0u);
+  std::string many_tags = "<EInvoice>";
+  for (std::size_t i = 0; i < xml::kMaxTags; ++i) many_tags += "<a/>";
+  many_tags += "</EInvoice>";
+  EXPECT_EQ(
+      text(digital_xml::read_einvoice(many_tags, "x.xml"), "headline"),
+      "数电票解析失败：XML文件不完整或格式错误（XML文档有 1000002 个标签，超过上限 1000000 个）");
 }
 
 }  // namespace

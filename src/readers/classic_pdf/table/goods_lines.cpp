@@ -96,6 +96,7 @@ GoodsList assemble_goods_lines(ColumnMap column_texts) {
   GoodsList goods;
   long long order_no = 0;
   for (double key : goods_keys) {
+    require_goods_room(goods.size(), "读取货物清单", "表格中");
     GoodsLine line;
     line.set("orderNo", ++order_no);
     for (const auto& [column, aligned] : columns) {
