@@ -73,7 +73,7 @@ std::vector<Record> read_files(const std::vector<InvoiceFile>& files, std::ostre
   reading.deliver = [&](std::size_t i, Record&& record) {
     if (settings.keep_going && !stop_messages[i].empty() && settings.stopped)
       settings.stopped->push_back({printable(files[i].shown), stop_messages[i]});
-    records.push_back(std::move(record));
+    records.push_back(settings.keep ? settings.keep(std::move(record)) : std::move(record));
     if (settings.progress) settings.progress->advance();
   };
   read_in_order(reading);
@@ -121,14 +121,22 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   if (files.empty()) err << no_invoice_files_message(folder) << std::flush;
   std::vector<StoppedFile> stopped;
   Progress progress(err, files.size(), &err == &std::cerr && fs::stderr_is_terminal());
-  auto records = read_files(files, out, {options.keep_going, &progress, &stopped, workers});
+  // Each row is written as its record arrives, and only what the totals and
+  // summaries read stays, so memory does not grow with whole records.
+  ReportWriter report(program_folder);
+  DuplicateMarker duplicates;
+  auto keep = [&](Record&& record) {
+    duplicates.mark(record);
+    mark_check(record);
+    report.add_row(record);
+    return kept_for_summaries(std::move(record));
+  };
+  auto records = read_files(files, out, {options.keep_going, &progress, &stopped, workers, keep});
   progress.clear();
-  mark_duplicates(records);
-  mark_checks(records);
 
   const std::string stamp = fs::local_timestamp();
   out << "\n正在写入Excel文件：" << printable(workbook_path(folder, stamp)) << '\n' << std::flush;
-  write_report(workbook_path(fs::path_text(resolved), stamp), records, program_folder, true);
+  report.save(workbook_path(fs::path_text(resolved), stamp), records, true);
 
   print_totals(records, out);
   err << run_summary(records, stopped) << std::flush;

@@ -107,11 +107,7 @@ std::optional<std::string> column_key(std::string_view title) {
   return std::nullopt;
 }
 
-// What a column's format row says about the cells written below it.
-struct ColumnLook {
-  std::uint16_t line_height = 0;  // twips per line of text
-  bool shows_dates = false;
-};
+using ColumnLook = ReportWriter::ColumnLook;
 
 // Twips of one line of text in a font of `font_height` twips: 1.3 times the
 // font, rounded up (Excel's default row for an 11-point CJK font is 14.25
@@ -173,6 +169,73 @@ xls::Sheet& write_styled_cell(xls::Sheet& sheet_ori, xls::Sheet& sheet_copy, std
   return sheet_copy;
 }
 
+ReportWriter::ReportWriter(const std::string& res_path)
+    : template_path_(fs::join(fs::join(res_path, "res"), "Invoice.xls")) {
+  try {
+    copy_.emplace(xls::Workbook::open(template_path_).copy());
+    sheet_ = copy_->sheet(kSheetName);
+    // Template errors name the template in the description, not as the
+    // error's file: that is the invoice file a clerk would move away.
+    if (!sheet_)
+      throw StopError(kStep,
+                      std::string("Excel模板中没有工作表“") + kSheetName + "”：" + template_path_);
+    if (sheet_->row_count() == 0)
+      throw StopError(
+          kStep, std::string("Excel模板的工作表“") + kSheetName + "”没有标题行：" + template_path_);
+    const auto header = sheet_->row(0);
+    plan_.reserve(header.size());
+    for (const auto& cell : header)
+      plan_.push_back(cell && cell->kind == xls::CellKind::Text ? column_key(cell->text)
+                                                                : std::nullopt);
+    for (std::uint32_t i = 0; i < plan_.size(); ++i) looks_.push_back(look_of(*sheet_, i));
+  } catch (...) {
+    failure_ = std::current_exception();
+  }
+}
+
+void ReportWriter::add_row(Record& record) {
+  if (failure_) return;  // the run stops at the first one anyway
+  try {
+    write_row(record);
+  } catch (...) {
+    failure_ = std::current_exception();
+  }
+}
+
+void ReportWriter::write_row(Record& record) {
+  const std::uint32_t row = ++rows_;
+  std::size_t height = 0;
+  for (std::uint32_t i = 0; i < plan_.size(); ++i) {
+    if (!plan_[i])
+      throw StopError(kStep, "Excel模板“" + std::string(kSheetName) + "”第 1 行第 " +
+                                 std::to_string(i + 1) + " 列（" + column_letters(i) +
+                                 " 列）的标题“" + header_text(sheet_->cell(0, i)) +
+                                 "”不是发票字段的名称：" + template_path_);
+    const std::string& key = *plan_[i];
+    Value& stored = record.fields[key];
+    Value goods_text;
+    Value& value = key == "GoodsInfos" ? (goods_text = goods_cell_text(stored)) : stored;
+    check_text_length(record, key, value);
+    Value date;
+    const auto day = key == "IssueDate" && looks_[i].shows_dates
+                         ? parse_issue_date(cell_text(value).value_or(""))
+                         : std::nullopt;
+    if (day) date = sheet_->date_number(day->year, day->month, day->day);
+    write_styled_cell(*sheet_, *sheet_, i, row, day ? date : value, 1);
+    height = std::max(height, line_count(value) * looks_[i].line_height);
+  }
+  // Every line of the tallest cell shows, not only its first.
+  if (!plan_.empty())
+    sheet_->set_row_height(row, static_cast<std::uint16_t>(std::min<std::size_t>(height, 0xFFFF)));
+}
+
+void ReportWriter::save(const std::string& output_path, const std::vector<Record>& records,
+                        bool with_summary) {
+  if (failure_) std::rethrow_exception(failure_);
+  if (with_summary) write_summary_sheet(*copy_, *sheet_, records);
+  copy_->save(output_path);
+}
+
 void write_report(const std::string& output_path, std::vector<Record>& records,
                   const std::string& res_path, bool with_summary) {
   if (records.size() > kMaxReportRecords)
@@ -180,58 +243,9 @@ void write_report(const std::string& output_path, std::vector<Record>& records,
         kStep,
         "共有 " + std::to_string(records.size()) +
             " 个发票文件，超过 Excel 工作表最多 65535 行的限制；请把文件分到几个文件夹中分别处理");
-
-  const std::string template_path = fs::join(fs::join(res_path, "res"), "Invoice.xls");
-  xls::Workbook original = xls::Workbook::open(template_path);
-  xls::Workbook copy = original.copy();
-  auto sheet = copy.sheet(kSheetName);
-  // Template errors name the template in the description, not as the
-  // error's file: that is the invoice file a clerk would move away.
-  if (!sheet)
-    throw StopError(kStep,
-                    std::string("Excel模板中没有工作表“") + kSheetName + "”：" + template_path);
-  if (sheet->row_count() == 0)
-    throw StopError(
-        kStep, std::string("Excel模板的工作表“") + kSheetName + "”没有标题行：" + template_path);
-
-  const auto header = sheet->row(0);
-  std::vector<std::optional<std::string>> plan;
-  plan.reserve(header.size());
-  for (const auto& cell : header)
-    plan.push_back(cell && cell->kind == xls::CellKind::Text ? column_key(cell->text)
-                                                             : std::nullopt);
-  std::vector<ColumnLook> looks;
-  for (std::uint32_t i = 0; i < plan.size(); ++i) looks.push_back(look_of(*sheet, i));
-
-  for (std::size_t c = 0; c < records.size(); ++c) {
-    auto& record = records[c];
-    const auto row = static_cast<std::uint32_t>(c + 1);
-    std::size_t height = 0;
-    for (std::uint32_t i = 0; i < plan.size(); ++i) {
-      if (!plan[i])
-        throw StopError(kStep, "Excel模板“" + std::string(kSheetName) + "”第 1 行第 " +
-                                   std::to_string(i + 1) + " 列（" + column_letters(i) +
-                                   " 列）的标题“" + header_text(header[i]) +
-                                   "”不是发票字段的名称：" + template_path);
-      const std::string& key = *plan[i];
-      Value& stored = record.fields[key];
-      Value goods_text;
-      Value& value = key == "GoodsInfos" ? (goods_text = goods_cell_text(stored)) : stored;
-      check_text_length(record, key, value);
-      Value date;
-      const auto day = key == "IssueDate" && looks[i].shows_dates
-                           ? parse_issue_date(cell_text(value).value_or(""))
-                           : std::nullopt;
-      if (day) date = sheet->date_number(day->year, day->month, day->day);
-      write_styled_cell(*sheet, *sheet, i, row, day ? date : value, 1);
-      height = std::max(height, line_count(value) * looks[i].line_height);
-    }
-    // Every line of the tallest cell shows, not only its first.
-    if (!plan.empty())
-      sheet->set_row_height(row, static_cast<std::uint16_t>(std::min<std::size_t>(height, 0xFFFF)));
-  }
-  if (with_summary) write_summary_sheet(copy, *sheet, records);
-  copy.save(output_path);
+  ReportWriter writer(res_path);
+  for (auto& record : records) writer.add_row(record);
+  writer.save(output_path, records, with_summary);
 }
 
 }  // namespace fapiao
