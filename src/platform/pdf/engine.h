@@ -5,7 +5,8 @@
 // Threads: every thread has its own engine, a context of its own that shares
 // nothing with the others (no locks needed). The memory cap holds for all
 // engines together: an engine is refused what would take either itself or
-// all engines together past the cap. A file refused only because of the
+// all engines together past the cap (counting the room each engine has
+// claimed ahead, at most a few MB). A file refused only because of the
 // others ("crowded") is read again alone (see ReadingAlone), so whether a file
 // fits does not depend on what the other threads were reading.
 #pragma once
