@@ -73,7 +73,7 @@ std::vector<Record> read_files(const std::vector<InvoiceFile>& files, std::ostre
   reading.deliver = [&](std::size_t i, Record&& record) {
     if (settings.keep_going && !stop_messages[i].empty() && settings.stopped)
       settings.stopped->push_back({terminal_safe(files[i].shown), stop_messages[i]});
-    records.push_back(std::move(record));
+    records.push_back(settings.keep ? settings.keep(std::move(record)) : std::move(record));
     if (settings.progress) settings.progress->advance();
   };
   read_in_order(reading);
@@ -141,10 +141,18 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   // A template problem shows before any file is read, not after all of them.
   check_template(program_folder, !files.empty());
   Progress progress(err, files.size(), &err == &std::cerr && fs::stderr_is_terminal());
-  auto records = read_files(files, out, {options.keep_going, &progress, &stopped, workers});
+  // Each row is written as its record arrives, and only what the totals and
+  // summaries read stays, so memory does not grow with whole records.
+  ReportWriter report(program_folder);
+  DuplicateMarker duplicates;
+  auto keep = [&](Record&& record) {
+    duplicates.mark(record);
+    mark_check(record);
+    report.add_row(record);
+    return kept_for_summaries(std::move(record));
+  };
+  auto records = read_files(files, out, {options.keep_going, &progress, &stopped, workers, keep});
   progress.clear();
-  mark_duplicates(records);
-  mark_checks(records);
 
   // An earlier run in the same second keeps its report: the next free name.
   const std::string stamp = fs::local_timestamp();
@@ -155,7 +163,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   out << "\n正在写入Excel文件：" << terminal_safe(given.substr(0, given.size() - 4) + suffix)
       << '\n'
       << std::flush;
-  write_report(path, records, program_folder, true);
+  report.save(path, records, true);
 
   print_totals(records, out);
   err << run_summary(records, stopped) << std::flush;

@@ -1,6 +1,7 @@
 // A whole run: folder, collecting, reading, report and totals.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ struct ReadSettings {
   std::vector<StoppedFile>* stopped = nullptr;
   // Threads that read; 1 reads one file after the other on the calling thread.
   unsigned workers = 1;
+  // Called on the calling thread with each record in walk order; what it
+  // returns is what the list keeps (the whole record when unset).
+  std::function<Record(Record&&)> keep;
 };
 
 // Reads one file into its record. A reader's stop is passed on with the

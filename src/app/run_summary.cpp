@@ -43,6 +43,28 @@ bool has_message(const Record& record, const Kind& kind) {
 
 }  // namespace
 
+Record kept_for_summaries(Record&& record) {
+  RecordMap kept;
+  // A text is copied rather than moved: the copy is made on this thread,
+  // packed with the rest of what lasts the whole run, while the record's own
+  // texts may lie among the reading thread's short-lived blocks.
+  // An empty text or no value reads as a missing key everywhere it is read.
+  auto keep = [&](const char* key) {
+    const auto it = record.fields.find(key);
+    if (it == record.fields.end() || std::holds_alternative<std::monostate>(it->second)) return;
+    if (const auto* text = std::get_if<std::string>(&it->second); text && text->empty()) return;
+    kept.emplace(key, Value(it->second));
+  };
+  for (const char* key : {"fileName", "TaxInclusiveTotalAmount", "TaxTotalAmount",
+                          "TaxExclusiveTotalAmount", kDuplicateKey, kCheckKey})
+    keep(key);
+  for (const auto& kind : kKinds)
+    if (has_message(record, kind)) keep(kind.key);
+  Record out{RecordMap{}};
+  out.fields = std::move(kept);
+  return out;
+}
+
 Record stopped_record(const std::string& relative, const std::string& file_type,
                       const std::string& message) {
   return Record(RecordMap{{"fileName", relative}, {"fileType", file_type}, {"headline", message}});

@@ -22,6 +22,12 @@ struct StoppedFile {
 Record stopped_record(const std::string& relative, const std::string& file_type,
                       const std::string& message);
 
+// What a run keeps of a record once its row is written: what the totals, the
+// summary sheet and run_summary read of it (file name, amounts, duplicate
+// mark, checks, and the failure messages run_summary counts), so that they
+// give what they give on the whole record.
+Record kept_for_summaries(Record&& record);
+
 std::string run_summary(const std::vector<Record>& records,
                         const std::vector<StoppedFile>& stopped);
 

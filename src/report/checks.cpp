@@ -144,16 +144,19 @@ std::optional<std::vector<std::string>> failed_checks(const Record& record) {
   return failed;
 }
 
+bool mark_check(Record& record) {
+  const auto failed = failed_checks(record);
+  if (!failed) return false;
+  std::string text = failed->empty() ? std::string(kAllAgree) : std::string();
+  for (std::size_t k = 0; k < failed->size(); ++k) text += (k ? "；" : "") + (*failed)[k];
+  record.fields[kCheckKey] = text;
+  return !failed->empty();
+}
+
 std::vector<std::size_t> mark_checks(std::vector<Record>& records) {
   std::vector<std::size_t> failing;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    const auto failed = failed_checks(records[i]);
-    if (!failed) continue;
-    std::string text = failed->empty() ? std::string(kAllAgree) : std::string();
-    for (std::size_t k = 0; k < failed->size(); ++k) text += (k ? "；" : "") + (*failed)[k];
-    records[i].fields[kCheckKey] = text;
-    if (!failed->empty()) failing.push_back(i);
-  }
+  for (std::size_t i = 0; i < records.size(); ++i)
+    if (mark_check(records[i])) failing.push_back(i);
   return failing;
 }
 

@@ -23,6 +23,9 @@ inline constexpr const char* kAllAgree = "一致";
 // was not read (a failure row), so there is nothing to check.
 std::optional<std::vector<std::string>> failed_checks(const Record& record);
 
+// Sets kCheckKey of one record as mark_checks does; true when a check failed.
+bool mark_check(Record& record);
+
 // Sets kCheckKey of every record whose total was read to kAllAgree or to
 // its failed checks joined by "；". Returns the positions of the records
 // with failed checks.

@@ -40,18 +40,25 @@ std::vector<std::optional<std::size_t>> find_duplicates(const std::vector<Record
   return first_of;
 }
 
-std::size_t mark_duplicates(std::vector<Record>& records) {
-  const auto first_of = find_duplicates(records);
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    if (!first_of[i]) continue;
+bool DuplicateMarker::mark(Record& record) {
+  const auto identity = invoice_identity(record);
+  if (!identity) return false;
+  const auto found = first_name_.find(*identity);
+  if (found == first_name_.end()) {
     Value name = std::string();
-    if (const auto it = records[*first_of[i]].fields.find("fileName");
-        it != records[*first_of[i]].fields.end())
+    if (const auto it = record.fields.find("fileName"); it != record.fields.end())
       name = it->second;
-    records[i].fields[kDuplicateKey] = std::move(name);
-    ++count;
+    first_name_.emplace(*identity, std::move(name));
+    return false;
   }
+  record.fields[kDuplicateKey] = found->second;
+  return true;
+}
+
+std::size_t mark_duplicates(std::vector<Record>& records) {
+  DuplicateMarker marker;
+  std::size_t count = 0;
+  for (auto& record : records) count += marker.mark(record) ? 1 : 0;
   return count;
 }
 

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "record/record.h"
@@ -26,6 +27,17 @@ std::vector<std::optional<std::size_t>> find_duplicates(const std::vector<Record
 // Sets kDuplicateKey of every repeat to the earlier file's name. Returns
 // the number of repeats.
 std::size_t mark_duplicates(std::vector<Record>& records);
+
+// mark_duplicates one record at a time, in the records' order: keeps the
+// identity and file name of each first record, not the records.
+class DuplicateMarker {
+ public:
+  // Sets kDuplicateKey when the record repeats one marked before; true then.
+  bool mark(Record& record);
+
+ private:
+  std::unordered_map<std::string, Value> first_name_;  // identity -> fileName
+};
 
 // True when the record repeats an earlier one (after mark_duplicates).
 bool is_duplicate(const Record& record);

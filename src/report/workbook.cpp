@@ -107,11 +107,7 @@ std::optional<std::string> column_key(std::string_view title) {
   return std::nullopt;
 }
 
-// What a column's format row says about the cells written below it.
-struct ColumnLook {
-  std::uint16_t line_height = 0;  // twips per line of text
-  bool shows_dates = false;
-};
+using ColumnLook = ReportWriter::ColumnLook;
 
 // Twips of one line of text in a font of `font_height` twips: 1.3 times the
 // font, rounded up (Excel's default row for an 11-point CJK font is 14.25
@@ -187,6 +183,13 @@ struct Plan {
   std::vector<std::optional<std::string>> keys;
 };
 
+StopError not_a_field(const std::vector<std::optional<xls::Cell>>& header, std::uint32_t i,
+                      const std::string& template_path) {
+  return StopError(kStep, "Excel模板“" + std::string(kSheetName) + "”第 1 行第 " +
+                              std::to_string(i + 1) + " 列（" + column_letters(i) + " 列）的标题“" +
+                              header_text(header[i]) + "”不是发票字段的名称：" + template_path);
+}
+
 Plan column_plan(xls::Workbook& copy, const std::string& template_path, bool need_keys) {
   Plan plan;
   plan.sheet = copy.sheet(kSheetName);
@@ -204,11 +207,7 @@ Plan column_plan(xls::Workbook& copy, const std::string& template_path, bool nee
     plan.keys.push_back(cell && cell->kind == xls::CellKind::Text ? column_key(cell->text)
                                                                   : std::nullopt);
   for (std::uint32_t i = 0; need_keys && i < plan.keys.size(); ++i)
-    if (!plan.keys[i])
-      throw StopError(kStep, "Excel模板“" + std::string(kSheetName) + "”第 1 行第 " +
-                                 std::to_string(i + 1) + " 列（" + column_letters(i) +
-                                 " 列）的标题“" + header_text(plan.header[i]) +
-                                 "”不是发票字段的名称：" + template_path);
+    if (!plan.keys[i]) throw not_a_field(plan.header, i, template_path);
   return plan;
 }
 
@@ -225,6 +224,60 @@ void check_template(const std::string& res_path, bool has_records) {
   column_plan(copy, template_path, has_records);
 }
 
+ReportWriter::ReportWriter(const std::string& res_path)
+    : template_path_(template_path_of(res_path)) {
+  try {
+    copy_.emplace(xls::Workbook::open(template_path_).copy());
+    Plan plan = column_plan(*copy_, template_path_, false);
+    sheet_ = std::move(plan.sheet);
+    header_ = std::move(plan.header);
+    plan_ = std::move(plan.keys);
+    for (std::uint32_t i = 0; i < plan_.size(); ++i) looks_.push_back(look_of(*sheet_, i));
+  } catch (...) {
+    failure_ = std::current_exception();
+  }
+}
+
+void ReportWriter::add_row(Record& record) {
+  if (failure_) return;  // the run stops at the first one anyway
+  try {
+    write_row(record);
+  } catch (...) {
+    failure_ = std::current_exception();
+  }
+}
+
+void ReportWriter::write_row(Record& record) {
+  const std::uint32_t row = ++rows_;
+  std::size_t height = 0;
+  for (std::uint32_t i = 0; i < plan_.size(); ++i) {
+    if (!plan_[i]) throw not_a_field(header_, i, template_path_);
+    const std::string& key = *plan_[i];
+    Value& stored = record.fields[key];
+    Value goods_text;
+    const bool goods = key == "GoodsInfos";
+    Value& value = goods ? (goods_text = goods_cell_text(stored, xls::kMaxCellText)) : stored;
+    check_text_length(record, key, value, goods);
+    Value date;
+    const auto day = key == "IssueDate" && looks_[i].shows_dates
+                         ? parse_issue_date(cell_text(value).value_or(""))
+                         : std::nullopt;
+    if (day) date = sheet_->date_number(day->year, day->month, day->day);
+    write_styled_cell(*sheet_, *sheet_, i, row, day ? date : value, 1);
+    height = std::max(height, line_count(value) * looks_[i].line_height);
+  }
+  // Every line of the tallest cell shows, not only its first.
+  if (!plan_.empty())
+    sheet_->set_row_height(row, static_cast<std::uint16_t>(std::min<std::size_t>(height, 0xFFFF)));
+}
+
+void ReportWriter::save(const std::string& output_path, const std::vector<Record>& records,
+                        bool with_summary) {
+  if (failure_) std::rethrow_exception(failure_);
+  if (with_summary) write_summary_sheet(*copy_, *sheet_, records);
+  copy_->save(output_path);
+}
+
 void write_report(const std::string& output_path, std::vector<Record>& records,
                   const std::string& res_path, bool with_summary) {
   if (records.size() > kMaxReportRecords)
@@ -232,40 +285,9 @@ void write_report(const std::string& output_path, std::vector<Record>& records,
         kStep,
         "共有 " + std::to_string(records.size()) +
             " 个发票文件，超过 Excel 工作表最多 65535 行的限制；请把文件分到几个文件夹中分别处理");
-
-  const std::string template_path = template_path_of(res_path);
-  xls::Workbook original = xls::Workbook::open(template_path);
-  xls::Workbook copy = original.copy();
-  Plan plan = column_plan(copy, template_path, !records.empty());
-  xls::Sheet& sheet = *plan.sheet;
-  std::vector<ColumnLook> looks;
-  for (std::uint32_t i = 0; i < plan.keys.size(); ++i) looks.push_back(look_of(sheet, i));
-
-  for (std::size_t c = 0; c < records.size(); ++c) {
-    auto& record = records[c];
-    const auto row = static_cast<std::uint32_t>(c + 1);
-    std::size_t height = 0;
-    for (std::uint32_t i = 0; i < plan.keys.size(); ++i) {
-      const std::string& key = *plan.keys[i];
-      Value& stored = record.fields[key];
-      Value goods_text;
-      const bool goods = key == "GoodsInfos";
-      Value& value = goods ? (goods_text = goods_cell_text(stored, xls::kMaxCellText)) : stored;
-      check_text_length(record, key, value, goods);
-      Value date;
-      const auto day = key == "IssueDate" && looks[i].shows_dates
-                           ? parse_issue_date(cell_text(value).value_or(""))
-                           : std::nullopt;
-      if (day) date = sheet.date_number(day->year, day->month, day->day);
-      write_styled_cell(sheet, sheet, i, row, day ? date : value, 1);
-      height = std::max(height, line_count(value) * looks[i].line_height);
-    }
-    // Every line of the tallest cell shows, not only its first.
-    if (!plan.keys.empty())
-      sheet.set_row_height(row, static_cast<std::uint16_t>(std::min<std::size_t>(height, 0xFFFF)));
-  }
-  if (with_summary) write_summary_sheet(copy, sheet, records);
-  copy.save(output_path);
+  ReportWriter writer(res_path);
+  for (auto& record : records) writer.add_row(record);
+  writer.save(output_path, records, with_summary);
 }
 
 }  // namespace fapiao

@@ -1,6 +1,7 @@
 // The report workbook: a copy of the template filled with one row per record.
 #pragma once
 
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,40 @@ void write_report(const std::string& output_path, std::vector<Record>& records,
 // row, and (when there are records to write) every used header cell holds a
 // field title. The same checks as write_report, which still makes them.
 void check_template(const std::string& res_path, bool has_records);
+
+// write_report one record at a time, so that a run need not keep every
+// record until the end: each row is written when its record arrives. What
+// write_report would stop at (the template, a text too long for its cell)
+// is kept and thrown by save(), so a run stops where and how it always did.
+class ReportWriter {
+ public:
+  explicit ReportWriter(const std::string& res_path);
+  // Writes the record's row below the rows before it (the record gains an
+  // empty value for each column it lacked).
+  void add_row(Record& record);
+  // Saves at `output_path`; `records` (what the summary sheet reads of each
+  // row's record: file name, duplicate mark, amounts) feed the summary
+  // sheet when `with_summary`.
+  void save(const std::string& output_path, const std::vector<Record>& records, bool with_summary);
+
+  // What a column's format row says about the cells written below it.
+  struct ColumnLook {
+    std::uint16_t line_height = 0;  // twips per line of text
+    bool shows_dates = false;
+  };
+
+ private:
+  void write_row(Record& record);
+
+  std::string template_path_;
+  std::optional<xls::Workbook> copy_;
+  std::optional<xls::Sheet> sheet_;
+  std::vector<std::optional<xls::Cell>> header_;
+  std::vector<std::optional<std::string>> plan_;  // the field of each column
+  std::vector<ColumnLook> looks_;
+  std::uint32_t rows_ = 0;
+  std::exception_ptr failure_;  // the first stop, thrown by save()
+};
 
 // Writes `value` at (row_idx, col_idx) of `sheet_copy` and gives the cell
 // the format of the cell at (copy_line, col_idx) of `sheet_ori`, looked up

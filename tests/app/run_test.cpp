@@ -6,6 +6,13 @@
 #include <sstream>
 
 #include "app/console.h"
+#include "readers/classic_ofd/reader.h"
+#include "readers/classic_pdf/page_parts.h"
+#include "readers/classic_pdf/table_fields.h"
+#include "report/checks.h"
+#include "report/duplicates.h"
+#include "report/summary_sheet.h"
+#include "report/totals.h"
 #include "util/error.h"
 
 namespace fapiao {
@@ -71,6 +78,69 @@ TEST(Run, ReadingFillsRelativeNamesAndNamesTheFileOnAStop) {
     EXPECT_NE(message.find("shown/crc_error.ofd"), std::string::npos);
     EXPECT_NE(message.find(e.detail()), std::string::npos);
   }
+}
+
+Record invoice(RecordMap fields) {
+  Record record(std::move(fields));
+  return record;
+}
+
+// A run keeps only part of each record once its row is written; the totals,
+// the summary sheet and the closing summary must not tell the difference.
+TEST(Run, KeptRecordsGiveTheSameTotalsAndSummaries) {
+  const std::string gate(kGateMessage);
+  std::vector<Record> full;
+  full.push_back(invoice({{"fileName", std::string("a/1.pdf")},
+                          {"InvoiceCode", std::string("011001900111")},
+                          {"InvoiceNo", std::string("51142414")},
+                          {"TaxExclusiveTotalAmount", std::string("100.00")},
+                          {"TaxTotalAmount", std::string("13.00")},
+                          {"TaxInclusiveTotalAmount", std::string("113.00")},
+                          {"Note", std::string("备注很长的一段文字")},
+                          {"TaxControlCode", std::string(kZoneFailureMessage)}}));
+  full.push_back(invoice({{"fileName", std::string("b/2.ofd")},
+                          {"InvoiceCode", std::string("011001900111")},
+                          {"InvoiceNo", std::string("51142414")},
+                          {"TaxInclusiveTotalAmount", std::string("113.00")}}));
+  full.push_back(invoice({{"fileName", std::string("3.pdf")},
+                          {"headline", gate.substr(0, 12) + "其他"},
+                          {"Note", std::string(kNoTableNote)},
+                          {"SellerAddrTel", std::string("未找到")},
+                          {"TaxTotalAmount", std::string("1.10")},
+                          {"TaxInclusiveTotalAmount", std::string("7.5")}}));
+  full.push_back(invoice({{"fileName", std::string("b/4.ofd")},
+                          {"headline", std::string(classic_ofd::kOfdMemberMissing)}}));
+  full.push_back(invoice({{"fileName", std::string("5.pdf")},
+                          {"headline", std::string("上海增值税电子普通发票")},
+                          {"SellerAddrTel", std::string("上海市 021-1234")}}));
+  std::vector<StoppedFile> stopped = {{"x/6.pdf", "文件已损坏"}};
+  full.push_back(stopped_record("x/6.pdf", "PDF", "文件已损坏"));
+  mark_duplicates(full);
+  mark_checks(full);
+
+  std::vector<Record> kept;
+  for (const Record& record : full) kept.push_back(kept_for_summaries(Record(record)));
+  EXPECT_LT(kept[0].fields.size(), 10u);
+
+  EXPECT_EQ(run_summary(kept, stopped), run_summary(full, stopped));
+  EXPECT_EQ(format_totals(sum_by_folder(kept)), format_totals(sum_by_folder(full)));
+  const auto by_folder = summarize_by_folder(full);
+  const auto kept_by_folder = summarize_by_folder(kept);
+  ASSERT_EQ(kept_by_folder.size(), by_folder.size());
+  for (std::size_t i = 0; i < by_folder.size(); ++i) {
+    EXPECT_EQ(kept_by_folder[i].key, by_folder[i].key);
+    EXPECT_EQ(kept_by_folder[i].invoices, by_folder[i].invoices) << by_folder[i].key;
+    EXPECT_EQ(kept_by_folder[i].duplicates, by_folder[i].duplicates) << by_folder[i].key;
+    EXPECT_EQ(kept_by_folder[i].net_cents, by_folder[i].net_cents) << by_folder[i].key;
+    EXPECT_EQ(kept_by_folder[i].tax_cents, by_folder[i].tax_cents) << by_folder[i].key;
+    EXPECT_EQ(kept_by_folder[i].total_cents, by_folder[i].total_cents) << by_folder[i].key;
+  }
+
+  // A total that is no number stops the totals the same way.
+  full.push_back(invoice(
+      {{"fileName", std::string("7.pdf")}, {"TaxInclusiveTotalAmount", std::string("一百")}}));
+  kept.push_back(kept_for_summaries(Record(full.back())));
+  EXPECT_THROW(sum_by_folder(kept), StopError);
 }
 
 }  // namespace

@@ -79,10 +79,10 @@ TEST(PdfLimits, TheMemoryCapHoldsForAllEnginesTogether) {
   constexpr std::size_t cap = std::size_t{32} << 20;
   pdf::detail::Engine a(cap);
   pdf::detail::Engine b(cap);
-  const std::size_t before = pdf::detail::engines_memory();
   void* held = fz_malloc_no_throw(a.ctx(), cap - (std::size_t{2} << 20));
   ASSERT_NE(held, nullptr);
-  EXPECT_GE(pdf::detail::engines_memory(), before + cap - (std::size_t{2} << 20));
+  // Engines claim room in steps, so the total may have held part of it before.
+  EXPECT_GE(pdf::detail::engines_memory(), cap - (std::size_t{2} << 20));
 
   // Within b's own cap, beyond what all engines may hold together.
   void* refused = fz_malloc_no_throw(b.ctx(), std::size_t{3} << 20);

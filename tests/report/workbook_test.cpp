@@ -137,6 +137,46 @@ TEST(Report, TextLongerThanACellStopsNamingFileAndField) {
   EXPECT_FALSE(fs::exists(dir.file("out.xls")));
 }
 
+// Written row by row, a run meets the stops of write_report only when it
+// saves: the first one in row order, with nothing saved.
+TEST(Report, RowByRowStopsAtTheSaveWithTheFirstStop) {
+  TempDir dir;
+  {
+    ReportWriter writer(kFixtures + "missing");
+    auto records = one_record();
+    writer.add_row(records[0]);
+    EXPECT_THROW(writer.save(dir.file("out.xls"), records, true), StopError);
+  }
+  const auto prog = program_folder(dir, {"文件名", "备注"});
+  ReportWriter writer(prog);
+  std::vector<Record> records = one_record();
+  for (const std::string name : {"a.pdf", "b.pdf"}) {
+    records.push_back(one_record(std::string(32768, 'n')).front());
+    records.back().fields["fileName"] = name;
+  }
+  for (auto& record : records) EXPECT_NO_THROW(writer.add_row(record));
+  try {
+    writer.save(dir.file("out.xls"), records, false);
+    FAIL() << "no error";
+  } catch (const StopError& e) {
+    EXPECT_EQ(e.file(), "a.pdf");
+  }
+  EXPECT_FALSE(fs::exists(dir.file("out.xls")));
+
+  // Without a stop, the same bytes as written all at once.
+  ReportWriter rows(prog);
+  records = one_record();
+  records.push_back(one_record("第二行").front());
+  for (auto& record : records) rows.add_row(record);
+  rows.save(dir.file("rows.xls"), records, true);
+  write_report(dir.file("whole.xls"), records, prog, true);
+  auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(bytes(dir.file("rows.xls")), bytes(dir.file("whole.xls")));
+}
+
 TEST(Report, UnusableTemplatesStop) {
   TempDir dir;
   for (const std::string folder : {"wrong_sheet", "empty_sheet", "missing"}) {

@@ -48,6 +48,37 @@ void discharge_all(std::size_t n) { g_all_engines.fetch_sub(n, std::memory_order
 
 }  // namespace
 
+// The step in which an engine claims room from the engines' total; an engine
+// keeps at most two steps claimed beyond what it holds.
+constexpr std::size_t kClaimStep = std::size_t{1} << 20;
+
+bool Engine::Budget::take(std::size_t n) {
+  if (claimed - used >= n) {
+    used += n;
+    return true;
+  }
+  const std::size_t shortfall = used + n - claimed;
+  // A whole step when the engines have room for it, else just what is needed.
+  if (shortfall < kClaimStep && charge_all(kClaimStep, cap)) {
+    claimed += kClaimStep;
+  } else if (charge_all(shortfall, cap)) {
+    claimed += shortfall;
+  } else {
+    return false;
+  }
+  used += n;
+  return true;
+}
+
+void Engine::Budget::give_back(std::size_t n) {
+  used -= n;
+  if (claimed - used > 2 * kClaimStep) {
+    const std::size_t spare = claimed - used - kClaimStep;
+    discharge_all(spare);
+    claimed -= spare;
+  }
+}
+
 void* Engine::allocate(void* user, std::size_t size) {
   auto* budget = static_cast<Budget*>(user);
   if (size > budget->room()) {
@@ -57,13 +88,11 @@ void* Engine::allocate(void* user, std::size_t size) {
   }
   void* block = std::malloc(size);
   if (block == nullptr) return nullptr;
-  const std::size_t n = block_size(block);
-  if (!charge_all(n, budget->cap)) {
+  if (!budget->take(block_size(block))) {
     std::free(block);
     budget->refused = true;
     return nullptr;
   }
-  budget->used += n;
   return block;
 }
 
@@ -79,31 +108,35 @@ void* Engine::reallocate(void* user, void* old, std::size_t size) {
   }
   // The growth is claimed before the block moves, so that no two threads
   // can both pass the cap; the block's slack is settled afterwards.
-  if (!charge_all(growth, budget->cap)) {
+  if (!budget->take(growth)) {
     budget->refused = true;
     return nullptr;
   }
   void* moved = std::realloc(old, size);
   if (moved == nullptr) {
-    discharge_all(growth);
+    budget->give_back(growth);
     return nullptr;
   }
   const std::size_t new_size = block_size(moved);
   const std::size_t charged = old_size + growth;
-  if (new_size > charged)
-    g_all_engines.fetch_add(new_size - charged, std::memory_order_relaxed);
-  else
-    discharge_all(charged - new_size);
-  budget->used = budget->used - old_size + new_size;
+  if (new_size > charged) {
+    // Slack of the C library's block: counted even past the cap, as before.
+    const std::size_t slack = new_size - charged;
+    if (!budget->take(slack)) {
+      g_all_engines.fetch_add(slack, std::memory_order_relaxed);
+      budget->claimed += slack;
+      budget->used += slack;
+    }
+  } else {
+    budget->give_back(charged - new_size);
+  }
   return moved;
 }
 
 void Engine::release(void* user, void* block) {
   if (block == nullptr) return;
   auto* budget = static_cast<Budget*>(user);
-  const std::size_t n = block_size(block);
-  budget->used -= n;
-  discharge_all(n);
+  budget->give_back(block_size(block));
   std::free(block);
 }
 
@@ -121,7 +154,10 @@ Engine::Engine(std::size_t memory_cap) {
   fz_set_warning_callback(ctx_, &silent, nullptr);
 }
 
-Engine::~Engine() { fz_drop_context(ctx_); }
+Engine::~Engine() {
+  fz_drop_context(ctx_);
+  discharge_all(budget_.claimed);
+}
 
 void Engine::forget_document() { fz_empty_store(ctx_); }
 

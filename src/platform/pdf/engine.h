@@ -5,7 +5,8 @@
 // Threads: every thread has its own engine, a context of its own that shares
 // nothing with the others (no locks needed). The memory cap holds for all
 // engines together: an engine is refused what would take either itself or
-// all engines together past the cap. A file refused only because of the
+// all engines together past the cap (counting the room each engine has
+// claimed ahead, at most a few MB). A file refused only because of the
 // others ("crowded") is read again alone (see ReadingAlone), so whether a file
 // fits does not depend on what the other threads were reading.
 #pragma once
@@ -41,10 +42,19 @@ class Engine {
   struct Budget {
     std::size_t used = 0;
     std::size_t cap = 0;
+    // Claimed from the engines' total, at least `used`: claimed in large
+    // steps, so that most allocations touch nothing shared with the other
+    // threads (an atomic counter written by every allocation of every thread
+    // would bounce between the cores).
+    std::size_t claimed = 0;
     bool refused = false;
     bool over_own_cap = false;
     // What may still be allocated (used can pass cap by a block's slack).
     std::size_t room() const { return used >= cap ? 0 : cap - used; }
+    // Counts `n` more bytes in use; false (nothing counted) when the engines
+    // together cannot take them.
+    bool take(std::size_t n);
+    void give_back(std::size_t n);
   };
   static void* allocate(void* user, std::size_t size);
   static void* reallocate(void* user, void* old, std::size_t size);
@@ -59,7 +69,8 @@ class Engine {
 // ran out of memory, so that no half-failed state carries over.
 Engine& shared_engine(std::size_t memory_cap);
 
-// Bytes that all engines of the process hold together.
+// Bytes that all engines of the process hold together, or have claimed for
+// what they will hold next (a step of at most a few MB per engine).
 std::size_t engines_memory();
 // True while this thread holds a ReadingAlone.
 bool reading_alone();

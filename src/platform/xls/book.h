@@ -72,6 +72,8 @@ class CellRow {
   StoredCell* find(std::uint16_t col);
   // The cell at `col`, made empty first when there was none.
   StoredCell& operator[](std::uint16_t col);
+  void reserve(std::size_t cells) { cells_.reserve(cells); }
+  std::size_t size() const { return cells_.size(); }
 
  private:
   std::vector<Entry> cells_;

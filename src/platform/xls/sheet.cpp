@@ -228,16 +228,21 @@ void put_cell(SheetData& sheet, std::uint16_t row, std::uint16_t col, StoredCell
     // A new row looks like the nearest row above it that has a ROW record
     // (height, default format), so written rows match the template's.
     RowRecord record = default_row_record(row);
+    std::size_t cells = 0;
     for (auto above = sheet.rows.lower_bound(row); above != sheet.rows.begin();) {
       --above;
       if (above->second.row_record) {
         record = *above->second.row_record;
         record.row = row;
+        cells = above->second.cells.size();
         break;
       }
     }
     it = sheet.rows.emplace(row, RowData{}).first;
     it->second.row_record = std::move(record);
+    // Rows written below each other hold as many cells as the row above:
+    // room for them at once, not twice that from growing one by one.
+    it->second.cells.reserve(cells);
   }
   it->second.cells[col] = std::move(cell);
   it->second.dirty = true;
