@@ -21,8 +21,11 @@ namespace fapiao {
 
 namespace {
 
+// The kind its name says: the file could not be read to learn more.
 std::string file_type_of(const InvoiceFile& file) {
-  return ends_with_ci(file.relative, ".pdf") ? "PDF" : "OFD";
+  if (ends_with_ci(file.relative, ".pdf")) return "PDF";
+  if (ends_with_ci(file.relative, ".xml")) return "XML";
+  return "OFD";
 }
 
 }  // namespace
