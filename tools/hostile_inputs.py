@@ -23,6 +23,9 @@ import zipfile
 import zlib
 
 FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "fixtures")
+# Attachments are added the way the railway fixtures add theirs.
+sys.path.insert(0, os.path.join(FIXTURES, "railway"))
+from make_railway_fixtures import attach_file  # noqa: E402
 ATTACHMENT = "Doc_0/Attachs/original_invoice.xml"
 PAGE = "Doc_0/Pages/Page_0/Content.xml"
 LIMIT_AS = 1 << 30
@@ -76,38 +79,6 @@ def replace_members(fixture, replacements):
 def member_named(fixture, pattern):
     return next(n for n in zipfile.ZipFile(os.path.join(FIXTURES, fixture)).namelist()
                 if re.search(pattern, n))
-
-
-def attach_file(pdf, name, data):
-    """`pdf` with `data` embedded as `name` by an incremental update (as the
-    railway fixtures do)."""
-    startxref = int(re.findall(rb"startxref\s+(\d+)", pdf)[-1])
-    trailer = pdf[pdf.rindex(b"trailer"):]
-    size = int(re.search(rb"/Size (\d+)", trailer).group(1))
-    root = int(re.search(rb"/Root (\d+) 0 R", trailer).group(1))
-    catalog = re.search(rb"\n%d 0 obj\s*<<(.*?)>>\s*endobj" % root, pdf, re.S).group(1)
-    stream_no, spec_no, tree_no = size, size + 1, size + 2
-    packed = zlib.compress(data, 9)
-    objects = {
-        stream_no: b"<< /Type /EmbeddedFile /Filter /FlateDecode /Length %d >>\nstream\n"
-                   % len(packed) + packed + b"\nendstream",
-        spec_no: b"<< /Type /Filespec /F (%s) /UF (%s) /EF << /F %d 0 R >> >>"
-                 % (name.encode(), name.encode(), stream_no),
-        tree_no: b"<< /Names [(%s) %d 0 R] >>" % (name.encode(), spec_no),
-        root: b"<<" + catalog + b" /Names << /EmbeddedFiles %d 0 R >> >>" % tree_no,
-    }
-    out = bytearray(pdf)
-    offsets = {}
-    for number in sorted(objects):
-        offsets[number] = len(out)
-        out += b"%d 0 obj\n" % number + objects[number] + b"\nendobj\n"
-    xref = len(out)
-    out += b"xref\n"
-    for number in sorted(objects):
-        out += b"%d 1\n%010d 00000 n \n" % (number, offsets[number])
-    out += (b"trailer\n<< /Size %d /Root %d 0 R /Prev %d >>\nstartxref\n%d\n%%%%EOF\n"
-            % (tree_no + 1, root, startxref, xref))
-    return bytes(out)
 
 
 def write(folder, name, data):
