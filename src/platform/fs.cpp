@@ -17,6 +17,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/folder_walk.h"
 #include "util/error.h"
 #include "util/text.h"
 
@@ -132,17 +133,11 @@ Fd open_folder(int root, const Parts& parts, std::size_t count) {
   return cur;
 }
 
-struct Listing {
-  std::vector<std::string> files;
-  std::vector<std::string> folders;
-  int error = 0;  // errno of a failed listing
-};
-
-Listing list_folder(Fd folder) {
-  Listing out;
+detail::FolderListing list_folder(Fd folder) {
+  detail::FolderListing out;
   DIR* dir = ::fdopendir(folder.get());
   if (dir == nullptr) {
-    out.error = errno;
+    out.problem = reason_of(errno);
     return out;
   }
   const int fd = folder.release();  // the stream owns it now
@@ -154,7 +149,7 @@ Listing list_folder(Fd folder) {
     errno = 0;
     const dirent* entry = ::readdir(dir);
     if (entry == nullptr) {
-      out.error = errno;
+      if (errno != 0) out.problem = reason_of(errno);
       break;
     }
     const std::string name = entry->d_name;
@@ -217,30 +212,11 @@ Walk walk_files(const stdfs::path& root) {
     result.unreadable.push_back({{}, reason_of(errno)});
     return result;
   }
-  // Explicit stack of pending folders (relative components), so that a very
-  // deep tree cannot exhaust the call stack. Pushed in reverse to pop in order.
-  std::vector<Parts> pending{{}};
-  while (!pending.empty()) {
-    Parts rel = std::move(pending.back());
-    pending.pop_back();
+  detail::walk_tree(result, [&](const Parts& rel) {
     Fd folder = open_folder(root_fd.get(), rel, rel.size());
-    if (folder.get() < 0) {
-      result.unreadable.push_back({std::move(rel), reason_of(errno)});
-      continue;
-    }
-    Listing listing = list_folder(std::move(folder));
-    if (listing.error != 0) result.unreadable.push_back({rel, reason_of(listing.error)});
-    for (auto& file : listing.files) {
-      auto parts = rel;
-      parts.push_back(std::move(file));
-      result.files.push_back(std::move(parts));
-    }
-    for (auto it = listing.folders.rbegin(); it != listing.folders.rend(); ++it) {
-      auto parts = rel;
-      parts.push_back(*it);
-      pending.push_back(std::move(parts));
-    }
-  }
+    if (folder.get() < 0) return detail::FolderListing{{}, {}, reason_of(errno)};
+    return list_folder(std::move(folder));
+  });
   return result;
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/folder_walk.h"
 #include "platform/fs.h"
 #include "platform/windows/wide.h"
 #include "util/error.h"
@@ -70,12 +71,6 @@ struct FindCloser {
   void operator()(HANDLE h) const { FindClose(h); }
 };
 
-struct Listing {
-  std::vector<std::string> files;
-  std::vector<std::string> folders;
-  DWORD error = 0;  // of a failed listing
-};
-
 // A link (symbolic link, junction) is a reparse point whose tag names another
 // place; other reparse points, such as cloud-synchronised folders, are real.
 bool is_link(const WIN32_FIND_DATAW& data) {
@@ -83,8 +78,8 @@ bool is_link(const WIN32_FIND_DATAW& data) {
          IsReparseTagNameSurrogate(data.dwReserved0);
 }
 
-Listing list_folder(const std::wstring& folder) {
-  Listing out;
+detail::FolderListing list_folder(const std::wstring& folder) {
+  detail::FolderListing out;
   WIN32_FIND_DATAW data;
   const std::wstring pattern = folder + L"\\*";
   std::unique_ptr<void, FindCloser> find(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data,
@@ -92,7 +87,7 @@ Listing list_folder(const std::wstring& folder) {
                                                           FIND_FIRST_EX_LARGE_FETCH));
   if (find.get() == INVALID_HANDLE_VALUE) {
     find.release();
-    out.error = GetLastError();
+    out.problem = reason_of(GetLastError());
     return out;
   }
   do {
@@ -102,7 +97,7 @@ Listing list_folder(const std::wstring& folder) {
     if (dir && is_link(data)) continue;  // a link to a folder is neither a file nor walked
     (dir ? out.folders : out.files).push_back(windows::to_utf8(name));
   } while (FindNextFileW(find.get(), &data));
-  if (const DWORD code = GetLastError(); code != ERROR_NO_MORE_FILES) out.error = code;
+  if (const DWORD code = GetLastError(); code != ERROR_NO_MORE_FILES) out.problem = reason_of(code);
   std::sort(out.files.begin(), out.files.end());
   std::sort(out.folders.begin(), out.folders.end());
   return out;
@@ -167,23 +162,7 @@ std::string read_regular(const stdfs::path& path, std::size_t max_bytes) {
 
 Walk walk_files(const stdfs::path& root) {
   Walk result;
-  std::vector<Parts> pending{{}};
-  while (!pending.empty()) {
-    Parts rel = std::move(pending.back());
-    pending.pop_back();
-    Listing listing = list_folder(full_path(root, rel));
-    if (listing.error != 0) result.unreadable.push_back({rel, reason_of(listing.error)});
-    for (auto& file : listing.files) {
-      auto parts = rel;
-      parts.push_back(std::move(file));
-      result.files.push_back(std::move(parts));
-    }
-    for (auto it = listing.folders.rbegin(); it != listing.folders.rend(); ++it) {
-      auto parts = rel;
-      parts.push_back(*it);
-      pending.push_back(std::move(parts));
-    }
-  }
+  detail::walk_tree(result, [&](const Parts& rel) { return list_folder(full_path(root, rel)); });
   return result;
 }
 
