@@ -9,6 +9,7 @@
 #include "inspect/page_json.h"
 #include "platform/pdf.h"
 #include "readers/choose.h"
+#include "readers/classic_ofd/from_layout.h"
 #include "readers/classic_ofd/reader.h"
 #include "readers/classic_pdf/page_parts.h"
 #include "readers/classic_pdf/reader.h"
@@ -104,7 +105,7 @@ bool print_pdf_stages(const readers::Source& source, std::ostream& out) {
 // so the reason is shown here.
 bool print_classic_ofd_layout(const zip::Archive& archive, std::ostream& out) {
   out << "== OFD没有数据附件：按页面与模板的版面读取 ==\n";
-  const pdf::Page page = ofd_layout(archive);
+  const pdf::Page page = classic_ofd::rules_layout(archive);
   bool ok = print_classic_stages(page, out);
   out << "== 版面上的字段规则 ==\n";
   ok &= stage(out, [&] {
@@ -113,7 +114,7 @@ bool print_classic_ofd_layout(const zip::Archive& archive, std::ostream& out) {
       out << "页面上没有发票标题\n";
       return;
     }
-    classic_pdf::read_page("", txt, page);
+    classic_pdf::read_page("", txt, page, HeaderLabels::may_be_missing);
     out << "各条规则都已读到\n";
   });
   return ok;

@@ -5,6 +5,7 @@
 #include "readers/classic_pdf/page_parts.h"
 #include "readers/classic_pdf/reader.h"
 #include "readers/ofd_layout/document.h"
+#include "readers/ofd_layout/overprint.h"
 #include "readers/pdf_text/page_text.h"
 #include "util/error.h"
 
@@ -20,17 +21,30 @@ RecordMap unreadable(const std::string& name) {
   return map;
 }
 
+pdf::Page drawn_apart(ofd_layout::OfdDocument& doc) {
+  std::vector<ofd_layout::Content*> contents;
+  for (auto& t : doc.templates) contents.push_back(&t);
+  contents.push_back(&doc.page);
+  ofd_layout::separate_overprinted_texts(contents);
+  return doc.layout();
+}
+
 }  // namespace
 
+pdf::Page rules_layout(const zip::Archive& archive) {
+  ofd_layout::OfdDocument doc = ofd_layout::load(archive);
+  return drawn_apart(doc);
+}
+
 RecordMap read_from_layout(const zip::Archive& archive, const std::string& name) {
-  const ofd_layout::OfdDocument doc = ofd_layout::load(archive);
-  const pdf::Page page = doc.layout();
+  ofd_layout::OfdDocument doc = ofd_layout::load(archive);
+  const pdf::Page page = drawn_apart(doc);
   std::string txt = page_text(page);
   if (!passes_gate(txt)) return unreadable(name);
 
   RecordMap record;
   try {
-    record = classic_pdf::read_page(name, std::move(txt), page);
+    record = classic_pdf::read_page(name, std::move(txt), page, HeaderLabels::may_be_missing);
   } catch (const StopError&) {
     // A form the rules cannot read (a label missing or drawn apart) is a
     // file without its data, as before: no half-read record, and no stop.

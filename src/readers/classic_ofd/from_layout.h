@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/pdf.h"
 #include "platform/zip.h"
 #include "record/record.h"
 
@@ -14,6 +15,12 @@ namespace fapiao::classic_ofd {
 // holds (DocID, TypeCode, the signatures) are left out. A page without an
 // invoice title, or one the rules cannot read, gives the member message in
 // `headline` and nothing else; damaged zip data throws StopError.
+// The header's values may stand without their labels (see
+// classic_pdf/unlabelled_header.h).
 RecordMap read_from_layout(const zip::Archive& archive, const std::string& name);
+
+// The first page with its templates as the rules read it: texts that
+// overprint one another drawn apart (see ofd_layout/overprint.h).
+pdf::Page rules_layout(const zip::Archive& archive);
 
 }  // namespace fapiao::classic_ofd

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "readers/classic_pdf/unlabelled_header.h"
 #include "record/record.h"
 
 namespace fapiao {
@@ -27,7 +28,11 @@ std::string read_check_code(std::string_view txt_h);
 Party read_buyer(std::string_view txt_h);
 std::string read_buyer_addr_tel(std::string_view txt_h);
 std::string read_buyer_account(std::string_view txt_h);
-void read_header_and_buyer(std::string_view txt_h, RecordMap& record);
+// With HeaderLabels::may_be_missing, a header value whose label is not on the
+// page is the one read_unlabelled_header finds, and stops only when that is
+// empty too.
+void read_header_and_buyer(std::string_view txt_h, RecordMap& record,
+                           HeaderLabels labels = HeaderLabels::required);
 
 // Amounts. The tax total is a number or a text holding "*" (tax exempt).
 double read_tax_inclusive_total(std::string_view txt, std::string_view txt_t);

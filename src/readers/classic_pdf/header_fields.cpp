@@ -138,13 +138,23 @@ std::string read_buyer_account(std::string_view txt_h) {
   return bank_and_account(v);
 }
 
-void read_header_and_buyer(std::string_view txt_h, RecordMap& record) {
-  record["MachineNo"] = read_machine_no(txt_h);
+void read_header_and_buyer(std::string_view txt_h, RecordMap& record, HeaderLabels labels) {
+  const bool may_be_missing = labels == HeaderLabels::may_be_missing;
+  const UnlabelledHeader unlabelled =
+      may_be_missing ? read_unlabelled_header(txt_h) : UnlabelledHeader{};
+  // The labelled rule, unless its label is missing where it may be and the
+  // value stands there unlabelled.
+  const auto value = [&](std::string (*rule)(std::string_view), std::string_view label,
+                         const std::string& found) {
+    if (may_be_missing && !found.empty() && !contains(remove_spaces(txt_h), label)) return found;
+    return rule(txt_h);
+  };
+  record["MachineNo"] = value(read_machine_no, "机器编号", unlabelled.machine_no);
   record["headline"] = read_headline(txt_h);
-  record["InvoiceCode"] = read_invoice_code(txt_h);
-  record["InvoiceNo"] = read_invoice_no(txt_h);
-  record["IssueDate"] = read_issue_date(txt_h);
-  record["InvoiceCheckCode"] = read_check_code(txt_h);
+  record["InvoiceCode"] = value(read_invoice_code, "发票代码", unlabelled.code);
+  record["InvoiceNo"] = value(read_invoice_no, "发票号码", unlabelled.number);
+  record["IssueDate"] = value(read_issue_date, "开票日期", unlabelled.date);
+  record["InvoiceCheckCode"] = value(read_check_code, "校验码", unlabelled.check_code);
   Party buyer = read_buyer(txt_h);
   record["BuyerName"] = std::move(buyer.name);
   record["BuyerTaxID"] = std::move(buyer.tax_id);

@@ -23,7 +23,8 @@ RecordMap read(const readers::Source& source) {
   return record;
 }
 
-RecordMap read_page(const std::string& name, std::string txt, const pdf::Page& page) {
+RecordMap read_page(const std::string& name, std::string txt, const pdf::Page& page,
+                    HeaderLabels labels) {
   // The grid is looked for on every page, before the gate.
   const std::optional<Grid> grid = find_grid(page);
 
@@ -38,7 +39,7 @@ RecordMap read_page(const std::string& name, std::string txt, const pdf::Page& p
   record["TaxControlCode"] = take_security_code_zone(txt, zone_lines(page, grid));
   const CutText cut = cut_at_total(txt);
 
-  read_header_and_buyer(cut.head, record);
+  read_header_and_buyer(cut.head, record, labels);
   read_amounts(txt, cut.head, cut.tail, record);
   record[kAmountInWordsKey] = read_amount_in_words(txt);
   // The seller block and the note cell share text lines; the seller's fields

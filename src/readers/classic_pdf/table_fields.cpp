@@ -58,6 +58,20 @@ std::vector<std::string> lines_in(const pdf::Page& page, const Range& range) {
   return lines;
 }
 
+// The note cell's lines, top first: a grid's cell holds what lies inside it;
+// a cell found by labels has no rule on its left, so what is printed on into
+// it from the left stays out. No value when no note cell is found.
+std::optional<std::vector<std::string>> note_cell_lines(const pdf::Page& page,
+                                                        const std::optional<Grid>& grid) {
+  const auto [cells, from_labels] = cells_of(page, grid);
+  if (cells.empty()) return std::nullopt;
+  if (!from_labels) return lines_in(page, cells.front().range);
+  std::vector<std::string> lines;
+  for (auto& [key, text] : lines_of_chars(note_chars_by_runs(page, cells.front().range)))
+    lines.push_back(std::move(text));
+  return lines;
+}
+
 }  // namespace
 
 std::vector<TableCell> table_cells(const Grid& g) {
@@ -71,9 +85,7 @@ std::vector<TableCell> table_cells(const Grid& g) {
 }
 
 std::vector<std::string> note_lines(const pdf::Page& page, const std::optional<Grid>& grid) {
-  const auto cells = cells_of(page, grid).cells;
-  if (cells.empty()) return {};
-  return lines_in(page, cells.front().range);
+  return note_cell_lines(page, grid).value_or(std::vector<std::string>{});
 }
 
 std::vector<std::string> zone_lines(const pdf::Page& page, const std::optional<Grid>& grid) {
@@ -84,12 +96,12 @@ std::vector<std::string> zone_lines(const pdf::Page& page, const std::optional<G
 }
 
 std::string note_from_table(const pdf::Page& page, const std::optional<Grid>& grid) {
-  const auto cells = cells_of(page, grid).cells;
-  if (cells.empty()) return std::string(kNoTableNote);
+  const auto lines = note_cell_lines(page, grid);
+  if (!lines) return std::string(kNoTableNote);
   std::string note;
   // Lines top first, joined with nothing between: a note wrapped by the
   // issuing software reads as the one text it was typed as.
-  for (const std::string& text : lines_in(page, cells.front().range)) note += text;
+  for (const std::string& text : *lines) note += text;
   if (strip_ws(note).empty()) return "";
   return note;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "util/text.h"
@@ -86,19 +87,21 @@ constexpr std::array<Column, 8> kColumns = {{
     {"TaxAmount", {"税额", "税额"}},
 }};
 
-// The label centres of the heading line, or nothing when a label is missing.
-std::optional<std::array<double, 8>> label_centres(const TextLine& line) {
-  std::array<double, 8> centres{};
+// Where the heading line's labels stand, left and right end, or nothing
+// when a label is missing.
+using LabelSpans = std::array<std::pair<double, double>, 8>;
+std::optional<LabelSpans> label_spans(const TextLine& line) {
+  LabelSpans spans{};
   std::size_t from = 0;
   for (std::size_t i = 0; i < kColumns.size(); ++i) {
     std::optional<Span> span;
     for (std::string_view label : kColumns[i].labels)
       if ((span = find_label(line, label, from))) break;
     if (!span) return std::nullopt;
-    centres[i] = (line.chars[span->first]->x0 + line.chars[span->last]->x1) / 2;
+    spans[i] = {line.chars[span->first]->x0, line.chars[span->last]->x1};
     from = span->last + 1;
   }
-  return centres;
+  return spans;
 }
 
 bool starts_with_total(const TextLine& line) { return text_of(line).starts_with("合计"); }
@@ -114,15 +117,17 @@ bool ends_list_rows(const TextLine& line) {
 // neighbouring label centres; the first from `left` (or the page's left edge),
 // the last to the page's right edge.
 std::vector<TableCell> goods_columns(const std::vector<TextLine>& lines, std::size_t heading,
-                                     std::size_t end, const std::array<double, 8>& centres,
-                                     double left_edge, double page_width) {
+                                     std::size_t end, const LabelSpans& labels, double left_edge,
+                                     double page_width) {
+  const auto centre = [&](std::size_t i) { return (labels[i].first + labels[i].second) / 2; };
   std::vector<TableCell> cells;
   const double rows_top = lines[heading].bottom - 0.5;
   const double rows_bottom = end < lines.size() ? lines[end].top + 0.5 : 0;
   for (std::size_t i = 0; i < kColumns.size(); ++i) {
-    const double left = i == 0 ? left_edge : (centres[i - 1] + centres[i]) / 2;
-    const double right = i + 1 == kColumns.size() ? page_width : (centres[i] + centres[i + 1]) / 2;
-    cells.push_back({kColumns[i].key, Range{{left, rows_bottom}, {right, rows_top}}});
+    const double left = i == 0 ? left_edge : (centre(i - 1) + centre(i)) / 2;
+    const double right = i + 1 == kColumns.size() ? page_width : (centre(i) + centre(i + 1)) / 2;
+    cells.push_back({kColumns[i].key, Range{{left, rows_bottom}, {right, rows_top}},
+                     labels[i].first, labels[i].second});
   }
   return cells;
 }
@@ -132,11 +137,11 @@ std::vector<TableCell> goods_columns(const std::vector<TextLine>& lines, std::si
 std::vector<TableCell> layout_cells(const pdf::Page& page) {
   const std::vector<TextLine> lines = text_lines(page);
   std::size_t heading = lines.size();
-  std::optional<std::array<double, 8>> centres;
-  for (std::size_t i = 0; i < lines.size() && !centres; ++i) {
-    if (contains(text_of(lines[i]), "金额") && (centres = label_centres(lines[i]))) heading = i;
+  std::optional<LabelSpans> labels;
+  for (std::size_t i = 0; i < lines.size() && !labels; ++i) {
+    if (contains(text_of(lines[i]), "金额") && (labels = label_spans(lines[i]))) heading = i;
   }
-  if (!centres) return {};
+  if (!labels) return {};
   std::size_t total = heading + 1;
   while (total < lines.size() && !starts_with_total(lines[total])) ++total;
   if (total == lines.size()) return {};
@@ -160,7 +165,7 @@ std::vector<TableCell> layout_cells(const pdf::Page& page) {
   }
   cells.push_back({"Note", Range{{note_left + 1, note_bottom}, {page.width, note_top - 0.5}}});
 
-  const auto columns = goods_columns(lines, heading, total, *centres, 0, page.width);
+  const auto columns = goods_columns(lines, heading, total, *labels, 0, page.width);
   cells.insert(cells.end(), columns.begin(), columns.end());
   return cells;
 }
@@ -170,17 +175,57 @@ std::vector<TableCell> list_page_columns(const pdf::Page& page) {
   for (std::size_t heading = 0; heading < lines.size(); ++heading) {
     const auto number = find_label(lines[heading], "序号", 0);
     if (!number) continue;
-    const auto centres = label_centres(lines[heading]);
-    if (!centres) continue;
+    const auto labels = label_spans(lines[heading]);
+    if (!labels) continue;
     std::size_t end = heading + 1;
     while (end < lines.size() && !ends_list_rows(lines[end])) ++end;
     // Item names start right of the 序号 column, whose numbers stand under
     // its label.
-    return goods_columns(lines, heading, end, *centres, lines[heading].chars[number->last]->x1 + 1,
+    return goods_columns(lines, heading, end, *labels, lines[heading].chars[number->last]->x1 + 1,
                          page.width);
   }
   return {};
 }
+
+namespace {
+
+struct RunLine {
+  double key;
+  std::vector<const pdf::Char*> chars;
+};
+
+// The characters of `chars` that `keep` accepts, in lines (a y0 less than 3
+// from the line's first), each left to right.
+template <typename Keep>
+std::vector<RunLine> run_lines(const pdf::Page& page, Keep keep) {
+  std::vector<RunLine> lines;
+  for (const pdf::Char& c : page.chars) {
+    if (is_white_space_only(c.text) || !keep(c)) continue;
+    auto line = std::find_if(lines.begin(), lines.end(),
+                             [&](const RunLine& l) { return std::fabs(c.y0 - l.key) < 3; });
+    if (line == lines.end()) {
+      lines.push_back({c.y0, {}});
+      line = lines.end() - 1;
+    }
+    line->chars.push_back(&c);
+  }
+  for (RunLine& line : lines)
+    std::stable_sort(line.chars.begin(), line.chars.end(),
+                     [](const pdf::Char* a, const pdf::Char* b) { return a->x0 < b->x0; });
+  return lines;
+}
+
+// A line cut into runs at gaps wider than 3.
+std::vector<std::vector<const pdf::Char*>> runs_of(const RunLine& line) {
+  std::vector<std::vector<const pdf::Char*>> runs;
+  for (const pdf::Char* c : line.chars) {
+    if (runs.empty() || c->x0 > runs.back().back()->x1 + 3) runs.emplace_back();
+    runs.back().push_back(c);
+  }
+  return runs;
+}
+
+}  // namespace
 
 ColumnMap columns_by_runs(const pdf::Page& page, const std::vector<TableCell>& columns) {
   ColumnMap result;
@@ -189,39 +234,49 @@ ColumnMap columns_by_runs(const pdf::Page& page, const std::vector<TableCell>& c
   // The rows band: every column shares its top and bottom.
   const Range band{{columns.front().range.p1.x, columns.front().range.p1.y},
                    {columns.back().range.p2.x, columns.front().range.p2.y}};
-  struct Line {
-    double key;
-    std::vector<const pdf::Char*> chars;
-  };
-  std::vector<Line> lines;
-  for (const pdf::Char& c : page.chars) {
-    if (!band.contains(Point{c.x0, c.y0}) || is_white_space_only(c.text)) continue;
-    auto line = std::find_if(lines.begin(), lines.end(),
-                             [&](const Line& l) { return std::fabs(c.y0 - l.key) < 3; });
-    if (line == lines.end()) {
-      lines.push_back({c.y0, {}});
-      line = lines.end() - 1;
-    }
-    line->chars.push_back(&c);
-  }
-  for (Line& line : lines) {
-    std::stable_sort(line.chars.begin(), line.chars.end(),
-                     [](const pdf::Char* a, const pdf::Char* b) { return a->x0 < b->x0; });
-    const TableCell* column = nullptr;
-    const pdf::Char* prev = nullptr;
-    for (const pdf::Char* c : line.chars) {
-      if (prev == nullptr || c->x0 > prev->x1 + 3) {
+  const auto lines = run_lines(page, [&](const pdf::Char& c) {
+    return band.contains(Point{c.x0, c.y0});
+  });
+  for (const RunLine& line : lines) {
+    for (const auto& run : runs_of(line)) {
+      // A run under one column's heading label, and no other's, goes to
+      // that column: a right-aligned amount may start left of the halfway
+      // line. Any other run goes to the column where it starts.
+      const double x0 = run.front()->x0;
+      double x1 = x0;
+      for (const pdf::Char* c : run) x1 = std::max(x1, c->x1);
+      const TableCell* column = nullptr;
+      int under = 0;
+      for (const TableCell& cell : columns)
+        if (cell.label_x1 > x0 && cell.label_x0 < x1 && ++under == 1) column = &cell;
+      if (under != 1) {
         column = nullptr;
         for (const TableCell& cell : columns)
-          if (cell.range.p1.x <= c->x0 && c->x0 < cell.range.p2.x) column = &cell;
+          if (cell.range.p1.x <= x0 && x0 < cell.range.p2.x) column = &cell;
       }
-      prev = c;
       if (column == nullptr) continue;
-      LineTextMap* texts = result.find(column->key);
-      (*texts)[line.key] += c->text;
+      std::string& text = (*result.find(column->key))[line.key];
+      for (const pdf::Char* c : run) text += c->text;
     }
   }
   return result;
+}
+
+std::vector<pdf::Char> note_chars_by_runs(const pdf::Page& page, const Range& range) {
+  const double left = range.p1.x;
+  const auto lines = run_lines(page, [&](const pdf::Char& c) {
+    // The label's own characters start no run.
+    const bool label = c.x0 < left && (c.text == "备" || c.text == "注");
+    return !label && range.p1.y <= c.y0 && c.y0 <= range.p2.y;
+  });
+  std::vector<pdf::Char> chars;
+  for (const RunLine& line : lines)
+    for (const auto& run : runs_of(line)) {
+      if (run.front()->x0 < left) continue;  // printed on from the left of the cell
+      for (const pdf::Char* c : run)
+        if (range.contains(Point{c->x0, c->y0})) chars.push_back(*c);
+    }
+  return chars;
 }
 
 }  // namespace fapiao

@@ -30,7 +30,15 @@ std::vector<TableCell> list_page_columns(const pdf::Page& page);
 // The lines of goods columns found by labels. Without rules between them, a
 // long name or a wide amount may cross the halfway line, so each text line of
 // the rows is cut into runs at gaps wider than 3 and a run goes whole to the
-// column where it starts. `columns` are the eight goods cells, Item first.
+// column whose heading label it lies under, when it lies under one only, and
+// else to the column where it starts. `columns` are the eight goods cells,
+// Item first.
 ColumnMap columns_by_runs(const pdf::Page& page, const std::vector<TableCell>& columns);
+
+// The characters of a note cell found by labels: those in `range` whose run
+// (its text line cut at gaps wider than 3) starts inside it, so that a
+// seller's value printed on past the cell's left edge stays the seller's.
+// The note label's own characters (备, 注) left of the cell start no run.
+std::vector<pdf::Char> note_chars_by_runs(const pdf::Page& page, const Range& range);
 
 }  // namespace fapiao

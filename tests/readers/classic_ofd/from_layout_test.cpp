@@ -41,11 +41,12 @@ TEST(OfdFromLayout, TheGridComesFromThePathObjects) {
 }
 
 // The form drawn as text objects with path objects for its rules: on the
-// page, with the fixed texts and rules in the template, as clipped bars, and
-// without rules.
+// page, with the fixed texts and rules in the template, as clipped bars,
+// without rules, and with the header's values unlabelled and the parties'
+// values printed over the end of their labels.
 TEST(OfdFromLayout, ReadsThePrintedFieldsWhereverTheFormIsDrawn) {
   for (const char* file : {"layout_page.ofd", "layout_template.ofd", "layout_clipped_rules.ofd",
-                           "layout_no_rules.ofd"}) {
+                           "layout_no_rules.ofd", "layout_unlabelled.ofd"}) {
     SCOPED_TRACE(file);
     const auto source = readers::open_file(kDir + file);
     ASSERT_EQ(readers::choose(source).name, "classic_ofd");

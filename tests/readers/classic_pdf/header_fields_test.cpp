@@ -203,3 +203,61 @@ TEST(HeaderAndBuyer, StoresTheTenFields) {
 
 }  // namespace
 }  // namespace fapiao
+
+namespace fapiao {
+namespace {
+
+// A header printed without labels: its values told apart by their form.
+TEST(UnlabelledHeader, TellsTheValuesApartByTheirForm) {
+  struct Case {
+    std::string txt_h;
+    UnlabelledHeader expected;
+  };
+  const Case cases[] = {
+      // Code on the first line, machine number beside the grouped check code.
+      {"012002000311\n天津增值税电子普通发票\n22448249\n2020年08月25日\n"
+       "499913848748 83196 13306 62931 62299\n购买方 名称:某公司 012345678901\n",
+       {"012002000311", "22448249", "2020年08月25日", "83196 13306 62931 62299", "499913848748"}},
+      // A ten-digit code, a spaced date, a check code in one run, no machine number.
+      {"某省增值税电子普通发票 1100194130 12345678\n2019 年 11 月 05 日\n"
+       "12345678901234567890\n名 称:个人",
+       {"1100194130", "12345678", "2019年11月05日", "12345678901234567890", ""}},
+      // Nothing above the buyer's block: what stands in it is no header value.
+      {"购买方 名称:某公司 012002000311 22448249 2020年08月25日", {}},
+      // Digits glued to other text, or of other lengths, are none of them.
+      {"No012002000311 1234567 123456789 2020年8月\n名称:", {}},
+  };
+  for (const auto& c : cases) {
+    const UnlabelledHeader h = read_unlabelled_header(c.txt_h);
+    EXPECT_EQ(h.code, c.expected.code) << c.txt_h;
+    EXPECT_EQ(h.number, c.expected.number) << c.txt_h;
+    EXPECT_EQ(h.date, c.expected.date) << c.txt_h;
+    EXPECT_EQ(h.check_code, c.expected.check_code) << c.txt_h;
+    EXPECT_EQ(h.machine_no, c.expected.machine_no) << c.txt_h;
+  }
+}
+
+// Only where labels may be missing are unlabelled values taken, and only for
+// a label that is missing; a value found neither way still stops.
+TEST(UnlabelledHeader, AreTakenOnlyWhereLabelsMayBeMissing) {
+  const std::string buyer = "\n名 称:个人\n纳税人识别号:\n地 址、电 话:\n开户行及账号:\n";
+  const std::string txt_h =
+      "011001900111 某省增值税电子普通发票\n发票号码:51142414\n22445566\n2020年07月20日\n"
+      "661911908051 65431 82477 18471 14698" +
+      buyer;
+  RecordMap record;
+  read_header_and_buyer(txt_h, record, HeaderLabels::may_be_missing);
+  EXPECT_EQ(record["InvoiceCode"], Value(std::string("011001900111")));
+  EXPECT_EQ(record["InvoiceNo"], Value(std::string("51142414")));  // the label's, not 22445566
+  EXPECT_EQ(record["IssueDate"], Value(std::string("2020年07月20日")));
+  EXPECT_EQ(record["InvoiceCheckCode"], Value(std::string("65431 82477 18471 14698")));
+  EXPECT_EQ(record["MachineNo"], Value(std::string("661911908051")));
+
+  expect_stop([&] { read_header_and_buyer(txt_h, record); }, "读取发票代码", "发票代码");
+  const std::string no_code = "某省增值税电子普通发票\n22445566\n2020年07月20日" + buyer;
+  expect_stop([&] { read_header_and_buyer(no_code, record, HeaderLabels::may_be_missing); },
+              "读取发票代码", "发票代码");
+}
+
+}  // namespace
+}  // namespace fapiao
