@@ -97,14 +97,25 @@ std::string read_seller_addr_tel(std::string_view txt_t) {
 
   const std::string line = must_search(line_re, txt_t, "读取销售方地址、电话", "地址、电话");
   if (auto match = on_line.search(line)) return clean(*match);
-  // The value may have been printed on the lines below its label. A glyph of
-  // the form's vertical labels (销售方, 备注) standing alone at the start or
-  // the end of such a line is no part of it.
+  // The value may have been printed on the lines below its label, up to the
+  // next field's line. A glyph of the form's vertical labels (销售方, 备注)
+  // standing alone at the start or the end of such a line is no part of it.
   std::string lines;
-  for (const std::string& text_line : split(txt_t, "\n")) lines += without_label_glyphs(text_line);
-  const auto joined = line_re.search(lines);
-  if (joined) {
+  bool in_value = false;
+  for (const std::string& text_line : split(txt_t, "\n")) {
+    if (in_value && (contains(text_line, "开户行及账号") || contains(text_line, "电子支付标识")))
+      break;
+    in_value = in_value || line_re.search(text_line).has_value();
+    lines += without_label_glyphs(text_line);
+  }
+  if (auto joined = line_re.search(lines)) {
     if (auto match = across_lines.search(*joined)) return clean(*match);
+  }
+  // An address without a telephone number: what its line prints.
+  const auto colon = line.find(':');
+  if (colon != std::string::npos) {
+    std::string value = clean(without_label_glyphs(std::string_view(line).substr(colon + 1)));
+    if (!value.empty()) return value;
   }
   return "未找到";
 }

@@ -66,12 +66,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Greedy on the line: up to the last run of five.
         FieldCase{"地 址、电 话:甲路1号 12345 方 67890 注", "甲路1号12345方67890"},
         FieldCase{"地址、电话:\n甲市乙区某路1号 010-123-456", "甲市乙区某路1号010-123-456"},
-        FieldCase{"地址、电话:无\n开户行及账号:甲银行 123-456-789",
-                  "无开户行及账号甲银行123-456-789"},
         // Lazy across lines: the first run of five after the ideographs.
         FieldCase{"地址、电话:\n甲路 12345\n开户行及账号:乙 67890", "甲路12345"},
-        FieldCase{"地址、电话:无\n开户行及账号:甲银行 123", "未找到"},
-        FieldCase{"地址、电话:无", "未找到"},
+        // Never into the next field's line: an address without a telephone
+        // number is what its line prints.
+        FieldCase{"地址、电话:无\n开户行及账号:甲银行 123-456-789", "无"},
+        FieldCase{"地址、电话:甲市某路11号 注\n方 开户行及账号:乙银行 625555888900998711",
+                  "甲市某路11号"},
+        FieldCase{"地址、电话:无\n开户行及账号:甲银行 123", "无"}, FieldCase{"地址、电话:无", "无"},
+        FieldCase{"地址、电话:\n开户行及账号:甲银行 123-456-789", "未找到"},
         // A glyph of the vertical labels alone at a line's start or end is
         // left out of an address read across lines.
         FieldCase{"地址、电话:甲市某路单元1-2\n方 层(61)商业号房-1159270 注",
