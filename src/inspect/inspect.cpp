@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <optional>
+#include <sstream>
 
 #include "inspect/digital_view.h"
 #include "inspect/grid_view.h"
@@ -197,7 +198,12 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     err << kUsage;
     return 2;
   }
-  return inspect_file(file, json, out, err);
+  // Everything shown comes from the file: no control character of it may
+  // reach the terminal (JSON escapes its own).
+  std::ostringstream shown;
+  const int status = inspect_file(file, json, shown, err);
+  out << (json ? shown.str() : terminal_safe_lines(shown.str()));
+  return status;
 }
 
 }  // namespace fapiao::inspect

@@ -9,11 +9,9 @@
 namespace fapiao {
 
 std::string json_string(std::string_view text) {
-  const std::string safe = printable(text);
   std::string out = "\"";
-  for (const char ch : safe) {
-    const auto c = static_cast<unsigned char>(ch);
-    switch (c) {
+  for (const char32_t cp : to_u32(printable(text))) {
+    switch (cp) {
       case '"':
         out += "\\\"";
         break;
@@ -30,12 +28,14 @@ std::string json_string(std::string_view text) {
         out += "\\t";
         break;
       default:
-        if (c < 0x20) {
+        // Control characters (C0, DEL, C1) and the line and paragraph
+        // separators are escaped, so that the text is safe on a terminal too.
+        if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029) {
           char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(cp));
           out += buf;
         } else {
-          out += ch;
+          append_utf8(out, cp);
         }
     }
   }

@@ -1,5 +1,6 @@
 #include "util/text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -145,6 +146,18 @@ std::string terminal_safe(std::string_view bytes) {
     } else {
       append_utf8(out, cp);
     }
+  }
+  return out;
+}
+
+std::string terminal_safe_lines(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t start = 0; start <= bytes.size();) {
+    const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
+    out += terminal_safe(bytes.substr(start, end - start));
+    if (end < bytes.size()) out += '\n';
+    start = end + 1;
   }
   return out;
 }

@@ -24,6 +24,8 @@ bool is_valid_utf8(std::string_view bytes);
 // so a name from a file can neither move the cursor nor
 // break its line on the console.
 std::string terminal_safe(std::string_view bytes);
+// terminal_safe for a text of several lines: its line feeds are kept.
+std::string terminal_safe_lines(std::string_view bytes);
 // At most `max_cps` code points of `text`, then "…" when it was longer.
 std::string shorten(std::string_view text, std::size_t max_cps);
 
