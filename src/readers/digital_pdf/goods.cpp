@@ -34,7 +34,9 @@ constexpr double kWordGap = 2;
 std::vector<Column> heading_columns(const TextLine& heading) {
   std::vector<Column> out;
   for (const auto& [label, key] : kLabels) {
-    if (std::any_of(out.begin(), out.end(), [&](const Column& c) { return c.key == key; }))
+    const std::string_view wanted =
+        key;  // a lambda may not capture a structured binding in clang 14
+    if (std::any_of(out.begin(), out.end(), [&](const Column& c) { return c.key == wanted; }))
       continue;
     const std::size_t p = find_in(heading, label);
     if (p == npos) continue;
