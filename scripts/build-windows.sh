@@ -68,7 +68,7 @@ cpp = '$host-g++-posix'
 ar = '$host-ar'
 strip = '$host-strip'
 windres = '$host-windres'
-pkg-config = 'pkg-config'
+pkgconfig = 'pkg-config'
 
 [host_machine]
 system = 'windows'
@@ -125,10 +125,9 @@ build_jbig2dec() {
   dir=$(fetch jbig2dec)
   # jbig2.h defines `inline` away for old compilers; MinGW's headers then
   # emit their inline functions in every object.
-  (cd "$dir" && NOCONFIGURE=1 ./autogen.sh >/dev/null 2>&1 &&
-    CFLAGS="-O2 -Dinline=inline" ./configure --build="$(gcc -dumpmachine)" --host=$host \
-      --prefix="$prefix" --disable-shared \
-      --without-libpng >/dev/null &&
+  # Its autogen.sh always runs configure, with the arguments it is given.
+  (cd "$dir" && CFLAGS="-O2 -Dinline=inline" ./autogen.sh --build="$(gcc -dumpmachine)" \
+    --host=$host --prefix="$prefix" --disable-shared --without-libpng >"$dir/build-win.log" 2>&1 &&
     nice -n 10 make -j "$jobs" >/dev/null && make install >/dev/null)
 }
 build_freetype() {
@@ -142,8 +141,8 @@ build_harfbuzz() {
   nice -n 10 meson setup "$dir/build-win" "$dir" --cross-file "$cache/meson-cross.ini" \
     --prefix "$prefix" --libdir lib --buildtype release -Ddefault_library=static \
     -Dfreetype=enabled -Dglib=disabled -Dgobject=disabled -Dcairo=disabled -Dicu=disabled \
-    -Dgraphite2=disabled -Dchafa=disabled -Dtests=disabled -Ddocs=disabled \
-    -Dintrospection=disabled -Dutilities=disabled >"$dir/build-win.log"
+    -Dgraphite=disabled -Dchafa=disabled -Dtests=disabled -Ddocs=disabled \
+    -Dintrospection=disabled -Dbenchmark=disabled >"$dir/build-win.log"
   nice -n 10 ninja -C "$dir/build-win" -j "$jobs" >>"$dir/build-win.log"
   ninja -C "$dir/build-win" install >>"$dir/build-win.log"
 }
@@ -231,7 +230,9 @@ build_mupdf() {
   # are left out (their files compile to nearly nothing).
   local features="-DFZ_ENABLE_XPS=0 -DFZ_ENABLE_SVG=0 -DFZ_ENABLE_CBZ=0 -DFZ_ENABLE_IMG=0"
   features+=" -DFZ_ENABLE_HTML=0 -DFZ_ENABLE_EPUB=0 -DFZ_ENABLE_JS=0"
-  # The fonts Debian's own package embeds: base 14 (URW), CJK (Droid, Noto).
+  # MuPDF asks pkg-config for the libraries' flags on Linux only: a cross
+  # build is given them. The fonts Debian's own package embeds: base 14
+  # (URW, converted by AFDKO's tx), CJK (Droid, Noto).
   (cd "$dir" && rm -rf build/release-win resources/fonts/urw/input source/pdf/cmaps &&
     ln -sf /usr/share/fonts-droid-fallback/truetype/DroidSansFallback.ttf resources/fonts/droid/ &&
     ln -sf /usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf resources/fonts/droid/ 2>/dev/null;
@@ -240,12 +241,17 @@ build_mupdf() {
     mkdir -p resources/fonts/urw/input && cd resources/fonts/urw &&
     for f in /usr/share/fonts/type1/urw-base35/*; do ln -s "$f" input/; done &&
     mv input/D050000L.afm input/Dingbats.afm && mv input/D050000L.t1 input/Dingbats.t1 &&
-    nice -n 10 bash tocff.sh >/dev/null 2>&1 && mv D050000L.cff Dingbats.cff)
+    PATH=/usr/libexec/afdko:$PATH nice -n 10 bash tocff.sh >/dev/null 2>&1 &&
+    mv D050000L.cff Dingbats.cff)
   (cd "$dir" && mkdir -p source/pdf/cmaps && nice -n 10 sh scripts/runcmapdump.sh >/dev/null)
   (cd "$dir" && nice -n 10 make -j "$jobs" OS=mingw64-cross build=release \
     CC=$CC CXX=$CXX LD=$host-ld AR=$AR USE_SYSTEM_LIBS=yes USE_SYSTEM_MUJS=yes \
     USE_SYSTEM_LCMS2=yes HAVE_OBJCOPY=yes HAVE_GLUT=no HAVE_X11=no HAVE_CURL=no \
     PKG_CONFIG=pkg-config SYS_MUJS_CFLAGS= SYS_MUJS_LIBS= \
+    SYS_FREETYPE_CFLAGS="$(pkg-config --cflags freetype2)" \
+    SYS_HARFBUZZ_CFLAGS="$(pkg-config --cflags harfbuzz)" \
+    SYS_OPENJPEG_CFLAGS="$(pkg-config --cflags libopenjp2)" \
+    SYS_LIBJPEG_CFLAGS="$(pkg-config --cflags libjpeg)" \
     OBJCOPY_CMD='@mkdir -p $(dir $@); x86_64-w64-mingw32-ld -r -b binary -o $@ $<' \
     XCFLAGS="-O2 -DFZ_ENABLE_ICC=0 $features -DTOFU_NOTO -DTOFU_SIL -DOPJ_STATIC -I$prefix/include" \
     libs >"$dir/build-win.log" 2>&1) || { tail -30 "$dir/build-win.log"; exit 1; }
