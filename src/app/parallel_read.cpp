@@ -9,6 +9,7 @@
 #include <thread>
 #include <variant>
 
+#include "platform/pdf.h"
 #include "util/error.h"
 #include "util/text.h"
 
@@ -37,7 +38,10 @@ class Pool {
       : reading_(reading), slots_(std::size_t{workers} * kAheadPerWorker), end_(reading.count) {
     for (unsigned w = 0; w < workers; ++w) {
       try {
-        threads_.emplace_back([this] { work(); });
+        threads_.emplace_back([this] {
+          work();
+          pdf::end_reading_thread();
+        });
       } catch (const std::system_error&) {
         break;  // fewer threads than asked for still read everything
       }

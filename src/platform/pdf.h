@@ -102,6 +102,11 @@ Page load_first_page(const std::string& path);
 // The same for a file held in memory; `name` is used in error messages.
 Page load_first_page_from_memory(std::string_view bytes, const std::string& name);
 
+// Frees the PDF engine the calling thread read with (a MuPDF context with its
+// fonts, a few MB). A thread that read files calls it before it ends; the
+// next file it reads would get a fresh engine.
+void end_reading_thread();
+
 // Pages 2, 3, ... of a file, at most `max` of them, as far as the file has
 // them and they can be loaded (a page that cannot be loaded ends the list).
 // The file is opened again: only a reader that needs more than the first page

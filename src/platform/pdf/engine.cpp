@@ -2,11 +2,14 @@
 
 #include <malloc.h>  // malloc_usable_size; _msize on Windows
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <shared_mutex>
+#include <vector>
 
 namespace fapiao::pdf::detail {
 
@@ -161,14 +164,43 @@ Engine::~Engine() {
 
 void Engine::forget_document() { fz_empty_store(ctx_); }
 
-Engine& shared_engine(std::size_t memory_cap) {
-  thread_local std::unique_ptr<Engine> engine;
-  if (!engine || engine->memory_cap() != memory_cap || engine->memory_exhausted()) {
-    engine.reset();
-    engine = std::make_unique<Engine>(memory_cap);
+namespace {
+
+// Every thread's engine lives in one list, and the thread keeps a plain
+// pointer to its own: a thread-local variable with a destructor is not safe
+// everywhere (MinGW's runtime may free a thread's variables before their
+// destructors run at the thread's exit).
+std::mutex g_engines_mutex;
+std::vector<std::unique_ptr<Engine>> g_engines;
+thread_local Engine* t_engine = nullptr;
+
+void drop_thread_engine() {
+  if (t_engine == nullptr) return;
+  std::unique_ptr<Engine> dropped;
+  {
+    const std::lock_guard lock(g_engines_mutex);
+    const auto it = std::find_if(g_engines.begin(), g_engines.end(),
+                                 [](const auto& e) { return e.get() == t_engine; });
+    dropped = std::move(*it);
+    g_engines.erase(it);
   }
-  return *engine;
+  t_engine = nullptr;
+}  // the engine goes here, outside the lock
+
+}  // namespace
+
+Engine& shared_engine(std::size_t memory_cap) {
+  if (t_engine == nullptr || t_engine->memory_cap() != memory_cap || t_engine->memory_exhausted()) {
+    drop_thread_engine();
+    auto engine = std::make_unique<Engine>(memory_cap);
+    const std::lock_guard lock(g_engines_mutex);
+    g_engines.push_back(std::move(engine));
+    t_engine = g_engines.back().get();
+  }
+  return *t_engine;
 }
+
+void release_thread_engine() { drop_thread_engine(); }
 
 std::size_t engines_memory() { return g_all_engines.load(std::memory_order_relaxed); }
 

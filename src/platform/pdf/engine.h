@@ -68,6 +68,8 @@ class Engine {
 // The engine of this thread with the given cap; a fresh one after an engine
 // ran out of memory, so that no half-failed state carries over.
 Engine& shared_engine(std::size_t memory_cap);
+// Frees this thread's engine (see pdf::end_reading_thread).
+void release_thread_engine();
 
 // Bytes that all engines of the process hold together, or have claimed for
 // what they will hold next (a step of at most a few MB per engine).

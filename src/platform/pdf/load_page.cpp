@@ -419,6 +419,8 @@ Page load_first_page_from_memory(std::string_view bytes, const std::string& name
   return std::move(load(bytes, name, detail::Limits{}, 0, 1).front());
 }
 
+void end_reading_thread() { detail::release_thread_engine(); }
+
 std::vector<Page> load_later_pages(const std::string& path, int max) {
   return load(read_pdf_file(path), path, detail::Limits{}, 1, max);
 }
