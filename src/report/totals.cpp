@@ -10,8 +10,9 @@ namespace fapiao {
 
 std::string folder_key(const std::string& file_name) {
   // Only a name without any separator lies in the scanned folder itself; a
-  // sub-folder whose name happens to end in ".pdf" is still a sub-folder.
-  auto sep = file_name.find(fs::kSeparator);
+  // sub-folder whose name happens to end in ".pdf" is still a sub-folder. On
+  // Windows "/" separates too (no name may hold it).
+  auto sep = fs::kSeparator == '/' ? file_name.find('/') : file_name.find_first_of("\\/");
   if (sep == std::string::npos) return kRootFolderKey;
   return file_name.substr(0, sep);
 }

@@ -1,7 +1,9 @@
 // End-to-end checks of the console, run against the built program.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cctype>
 #include <regex>
@@ -40,7 +42,7 @@ std::string prompts(int n) {
 
 bool has_workbook(const stdfs::path& folder) {
   for (const auto& e : stdfs::directory_iterator(folder))
-    if (e.path().filename().string().starts_with("PDF发票信息-")) return true;
+    if (e.path().filename().u8string().starts_with(u8"PDF发票信息-")) return true;
   return false;
 }
 
@@ -50,7 +52,8 @@ struct Tail {
 };
 Tail split_at_workbook(const std::string& out) {
   // "-2", "-3" when a run in the same second took the name.
-  static const std::regex line("\n正在写入Excel文件：(.*)/PDF发票信息-[0-9]{14}(-[0-9]+)?\\.xls\n");
+  static const std::regex line(
+      "\n正在写入Excel文件：(.*)[/\\\\]PDF发票信息-[0-9]{14}(-[0-9]+)?\\.xls\n");
   std::smatch m;
   Tail t;
   if (!std::regex_search(out, m, line)) return {out, "<no workbook line>", ""};
@@ -113,13 +116,13 @@ TEST(Cli, FolderTreeGivesProgressTotalsAndClosingPrompt) {
   stdfs::create_directories(inv / "empty");
   // A link to a folder is not followed: the damaged file behind it would stop the run.
   t.copy_fixture("crc_error.ofd", "outside/broken.ofd");
-  stdfs::create_directory_symlink(t.root() / "outside", inv / "link");
+  std::error_code no_links;  // MinGW's runtime on Windows makes none
+  stdfs::create_directory_symlink(t.root() / "outside", inv / "link", no_links);
 
   const std::string enter = "\n";
-  const std::string progress = "正在解析：" + inv.string() + "/A.OFD\n" + "正在解析：" +
-                               inv.string() + "/b.Ofd\n" + "正在解析：" + inv.string() +
-                               "/2023/d.ofd\n" + "正在解析：" + inv.string() + "/2023/01/c.ofd\n" +
-                               "正在解析：" + inv.string() + "/差旅/e.ofd\n";
+  std::string progress;
+  for (const char* name : {"/A.OFD", "/b.Ofd", "/2023/d.ofd", "/2023/01/c.ofd", "/差旅/e.ofd"})
+    progress += "正在解析：" + inv.string() + native(name) + "\n";
   const std::string totals =
       "\n {'----汇总': 584.24, '----根目录': 121.64, '2023': 452.0, '差旅': 10.6} \n\n";
 
@@ -139,7 +142,8 @@ TEST(Cli, FolderTreeGivesProgressTotalsAndClosingPrompt) {
   // with two separators.
   r = run_fapiao(t.root(), {"inv/"}, nullptr);
   tail = split_at_workbook(r.out);
-  EXPECT_NE(tail.before.find("正在解析：inv/2023/01/c.ofd\n"), std::string::npos) << r.out;
+  EXPECT_NE(tail.before.find("正在解析：inv/" + native("2023/01/c.ofd") + "\n"), std::string::npos)
+      << r.out;
   EXPECT_EQ(tail.workbook_folder, "inv/");
   EXPECT_EQ(tail.after, totals + kClosing);
   EXPECT_EQ(r.status, 0);  // end of input at the closing prompt is fine
@@ -153,18 +157,19 @@ TEST(Cli, DamagedFileStopsTheRunNamingIt) {
   const std::string enter = "\n";
   auto r = run_fapiao(t.root(), {"."}, &enter, /*merge=*/true);
   EXPECT_EQ(r.status, 1);
-  const std::string last_progress = "正在解析：./b.ofd\n";
+  const std::string last_progress = "正在解析：" + native("./b.ofd") + "\n";
   const auto at = r.out.find(last_progress);
   ASSERT_NE(at, std::string::npos) << r.out;
   // Everything after the file's progress line is the error, which names it.
   const std::string error = r.out.substr(at + last_progress.size());
-  EXPECT_NE(error.find("./b.ofd"), std::string::npos) << error;
+  EXPECT_NE(error.find(native("./b.ofd")), std::string::npos) << error;
   EXPECT_NE(error.find("损坏"), std::string::npos) << error;
   EXPECT_EQ(r.out.find("c.ofd"), std::string::npos);
   EXPECT_EQ(r.out.find(kClosing), std::string::npos);
   EXPECT_FALSE(has_workbook(t.root()));
 }
 
+#ifndef _WIN32  // Windows' names hold no control characters
 // Names come from the disk: no control byte of a file or folder name reaches
 // the console, whether in progress lines, totals, the summary, the -k lines
 // or a stop message, and every name stays on its one line.
@@ -189,7 +194,9 @@ TEST(Cli, ControlBytesInNamesAreShownEscapedEverywhere) {
     }
   }
 }
+#endif
 
+#ifndef _WIN32  // pipes, and rights given up through setpriv, are POSIX's
 // A pipe named like an invoice would block in open() for good: it stops the
 // run at once, named, and says what it is.
 TEST(Cli, PipeNamedLikeAnInvoiceStopsWithoutBlocking) {
@@ -229,17 +236,18 @@ TEST(Cli, FolderThatCannotBeListedStopsOrIsNamedWithKeepGoing) {
   EXPECT_TRUE(has_workbook(t.root()));
   stdfs::permissions(t.root() / "locked", stdfs::perms::owner_all);
 }
+#endif
 
 // A template that cannot be used stops the run before any file is read, not
 // after all of them.
 TEST(Cli, UnusableTemplateStopsBeforeAnyFileIsRead) {
   TempTree program;  // the program beside a template that is no workbook
-  stdfs::copy_file(FAPIAO_BIN, program.root() / "fapiao");
+  stdfs::copy_file(FAPIAO_BIN, program.root() / kProgramName);
   program.write("res/Invoice.xls", "not a workbook");
   TempTree t;
   t.copy_fixture("basic.ofd", "a.ofd");
   auto r = run_fapiao(t.root(), {"-y", "."}, nullptr, /*merge=*/true, "",
-                      (program.root() / "fapiao").string());
+                      (program.root() / kProgramName).string());
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out.find("正在解析"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Invoice.xls"), std::string::npos) << r.out;
@@ -271,7 +279,7 @@ TEST(Cli, TotalThatIsTextStopsAfterTheWorkbook) {
   EXPECT_NE(r.out.find("正在写入Excel文件："), std::string::npos);
   EXPECT_EQ(r.out.find("----汇总"), std::string::npos);
   EXPECT_EQ(r.out.find(kClosing), std::string::npos);
-  EXPECT_NE(r.err.find("sub/bad.ofd"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(native("sub/bad.ofd")), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("1,130.00"), std::string::npos) << r.err;
 }
 

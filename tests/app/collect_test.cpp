@@ -1,13 +1,16 @@
 #include "app/collect.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <fstream>
 #include <random>
 
+#include "native_path.h"
 #include "util/error.h"
 
 namespace fapiao {
@@ -53,8 +56,8 @@ TEST(Collect, CollectsInWalkOrderWithShownRelativeAndOpenPaths) {
   ASSERT_EQ(files.size(), 3u);
   EXPECT_EQ(files[0].shown, "inv/A.PDF");
   EXPECT_EQ(files[0].relative, "A.PDF");
-  EXPECT_EQ(files[2].shown, "inv/sub/c.Ofd");
-  EXPECT_EQ(files[2].relative, "sub/c.Ofd");
+  EXPECT_EQ(files[2].shown, "inv/" + test_support::native("sub/c.Ofd"));
+  EXPECT_EQ(files[2].relative, test_support::native("sub/c.Ofd"));
   EXPECT_EQ(files[2].open_path, root / "inv" / "sub" / "c.Ofd");
   stdfs::remove_all(root);
 }
@@ -76,15 +79,19 @@ TEST(Collect, XmlFilesOnlyWhenTheirRootIsEInvoice) {
     stdfs::create_directories((root / name).parent_path());
     std::ofstream(root / name, std::ios::binary) << bytes;
   }
+#ifndef _WIN32
   // A pipe would block the look at its start for good: it is no invoice.
   ASSERT_EQ(::mkfifo((root / "p.xml").c_str(), 0600), 0);
+#endif
   std::vector<std::string> got;
   for (const auto& f : collect_files("inv", root)) got.push_back(f.relative);
-  EXPECT_EQ(got, (std::vector<std::string>{"B.XML", "a.xml", "f.pdf", "sub/g.xml"}));
+  EXPECT_EQ(got, (std::vector<std::string>{"B.XML", "a.xml", "f.pdf",
+                                           test_support::native("sub/g.xml")}));
   EXPECT_FALSE(is_einvoice_file(root, {"missing.xml"}));
   stdfs::remove_all(root);
 }
 
+#ifndef _WIN32  // rights are given up in a forked child
 // A folder that cannot be listed would silently drop its invoices from the
 // report and the totals: collecting stops, naming it. Root reads any folder,
 // so the check runs in a child process that gives up root's rights.
@@ -117,6 +124,7 @@ TEST(Collect, FolderThatCannotBeListedStopsNamingIt) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the check that failed: see the exit codes above";
 }
+#endif
 
 }  // namespace
 }  // namespace fapiao

@@ -75,7 +75,8 @@ TEST(ParallelRun, ReportConsoleAndTotalsAsWithOneThread) {
   const Outcome one = run_with(t, "inv", "1");
   ASSERT_EQ(one.run.status, 0) << one.run.err;
   ASSERT_FALSE(one.workbook.empty());
-  EXPECT_NE(one.run.out.find("正在解析：inv/r3/51_empty_goods.ofd\n"), std::string::npos);
+  EXPECT_NE(one.run.out.find("正在解析：" + native("inv/r3/51_empty_goods.ofd") + "\n"),
+            std::string::npos);
   for (const std::string jobs : {"2", "4", "7"}) expect_same(one, run_with(t, "inv", jobs), jobs);
 }
 
@@ -99,8 +100,8 @@ TEST(ParallelRun, TheFirstFailingFileInWalkOrderStopsTheRun) {
     const Outcome one = run_with(t, "inv", "1");
     ASSERT_EQ(one.run.status, 1);
     EXPECT_TRUE(one.workbook.empty());
-    EXPECT_TRUE(one.run.out.ends_with("正在解析：" + c.named + "\n")) << one.run.out;
-    EXPECT_NE(one.run.err.find(c.named), std::string::npos) << one.run.err;
+    EXPECT_TRUE(one.run.out.ends_with("正在解析：" + native(c.named) + "\n")) << one.run.out;
+    EXPECT_NE(one.run.err.find(native(c.named)), std::string::npos) << one.run.err;
     for (const std::string jobs : {"2", "4"}) expect_same(one, run_with(t, "inv", jobs), jobs);
   }
 }

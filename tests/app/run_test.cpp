@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/console.h"
+#include "native_path.h"
 #include "readers/classic_ofd/reader.h"
 #include "readers/classic_pdf/page_parts.h"
 #include "readers/classic_pdf/table_fields.h"
@@ -21,8 +22,10 @@ namespace {
 namespace stdfs = std::filesystem;
 
 TEST(Run, WorkbookPathAlwaysAddsTheSeparator) {
-  EXPECT_EQ(workbook_path("inv", "20200815143005"), "inv/PDF发票信息-20200815143005.xls");
-  EXPECT_EQ(workbook_path("inv/", "20200815143005"), "inv//PDF发票信息-20200815143005.xls");
+  EXPECT_EQ(workbook_path("inv", "20200815143005"),
+            test_support::native("inv/PDF发票信息-20200815143005.xls"));
+  EXPECT_EQ(workbook_path("inv/", "20200815143005"),
+            "inv/" + test_support::native("/PDF发票信息-20200815143005.xls"));
 }
 
 // Two runs in the same second: the second takes the next free name.
@@ -33,12 +36,12 @@ TEST(Run, WorkbookNameNeverReplacesAnEarlierReport) {
   const std::string stamp = "20261216093000";
   const std::string first = workbook_path(dir.string(), stamp);
   EXPECT_EQ(free_workbook_path(dir.string(), stamp), first);
-  std::ofstream(first) << "earlier";
+  std::ofstream(test_support::utf8_path(first)) << "earlier";
   const std::string second = free_workbook_path(dir.string(), stamp);
-  EXPECT_EQ(second, (dir / "PDF发票信息-20261216093000-2.xls").string());
-  stdfs::create_directories(second);  // anything holding the name counts
+  EXPECT_EQ(second, workbook_path(dir.string(), "20261216093000-2"));
+  stdfs::create_directories(test_support::utf8_path(second));  // anything holding the name counts
   EXPECT_EQ(free_workbook_path(dir.string(), stamp),
-            (dir / "PDF发票信息-20261216093000-3.xls").string());
+            workbook_path(dir.string(), "20261216093000-3"));
   stdfs::remove_all(dir);
 }
 

@@ -2,7 +2,9 @@
 // console output and exit status.
 #pragma once
 
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,7 +14,18 @@
 #include <string>
 #include <vector>
 
+#include "native_path.h"
+
 namespace fapiao::e2e {
+
+using test_support::native;
+
+// The program's file name on this platform.
+#ifdef _WIN32
+inline const std::string kProgramName = "fapiao.exe";
+#else
+inline const std::string kProgramName = "fapiao";
+#endif
 
 namespace stdfs = std::filesystem;
 
@@ -27,11 +40,16 @@ inline std::string read_file(const stdfs::path& p) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+#ifdef _WIN32
+// cmd.exe's quoting (no test passes a double quote).
+inline std::string shell_quote(const std::string& s) { return "\"" + s + "\""; }
+#else
 inline std::string shell_quote(const std::string& s) {
   std::string out = "'";
   for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return out + "'";
 }
+#endif
 
 // A fresh folder under the system's temporary folder, removed afterwards.
 class TempTree {
@@ -52,12 +70,14 @@ class TempTree {
   const stdfs::path& root() const { return root_; }
   // Copies an OFD fixture to `rel` below the root.
   void copy_fixture(const std::string& fixture, const std::string& rel) const {
-    stdfs::create_directories((root_ / rel).parent_path());
-    stdfs::copy_file(stdfs::path(FAPIAO_FIXTURES) / "ofd" / fixture, root_ / rel);
+    const stdfs::path to = root_ / test_support::utf8_path(rel);
+    stdfs::create_directories(to.parent_path());
+    stdfs::copy_file(stdfs::path(FAPIAO_FIXTURES) / "ofd" / fixture, to);
   }
   void write(const std::string& rel, const std::string& content) const {
-    stdfs::create_directories((root_ / rel).parent_path());
-    std::ofstream(root_ / rel, std::ios::binary) << content;
+    const stdfs::path to = root_ / test_support::utf8_path(rel);
+    stdfs::create_directories(to.parent_path());
+    std::ofstream(to, std::ios::binary) << content;
   }
 
  private:
@@ -72,21 +92,39 @@ inline RunResult run_fapiao(const stdfs::path& cwd, const std::vector<std::strin
                             const std::string* input, bool merge = false,
                             const std::string& launcher = "", const std::string& exe = FAPIAO_BIN) {
   TempTree io;
+#ifdef _WIN32
+  std::string cmd =
+      "cd /d " + shell_quote(cwd.string()) + " && " + launcher + " " + shell_quote(exe);
+#else
   std::string cmd = "cd " + shell_quote(cwd.string()) + " && " + launcher + " " + shell_quote(exe);
+#endif
   for (const auto& a : args) cmd += " " + shell_quote(a);
   if (input) {
     io.write("in", *input);
     cmd += " < " + shell_quote((io.root() / "in").string());
   } else {
+#ifdef _WIN32
+    cmd += " < NUL";  // at its end at once: cmd.exe cannot close it
+#else
     cmd += " <&-";
+#endif
   }
   cmd += " > " + shell_quote((io.root() / "out").string());
   cmd += merge ? " 2>&1" : " 2> " + shell_quote((io.root() / "err").string());
   const int raw = std::system(cmd.c_str());
   RunResult r;
+#ifdef _WIN32
+  r.status = raw;
+#else
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
   r.out = read_file(io.root() / "out");
   if (!merge) r.err = read_file(io.root() / "err");
+#ifdef _WIN32
+  // Line ends aside: Windows' text mode writes "\r\n".
+  std::erase(r.out, '\r');
+  std::erase(r.err, '\r');
+#endif
   return r;
 }
 

@@ -1,15 +1,18 @@
 #include "platform/fs.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
 
+#include "native_path.h"
 #include "util/error.h"
 
 namespace fapiao::fs {
@@ -33,8 +36,9 @@ class TempDir {
   }
   const stdfs::path& path() const { return path_; }
   void file(const std::string& rel) {
-    stdfs::create_directories((path_ / rel).parent_path());
-    std::ofstream(path_ / rel) << "x";
+    const stdfs::path p = path_ / test_support::utf8_path(rel);
+    stdfs::create_directories(p.parent_path());
+    std::ofstream(p) << "x";
   }
 
  private:
@@ -58,13 +62,15 @@ TEST(FsWalk, FilesBeforeSubFoldersInByteOrderDepthFirst) {
     t.file(f);
   stdfs::create_directories(t.path() / "empty");
   // A link to a folder is not followed, and not listed as a file either.
-  stdfs::create_directory_symlink(t.path() / "a", t.path() / "link");
+  std::error_code no_links;  // MinGW's runtime on Windows makes none
+  stdfs::create_directory_symlink(t.path() / "a", t.path() / "link", no_links);
   // A link to a file is a file.
-  stdfs::create_symlink(t.path() / "b.ofd", t.path() / "c-link.ofd");
+  stdfs::create_symlink(t.path() / "b.ofd", t.path() / "c-link.ofd", no_links);
 
-  const std::vector<std::string> expected = {
+  std::vector<std::string> expected = {
       ".pdf",    "A.PDF",     "b.ofd",          "c-link.ofd", "Z/z.ofd",
       "a/2.ofd", "a/1/x.ofd", "a/1/deep/d.ofd", "a/10/y.ofd", "\xE4\xB8\xAD/c.ofd"};
+  if (no_links) expected.erase(expected.begin() + 3);
   const Walk walk = walk_files(t.path());
   EXPECT_EQ(joined(walk.files), expected);
   EXPECT_TRUE(walk.unreadable.empty());
@@ -94,6 +100,7 @@ TEST(FsWalk, MissingRootIsNamed) {
   EXPECT_TRUE(walk.unreadable[0].parts.empty());
 }
 
+#ifndef _WIN32  // directory handles, pipes and devices are POSIX's
 // Folders nested beyond the system's path length limit are listed and their
 // files read: both go one name at a time from an open folder.
 TEST(FsWalk, FoldersBeyondThePathLengthLimitAreListedAndRead) {
@@ -174,12 +181,13 @@ TEST(FsRead, OnlyRegularFilesAreReadAndTheReasonIsNamed) {
     EXPECT_NE(e.detail().find("过长"), std::string::npos) << e.detail();
   }
 }
+#endif
 
 TEST(FsPaths, JoinAddsOneSeparatorOnlyWhenMissing) {
-  EXPECT_EQ(join("inv", "a.ofd"), "inv/a.ofd");
+  EXPECT_EQ(join("inv", "a.ofd"), test_support::native("inv/a.ofd"));
   EXPECT_EQ(join("inv/", "a.ofd"), "inv/a.ofd");
   EXPECT_EQ(join("/", "a.ofd"), "/a.ofd");
-  EXPECT_EQ(join("", "a.ofd"), "/a.ofd");
+  EXPECT_EQ(join("", "a.ofd"), test_support::native("/a.ofd"));
 }
 
 TEST(FsPaths, ExistingFolder) {
@@ -209,7 +217,11 @@ TEST(FsConsole, TimestampIsFourteenDigits) {
 TEST(FsProgram, ProgramFolderHoldsTheRunningProgram) {
   const auto folder = program_folder();
   EXPECT_TRUE(folder.is_absolute());
+#ifdef _WIN32
+  EXPECT_TRUE(stdfs::exists(folder / "fapiao_tests.exe"));
+#else
   EXPECT_TRUE(stdfs::exists(folder / "fapiao_tests"));
+#endif
 }
 
 }  // namespace

@@ -77,6 +77,7 @@ TEST(PdfLimits, TooMuchMemory) {
 
 TEST(PdfLimits, TheMemoryCapHoldsForAllEnginesTogether) {
   constexpr std::size_t cap = std::size_t{32} << 20;
+  pdf::end_reading_thread();  // only these two engines hold memory
   pdf::detail::Engine a(cap);
   pdf::detail::Engine b(cap);
   void* held = fz_malloc_no_throw(a.ctx(), cap - (std::size_t{2} << 20));

@@ -48,6 +48,7 @@ std::vector<Record> sample() {
 
 TEST(ReportExtras, DatesHeightsColumnsAndSummary) {
   const fs::path out = fs::temp_directory_path() / "fapiao-report-extras.xls";
+  fs::remove(out);  // left by a run that stopped half-way
   auto records = sample();
   write_report(out.string(), records, kTemplate, true);
   auto book = xls::Workbook::open(out.string());
@@ -119,6 +120,7 @@ TEST(ReportExtras, SummaryOfNoRecordsAndATemplateWithoutTheColumns) {
   // A template that names neither column writes neither; the summary sheet
   // is added all the same.
   const fs::path out = fs::temp_directory_path() / "fapiao-report-extras-plain.xls";
+  fs::remove(out);
   auto records = sample();
   write_report(out.string(), records, FAPIAO_FIXTURES "/xls/no_format_row", true);
   auto book = xls::Workbook::open(out.string());

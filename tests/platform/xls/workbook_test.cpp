@@ -217,7 +217,8 @@ TEST(Workbook, MissingOrForeignFilesAreStopErrors) {
   { std::ofstream(dir.file("text.xls")) << "文件名,价税合计\n"; }
   EXPECT_THROW(Workbook::open(dir.file("text.xls")), StopError);
   const Bytes file = slurp(kRowsBelow);
-  for (std::size_t len : {0ul, 8ul, 511ul, 512ul, 1000ul, file.size() - 1}) {
+  for (const std::size_t len : {std::size_t{0}, std::size_t{8}, std::size_t{511}, std::size_t{512},
+                                std::size_t{1000}, file.size() - 1}) {
     std::ofstream(dir.file("cut.xls"), std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(len));
     EXPECT_THROW(Workbook::open(dir.file("cut.xls")), StopError) << len;

@@ -3,10 +3,10 @@
 // and the note and goods lines come out of the cells.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <memory>
+#include <sstream>
 #include <string>
 
+#include "inspect/inspect.h"
 #include "platform/pdf.h"
 #include "readers/classic_pdf/table/grid_search.h"
 #include "readers/classic_pdf/table_fields.h"
@@ -104,12 +104,9 @@ TEST(InvoiceFixturesTest, PageWithoutTableOrLabelsKeepsTheMessage) {
 
 // Standard output of fapiao-inspect on `file`.
 std::string inspect(const std::string& file) {
-  const std::string command = std::string(FAPIAO_INSPECT_BIN) + " '" + file + "' 2>/dev/null";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  std::string out;
-  char buf[4096];
-  while (pipe && fgets(buf, sizeof buf, pipe.get()) != nullptr) out += buf;
-  return out;
+  std::ostringstream out, err;
+  inspect::run({file}, out, err);
+  return out.str();
 }
 
 TEST(InvoiceFixturesTest, InspectShowsTheWinningStrategyAndTheCells) {
