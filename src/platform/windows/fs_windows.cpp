@@ -106,6 +106,9 @@ detail::FolderListing list_folder(const std::wstring& folder) {
 // Long paths need no handles here: the prefixed form has no length limit.
 std::wstring full_path(const stdfs::path& root, const Parts& parts) {
   std::wstring out = windows::long_path(root.native());
+  // A folder given with a separator at its end ("inv/", "C:\"): the prefixed
+  // form takes no doubled separator.
+  while (out.ends_with(L'\\')) out.pop_back();
   for (const auto& part : parts) out += L"\\" + windows::to_wide(part);
   return out;
 }
