@@ -22,7 +22,7 @@ for arg in "$@"; do
 done
 
 host=x86_64-w64-mingw32
-cache=${FAPIAO_WINDOWS_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/fapiao-windows}
+cache=${FAPIAO_WINDOWS_DEPS:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/fapiao-windows}
 prefix=$cache/prefix
 src=$cache/src
 jobs=$(nproc)
@@ -44,8 +44,13 @@ done
 # apt-get source needs the archive's source lists.
 if ! grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
   echo "build-windows: adding Debian's source lists"
-  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-    "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/deb-src.sources >/dev/null
+  if [[ -f /etc/apt/sources.list.d/debian.sources ]]; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+      "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/deb-src.sources >/dev/null
+  else
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list |
+      "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/deb-src.list >/dev/null
+  fi
   "${sudo_cmd[@]}" apt-get update -qq
 fi
 if ((${#missing[@]})); then

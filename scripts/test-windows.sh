@@ -23,10 +23,14 @@ bash scripts/build-windows.sh --tests
   { echo "test-windows: the Linux build (build/) is missing; run scripts/test.sh" >&2; exit 1; }
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export WINEPREFIX=$work/wine LANG=C.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+export WINEPREFIX=$work/wine LANG=C.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe="
 started=$SECONDS
 wine wineboot --init >/dev/null 2>&1 || true
+# One Wine server for all the runs below, instead of one started (and the
+# prefix checked) for every program: once wineboot's has gone, a lasting one.
+wineserver -w || true
+wineserver -p || true
 echo "test-windows: Wine prefix ready ($((SECONDS - started)) s)"
 failures=0
 
