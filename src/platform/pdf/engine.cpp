@@ -181,8 +181,10 @@ void drop_thread_engine() {
     const std::lock_guard lock(g_engines_mutex);
     const auto it = std::find_if(g_engines.begin(), g_engines.end(),
                                  [](const auto& e) { return e.get() == t_engine; });
-    dropped = std::move(*it);
-    g_engines.erase(it);
+    if (it != g_engines.end()) {
+      dropped = std::move(*it);
+      g_engines.erase(it);
+    }
   }
   t_engine = nullptr;
 }  // the engine goes here, outside the lock

@@ -142,11 +142,12 @@ void read_header_and_buyer(std::string_view txt_h, RecordMap& record, HeaderLabe
   const bool may_be_missing = labels == HeaderLabels::may_be_missing;
   const UnlabelledHeader unlabelled =
       may_be_missing ? read_unlabelled_header(txt_h) : UnlabelledHeader{};
+  const std::string compact = may_be_missing ? remove_spaces(txt_h) : std::string();
   // The labelled rule, unless its label is missing where it may be and the
   // value stands there unlabelled.
   const auto value = [&](std::string (*rule)(std::string_view), std::string_view label,
                          const std::string& found) {
-    if (may_be_missing && !found.empty() && !contains(remove_spaces(txt_h), label)) return found;
+    if (may_be_missing && !found.empty() && !contains(compact, label)) return found;
     return rule(txt_h);
   };
   record["MachineNo"] = value(read_machine_no, "机器编号", unlabelled.machine_no);
