@@ -10,8 +10,6 @@
 #include <variant>
 
 #include "platform/pdf.h"
-#include "util/error.h"
-#include "util/text.h"
 
 namespace fapiao {
 
@@ -21,7 +19,6 @@ namespace {
 // to keep every core busy past a slow file, few enough that the waiting
 // results stay small.
 constexpr std::size_t kAheadPerWorker = 4;
-constexpr unsigned kMaxJobs = 64;
 
 using Outcome = std::variant<Record, std::exception_ptr>;
 
@@ -111,22 +108,6 @@ class Pool {
   std::vector<std::thread> threads_;
 };
 
-std::optional<unsigned> jobs_number(const std::string& text) {
-  if (text.empty() || text.size() > 3) return std::nullopt;
-  unsigned n = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    n = n * 10 + static_cast<unsigned>(c - '0');
-  }
-  if (n < 1 || n > kMaxJobs) return std::nullopt;
-  return n;
-}
-
-unsigned cores() {
-  const unsigned n = std::thread::hardware_concurrency();
-  return n == 0 ? 1 : std::min(n, kMaxJobs);
-}
-
 }  // namespace
 
 void read_in_order(const OrderedReading& reading) {
@@ -140,34 +121,6 @@ void read_in_order(const OrderedReading& reading) {
     if (auto* error = std::get_if<std::exception_ptr>(&outcome)) std::rethrow_exception(*error);
     reading.deliver(i, std::move(std::get<Record>(outcome)));
   }
-}
-
-unsigned take_jobs_option(std::vector<std::string>& args) {
-  unsigned jobs = cores();
-  std::vector<std::string> rest;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    std::optional<std::string> value;
-    if (a == "-j" || a == "--jobs") {
-      if (i + 1 >= args.size())
-        throw StopError("读取命令行参数", "选项 " + a + " 后面缺少线程数（1 到 64 之间的整数）");
-      value = args[++i];
-    } else if (a.starts_with("--jobs=")) {
-      value = a.substr(7);
-    } else if (a.starts_with("-j") && a.size() > 2) {
-      value = a.substr(2);
-    } else {
-      rest.push_back(a);
-      continue;
-    }
-    const auto n = jobs_number(*value);
-    if (!n)
-      throw StopError("读取命令行参数",
-                      "线程数应为 1 到 64 之间的整数，而不是“" + terminal_safe(*value) + "”");
-    jobs = *n;
-  }
-  args = std::move(rest);
-  return jobs;
 }
 
 }  // namespace fapiao

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <functional>
-#include <string>
 #include <vector>
 
 #include "record/record.h"
@@ -32,10 +31,5 @@ struct OrderedReading {
 // delivered; a worker starts no item after a failure it already knows of,
 // and all workers have finished when this returns or throws.
 void read_in_order(const OrderedReading& reading);
-
-// The workers of a run: `-j N` / `-jN` / `--jobs N` / `--jobs=N` taken out
-// of `args` (the last one counts), else the number of cores. StopError when
-// N is not a whole number from 1 to 256.
-unsigned take_jobs_option(std::vector<std::string>& args);
 
 }  // namespace fapiao

@@ -105,9 +105,8 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
 
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err) {
-  std::vector<std::string> rest = args;
-  const unsigned workers = take_jobs_option(rest);
-  const Options options = parse_options(rest);
+  const Options options = parse_options(args);
+  const unsigned workers = options.jobs.value_or(default_jobs());
   if (options.help || options.version) {
     out << (options.help ? usage_text() : version_text()) << std::flush;
     return 0;

@@ -48,7 +48,7 @@ std::string workbook_path(std::string_view folder, std::string_view timestamp);
 std::string free_workbook_path(std::string_view folder, std::string_view timestamp);
 
 // A whole run. `args` are the command-line arguments after the program name
-// (`-j N` chooses the number of reading threads, the cores by default).
+// (see option_table() in app/options.h).
 // Standard output gets what the run always printed; messages, progress and
 // the closing summary go to `err`. Returns the exit status (0, or 2 when
 // files were skipped with --keep-going); a stop throws StopError.

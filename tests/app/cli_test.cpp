@@ -149,6 +149,19 @@ TEST(Cli, FolderTreeGivesProgressTotalsAndClosingPrompt) {
   EXPECT_EQ(r.status, 0);  // end of input at the closing prompt is fine
 }
 
+TEST(Cli, DoubleDashEndsTheOptionsEvenBeforeAFolderNamedLikeOne) {
+  // "-j5" after "--" is the folder, not five threads.
+  TempTree t;
+  t.copy_fixture("basic.ofd", "-j5/a.ofd");  // 121.64
+  auto r = run_fapiao(t.root(), {"-y", "--", "-j5"}, nullptr);
+  auto tail = split_at_workbook(r.out);
+  EXPECT_EQ(tail.before, expected_banner() + "正在解析：-j5" + native("/a.ofd") + "\n");
+  EXPECT_EQ(tail.workbook_folder, "-j5");
+  EXPECT_EQ(tail.after, "\n {'----汇总': 121.64, '----根目录': 121.64} \n\n");
+  EXPECT_TRUE(has_workbook(t.root() / "-j5"));
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
 TEST(Cli, DamagedFileStopsTheRunNamingIt) {
   TempTree t;
   t.copy_fixture("basic.ofd", "a.ofd");

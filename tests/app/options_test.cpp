@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/progress.h"
+#include "util/error.h"
 
 namespace fapiao {
 namespace {
@@ -11,31 +12,125 @@ struct OptionCase {
   std::vector<std::string> args;
   std::optional<std::string> folder;
   bool help, version, keep_going, no_wait;
+  std::optional<unsigned> jobs;
 };
 
-TEST(Options, OptionsBeforeTheFolderAndTheFolderAlone) {
+TEST(Options, ParseCases) {
   const OptionCase cases[] = {
-      {{}, std::nullopt, false, false, false, false},
-      {{"inv"}, "inv", false, false, false, false},
-      {{"inv", "more", "-k"}, "inv", false, false, false, false},  // after the folder: ignored
-      {{"-k", "-y", "inv"}, "inv", false, false, true, true},
-      {{"--keep-going", "--no-wait", "inv"}, "inv", false, false, true, true},
-      {{"--help"}, std::nullopt, true, false, false, false},
-      {{"-h"}, std::nullopt, true, false, false, false},
-      {{"--version"}, std::nullopt, false, true, false, false},
-      {{"-V"}, std::nullopt, false, true, false, false},
-      {{"--", "-k"}, "-k", false, false, false, false},                // a folder named -k
-      {{"--frobnicate"}, "--frobnicate", false, false, false, false},  // unknown: a folder
+      {{}, std::nullopt, false, false, false, false, std::nullopt},
+      {{"inv"}, "inv", false, false, false, false, std::nullopt},
+      {{"inv", "more", "-k"}, "inv", false, false, false, false, std::nullopt},  // ignored
+      {{"-k", "-y", "inv"}, "inv", false, false, true, true, std::nullopt},
+      {{"--keep-going", "--no-wait", "inv"}, "inv", false, false, true, true, std::nullopt},
+      {{"--help"}, std::nullopt, true, false, false, false, std::nullopt},
+      {{"-h"}, std::nullopt, true, false, false, false, std::nullopt},
+      {{"--version"}, std::nullopt, false, true, false, false, std::nullopt},
+      {{"-V"}, std::nullopt, false, true, false, false, std::nullopt},
+      {{"--", "-k"}, "-k", false, false, false, false, std::nullopt},  // a folder named -k
+      {{"--frobnicate"}, "--frobnicate", false, false, false, false, std::nullopt},  // unknown
+      {{"-k5"}, "-k5", false, false, false, false, std::nullopt},  // a flag takes no value
+      {{"--no-wait=1"}, "--no-wait=1", false, false, false, false, std::nullopt},
+      // Every form of -j; the last one counts; still honoured after the folder.
+      {{"-j", "1", "inv"}, "inv", false, false, false, false, 1},
+      {{"-j7", "inv"}, "inv", false, false, false, false, 7},
+      {{"--jobs", "2", "inv", "more"}, "inv", false, false, false, false, 2},
+      {{"--jobs=64", "-j", "3", "inv"}, "inv", false, false, false, false, 3},
+      {{"inv", "-j4"}, "inv", false, false, false, false, 4},
+      {{"inv", "-k", "--jobs=5"}, "inv", false, false, false, false, 5},
+      {{"-k", "-j", "2", "-y", "inv"}, "inv", false, false, true, true, 2},
+      {{"--jobsx"}, "--jobsx", false, false, false, false, std::nullopt},
+      // "--" ends the options: what follows is the folder, even when it looks like -j.
+      {{"-y", "--", "-j5"}, "-j5", false, false, false, true, std::nullopt},
+      {{"--", "-j", "5"}, "-j", false, false, false, false, std::nullopt},
+      {{"--", "--jobs=5"}, "--jobs=5", false, false, false, false, std::nullopt},
+      {{"inv", "--", "-j5"}, "inv", false, false, false, false, std::nullopt},
+      {{"--", "--", "inv"}, "--", false, false, false, false, std::nullopt},
   };
   for (const auto& c : cases) {
     const Options o = parse_options(c.args);
-    const std::string what = c.args.empty() ? "(none)" : c.args.front();
+    std::string what;
+    for (const auto& a : c.args) what += a + " ";
     EXPECT_EQ(o.folder, c.folder) << what;
     EXPECT_EQ(o.help, c.help) << what;
     EXPECT_EQ(o.version, c.version) << what;
     EXPECT_EQ(o.keep_going, c.keep_going) << what;
     EXPECT_EQ(o.no_wait, c.no_wait) << what;
+    EXPECT_EQ(o.jobs, c.jobs) << what;
   }
+}
+
+TEST(Options, BadJobsValueStopsWithTheBounds) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string detail;
+  };
+  const std::string range = std::to_string(kMinJobs) + " 到 " + std::to_string(kMaxJobs);
+  const Case cases[] = {
+      {{"-j"}, "选项 -j 后面缺少线程数（" + range + " 之间的整数）"},
+      {{"inv", "--jobs"}, "选项 --jobs 后面缺少线程数（" + range + " 之间的整数）"},
+      {{"-j", "0"}, "线程数应为 " + range + " 之间的整数，而不是“0”"},
+      {{"-j", std::to_string(kMaxJobs + 1)},
+       "线程数应为 " + range + " 之间的整数，而不是“" + std::to_string(kMaxJobs + 1) + "”"},
+      {{"-jx"}, "线程数应为 " + range + " 之间的整数，而不是“x”"},
+      {{"--jobs=-1"}, "线程数应为 " + range + " 之间的整数，而不是“-1”"},
+      {{"-j", "2.5"}, "线程数应为 " + range + " 之间的整数，而不是“2.5”"},
+      {{"-j", "-y", "inv"}, "线程数应为 " + range + " 之间的整数，而不是“-y”"},
+      {{"--help", "-j", "0064"}, "线程数应为 " + range + " 之间的整数，而不是“0064”"},
+      {{"-j", "\x1b"}, "线程数应为 " + range + " 之间的整数，而不是“\\x1B”"},
+  };
+  for (const auto& c : cases) {
+    try {
+      parse_options(c.args);
+      ADD_FAILURE() << "no stop: " << c.args.back();
+    } catch (const StopError& e) {
+      EXPECT_EQ(e.step(), "读取命令行参数") << c.args.back();
+      EXPECT_EQ(e.detail(), c.detail) << c.args.back();
+    }
+  }
+  EXPECT_EQ(parse_options({"-j", std::to_string(kMinJobs)}).jobs, kMinJobs);
+  EXPECT_EQ(parse_options({"-j", std::to_string(kMaxJobs)}).jobs, kMaxJobs);
+  EXPECT_GE(default_jobs(), kMinJobs);
+  EXPECT_LE(default_jobs(), kMaxJobs);
+}
+
+TEST(Options, HelpIsMadeFromTheTable) {
+  const std::string help = usage_text();
+  for (const auto& spec : option_table()) {
+    EXPECT_NE(help.find(spec.long_name), std::string::npos) << spec.long_name;
+    if (!spec.short_name.empty()) {
+      const std::string value = spec.argument.empty() ? "" : " " + spec.argument;
+      EXPECT_NE(help.find(spec.short_name + value + ", " + spec.long_name + value),
+                std::string::npos)
+          << spec.long_name;
+    }
+    std::size_t from = 0;
+    while (from <= spec.help.size()) {
+      const std::size_t end = std::min(spec.help.find('\n', from), spec.help.size());
+      EXPECT_NE(help.find(spec.help.substr(from, end - from) + "\n"), std::string::npos)
+          << spec.long_name;
+      from = end + 1;
+    }
+    EXPECT_EQ(spec.argument.empty(), spec.wanted.empty()) << spec.long_name;
+    EXPECT_EQ(spec.ends_options, spec.apply == nullptr) << spec.long_name;
+  }
+  // Byte for byte what --help printed before the table drove it.
+  EXPECT_EQ(help,
+            "用法：fapiao [选项] [文件夹]\n"
+            "\n"
+            "读取文件夹（含各级子文件夹）中的PDF、OFD电子发票，每个文件一行写入该文件夹中的\n"
+            "Excel文件 PDF发票信息-年月日时分秒.xls，并按一级子文件夹打印价税合计。\n"
+            "不给文件夹时，程序会提示输入。\n"
+            "\n"
+            "选项：\n"
+            "  -k, --keep-going  某个文件无法读取时不停止：该文件的“发票标题”写明原因，\n"
+            "                    其余文件照常读取，结束时列出这些文件，退出状态为 2\n"
+            "  -y, --no-wait     结束时不等待回车\n"
+            "  -j N, --jobs N    用 N 个线程读取文件（默认为处理器核数；-j 1 逐个读取）\n"
+            "  -h, --help        显示本说明\n"
+            "  -V, --version     显示版本\n"
+            "  --                其后的参数都是文件夹（用于以“-”开头的文件夹名）\n"
+            "\n"
+            "退出状态：0 完成；1 运行停止；2 使用 -k 时有文件无法读取。\n");
 }
 
 TEST(Progress, CountPercentageAndTimeLeft) {

@@ -144,34 +144,5 @@ TEST(ParallelRead, AStopInDeliveryEndsTheWorkers) {
   EXPECT_THROW(read_in_order(r), StopError);
 }
 
-TEST(ParallelRead, JobsOption) {
-  struct Case {
-    std::vector<std::string> args;
-    unsigned jobs;  // 0: the number of cores
-    std::vector<std::string> rest;
-  };
-  const Case cases[] = {
-      {{"folder"}, 0, {"folder"}},
-      {{"-j", "1", "folder"}, 1, {"folder"}},
-      {{"folder", "-j4"}, 4, {"folder"}},
-      {{"--jobs", "2", "folder", "more"}, 2, {"folder", "more"}},
-      {{"--jobs=64", "-j", "3", "folder"}, 3, {"folder"}},
-  };
-  const unsigned cores = std::max(1u, std::min(64u, std::thread::hardware_concurrency()));
-  for (const auto& c : cases) {
-    auto args = c.args;
-    EXPECT_EQ(take_jobs_option(args), c.jobs == 0 ? cores : c.jobs);
-    EXPECT_EQ(args, c.rest);
-  }
-  for (std::vector<std::string> bad : {std::vector<std::string>{"-j"},
-                                       {"-j", "0"},
-                                       {"-j", "65"},
-                                       {"-jx"},
-                                       {"--jobs=-1"},
-                                       {"-j", "2.5"}}) {
-    EXPECT_THROW(take_jobs_option(bad), StopError) << bad.back();
-  }
-}
-
 }  // namespace
 }  // namespace fapiao
