@@ -21,14 +21,14 @@ bool all_white_space(std::u32string_view text) {
 
 }  // namespace
 
-std::vector<Glyph> form_glyphs(const pdf::Page& page) {
+std::vector<Glyph> form_glyphs(const page::Page& page) {
   std::array<double, 4> crop = page.cropbox;
   if (crop[2] <= crop[0] || crop[3] <= crop[1]) crop = {0, 0, page.width, page.height};
   const bool clip = crop[2] > crop[0] && crop[3] > crop[1];
   const double height = std::isfinite(page.height) ? page.height : 0;
   std::vector<Glyph> out;
   out.reserve(page.chars.size());
-  for (const pdf::Char& c : page.chars) {
+  for (const page::Char& c : page.chars) {
     if (!c.upright || c.text.empty()) continue;
     if (!(std::isfinite(c.x0) && std::isfinite(c.x1) && std::isfinite(c.y0) &&
           std::isfinite(c.y1))) {

@@ -18,27 +18,28 @@ bool is_blank(const std::string& text) {
   return true;
 }
 
-double centre(const pdf::Char& c) { return (c.y0 + c.y1) / 2; }
+double centre(const page::Char& c) { return (c.y0 + c.y1) / 2; }
 
 // Lines of characters, top line first, each sorted by x0.
-std::vector<std::vector<const pdf::Char*>> lines_of(std::vector<const pdf::Char*> chars) {
-  std::stable_sort(chars.begin(), chars.end(),
-                   [](const pdf::Char* a, const pdf::Char* b) { return centre(*a) > centre(*b); });
-  std::vector<std::vector<const pdf::Char*>> lines;
-  for (const pdf::Char* c : chars) {
+std::vector<std::vector<const page::Char*>> lines_of(std::vector<const page::Char*> chars) {
+  std::stable_sort(chars.begin(), chars.end(), [](const page::Char* a, const page::Char* b) {
+    return centre(*a) > centre(*b);
+  });
+  std::vector<std::vector<const page::Char*>> lines;
+  for (const page::Char* c : chars) {
     if (lines.empty() || std::abs(centre(*lines.back().back()) - centre(*c)) > kLineTolerance)
       lines.emplace_back();
     lines.back().push_back(c);
   }
   for (auto& line : lines)
     std::stable_sort(line.begin(), line.end(),
-                     [](const pdf::Char* a, const pdf::Char* b) { return a->x0 < b->x0; });
+                     [](const page::Char* a, const page::Char* b) { return a->x0 < b->x0; });
   return lines;
 }
 
-std::vector<const pdf::Char*> visible_chars(const pdf::Page& page) {
-  std::vector<const pdf::Char*> out;
-  for (const pdf::Char& c : page.chars)
+std::vector<const page::Char*> visible_chars(const page::Page& page) {
+  std::vector<const page::Char*> out;
+  for (const page::Char& c : page.chars)
     if (!is_blank(c.text)) out.push_back(&c);
   return out;
 }
@@ -49,24 +50,24 @@ std::string full_width_parentheses(std::string text) {
 
 }  // namespace
 
-std::string pdf_title(const pdf::Page& page) {
-  std::vector<const pdf::Char*> chars = visible_chars(page);
+std::string pdf_title(const page::Page& page) {
+  std::vector<const page::Char*> chars = visible_chars(page);
   double largest = 0;
-  for (const pdf::Char* c : chars) largest = std::max(largest, c->size);
-  std::erase_if(chars, [&](const pdf::Char* c) { return c->size < 0.9 * largest; });
+  for (const page::Char* c : chars) largest = std::max(largest, c->size);
+  std::erase_if(chars, [&](const page::Char* c) { return c->size < 0.9 * largest; });
   const auto lines = lines_of(std::move(chars));
   if (lines.empty()) return {};
   std::string title;
-  for (const pdf::Char* c : lines.front()) title += c->text;
+  for (const page::Char* c : lines.front()) title += c->text;
   return full_width_parentheses(remove_spaces(title));
 }
 
-std::string pdf_text(const pdf::Page& page) {
+std::string pdf_text(const page::Page& page) {
   std::string out;
   for (const auto& line : lines_of(visible_chars(page))) {
     if (!out.empty()) out += '\n';
-    const pdf::Char* prev = nullptr;
-    for (const pdf::Char* c : line) {
+    const page::Char* prev = nullptr;
+    for (const page::Char* c : line) {
       if (prev != nullptr && c->x0 - prev->x1 > kGap) out += ' ';
       out += c->text;
       prev = c;
