@@ -8,17 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "page/lines.h"
 #include "util/text.h"
 
 namespace fapiao {
 
 namespace {
-
-bool is_white_space_only(std::string_view text) {
-  for (char32_t cp : to_u32(text))
-    if (!is_white_space(cp)) return false;
-  return true;
-}
 
 // One text line of the page: its characters left to right (spaces dropped),
 // grouped by the tops of their boxes as the page text groups them.
@@ -29,23 +24,13 @@ struct TextLine {
 };
 
 std::vector<TextLine> text_lines(const page::Page& page) {
-  std::vector<const page::Char*> order;
-  for (const page::Char& c : page.chars)
-    if (!is_white_space_only(c.text)) order.push_back(&c);
-  std::stable_sort(order.begin(), order.end(),
-                   [](const page::Char* a, const page::Char* b) { return a->y1 > b->y1; });
   std::vector<TextLine> lines;
-  double last_top = 0;
-  for (const page::Char* c : order) {
-    if (lines.empty() || last_top - c->y1 > 3) lines.push_back({{}, c->y1, c->y0});
-    TextLine& line = lines.back();
-    line.chars.push_back(c);
-    line.bottom = std::min(line.bottom, c->y0);
-    last_top = c->y1;
+  for (page::CharLine& line : page::char_lines(page::select_chars(page, {.skip_blank = true}),
+                                               page::Key::top, page::Join::chain, 3)) {
+    double bottom = line.chars.front()->y0;
+    for (const page::Char* c : line.chars) bottom = std::min(bottom, c->y0);
+    lines.push_back({std::move(line.chars), line.key, bottom});
   }
-  for (TextLine& line : lines)
-    std::stable_sort(line.chars.begin(), line.chars.end(),
-                     [](const page::Char* a, const page::Char* b) { return a->x0 < b->x0; });
   return lines;
 }
 
@@ -189,40 +174,20 @@ std::vector<TableCell> list_page_columns(const page::Page& page) {
 
 namespace {
 
-struct RunLine {
-  double key;
-  std::vector<const page::Char*> chars;
-};
+using RunLine = page::CharLine;
 
 // The characters of `chars` that `keep` accepts, in lines (a y0 less than 3
 // from the line's first), each left to right.
 template <typename Keep>
 std::vector<RunLine> run_lines(const page::Page& page, Keep keep) {
-  std::vector<RunLine> lines;
-  for (const page::Char& c : page.chars) {
-    if (is_white_space_only(c.text) || !keep(c)) continue;
-    auto line = std::find_if(lines.begin(), lines.end(),
-                             [&](const RunLine& l) { return std::fabs(c.y0 - l.key) < 3; });
-    if (line == lines.end()) {
-      lines.push_back({c.y0, {}});
-      line = lines.end() - 1;
-    }
-    line->chars.push_back(&c);
-  }
-  for (RunLine& line : lines)
-    std::stable_sort(line.chars.begin(), line.chars.end(),
-                     [](const page::Char* a, const page::Char* b) { return a->x0 < b->x0; });
-  return lines;
+  std::vector<const page::Char*> kept = page::select_chars(page, {.skip_blank = true});
+  std::erase_if(kept, [&](const page::Char* c) { return !keep(*c); });
+  return page::char_lines(kept, page::Key::bottom, page::Join::first_made, 3);
 }
 
 // A line cut into runs at gaps wider than 3.
 std::vector<std::vector<const page::Char*>> runs_of(const RunLine& line) {
-  std::vector<std::vector<const page::Char*>> runs;
-  for (const page::Char* c : line.chars) {
-    if (runs.empty() || c->x0 > runs.back().back()->x1 + 3) runs.emplace_back();
-    runs.back().push_back(c);
-  }
-  return runs;
+  return page::runs_of(line, page::Gap{3, page::Gap::Measure::edge_plus_width});
 }
 
 }  // namespace

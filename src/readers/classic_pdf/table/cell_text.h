@@ -31,8 +31,9 @@ using LineTextMap = std::map<double, std::string, std::greater<>>;
 std::vector<page::Char> chars_in_range(const page::Page& page, const Range& r);
 
 // Groups characters into lines: each joins the first line (in order of
-// making) whose key lies less than 3 from its y0, else starts a new one. Each
-// line reads by x0 (stable for equal x0).
+// making) whose key lies less than 3 from its y0, else starts a new one (a
+// character without a position belongs to no line). Each line reads by x0
+// (stable for equal x0).
 LineTextMap lines_of_chars(const std::vector<page::Char>& chars);
 
 }  // namespace fapiao
