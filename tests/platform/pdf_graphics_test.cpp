@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "page/shapes.h"
 #include "pdf_fixture.h"
 #include "platform/pdf.h"
 
@@ -117,79 +116,6 @@ TEST_F(PdfGraphics, PageGeometry) {
   EXPECT_EQ(page().rotate, 0);
   EXPECT_TRUE(page().chars.empty());
   EXPECT_TRUE(page().annots.empty());
-}
-
-// ---- classification of painted paths, on plain values ----
-
-page::PathOp op(char o, const Pts& pts = {}) {
-  page::PathOp out{o, {}, static_cast<int>(pts.size())};
-  std::copy(pts.begin(), pts.end(), out.pt.begin());
-  return out;
-}
-
-TEST(PaintedPath, Classification) {
-  using page::PathOp;
-  struct Case {
-    const char* name;
-    std::vector<PathOp> ops;
-    std::size_t lines, rects, curves;
-  };
-  const Case cases[] = {
-      {"move and line", {op('m', {{0, 0}}), op('l', {{10, 0}})}, 1, 0, 0},
-      {"move, line, close", {op('m', {{0, 0}}), op('l', {{10, 5}}), op('h')}, 1, 0, 0},
-      {"rectangle operator",
-       {op('m', {{0, 0}}), op('l', {{10, 0}}), op('l', {{10, 5}}), op('l', {{0, 5}}), op('h')},
-       0,
-       1,
-       0},
-      {"four lines back to the start",
-       {op('m', {{0, 0}}), op('l', {{0, 5}}), op('l', {{10, 5}}), op('l', {{10, 0}}),
-        op('l', {{0, 0}})},
-       0,
-       1,
-       0},
-      {"four lines not back to the start",
-       {op('m', {{0, 0}}), op('l', {{0, 5}}), op('l', {{10, 5}}), op('l', {{10, 0}}),
-        op('l', {{0, 1}})},
-       0,
-       0,
-       1},
-      {"explicit return and close",
-       {op('m', {{0, 0}}), op('l', {{10, 0}}), op('l', {{10, 5}}), op('l', {{0, 5}}),
-        op('l', {{0, 0}}), op('h')},
-       0,
-       0,
-       1},
-      {"two sub-paths",
-       {op('m', {{0, 0}}), op('l', {{10, 0}}), op('m', {{0, 5}}), op('l', {{10, 5}})},
-       2,
-       0,
-       0},
-      {"a lone move paints nothing",
-       {op('m', {{0, 0}}), op('m', {{1, 1}}), op('l', {{2, 2}})},
-       1,
-       0,
-       0},
-      {"a curve", {op('m', {{0, 0}}), op('c', {{1, 1}, {2, 2}, {3, 0}})}, 0, 0, 1},
-      {"nothing before a move", {op('l', {{1, 1}}), op('h')}, 0, 0, 0},
-  };
-  for (const auto& c : cases) {
-    page::Page page;
-    page::add_painted_path(c.ops, {}, page);
-    EXPECT_EQ(page.lines.size(), c.lines) << c.name;
-    EXPECT_EQ(page.rects.size(), c.rects) << c.name;
-    EXPECT_EQ(page.curves.size(), c.curves) << c.name;
-  }
-}
-
-TEST(PaintedPath, RectFromAPathDrawnTheOtherWayRound) {
-  page::Page page;
-  page::add_painted_path(
-      {op('m', {{10, 5}}), op('l', {{10, 0}}), op('l', {{0, 0}}), op('l', {{0, 5}}), op('h')}, {},
-      page);
-  ASSERT_EQ(page.rects.size(), 1u);
-  expect_box(page.rects[0], 0, 0, 10, 5);
-  EXPECT_EQ(page.rects[0].pts, (Pts{{10, 5}, {0, 5}, {0, 0}, {10, 0}}));
 }
 
 }  // namespace

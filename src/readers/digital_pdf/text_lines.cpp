@@ -25,10 +25,9 @@ std::vector<Glyph> form_glyphs(const page::Page& page) {
   const double height = std::isfinite(page.height) ? page.height : 0;
   std::vector<Glyph> out;
   out.reserve(page.chars.size());
-  for (const page::Char* c : page::select_chars(page, {.upright_only = true,
-                                                      .inside_crop = true,
-                                                      .finite_box = true,
-                                                      .with_text = true})) {
+  const page::CharFilter form{
+      .upright_only = true, .inside_crop = true, .finite_box = true, .with_text = true};
+  for (const page::Char* c : page::select_chars(page, form)) {
     Glyph g;
     g.text = to_u32(c->text);
     for (char32_t& cp : g.text) cp = fold_radical(cp);
