@@ -2,19 +2,20 @@
 #
 #   cmake -DSRC=<source>/src -P check_layers.cmake
 #
-# Layers from the bottom: util, platform, record, readers, report, then app and
+# Layers from the bottom: util, page, platform, record, readers, report, then app and
 # inspect (the two programs, which do not include each other). A file may
 # include its own layer and any lower one. Inside readers/, a reader family's
 # folder does not include readers/choose.h (choosing sits above the families).
 
-set(layers util platform record readers report app inspect)
+set(layers util page platform record readers report app inspect)
 set(rank_util 0)
-set(rank_platform 1)
-set(rank_record 2)
-set(rank_readers 3)
-set(rank_report 4)
-set(rank_app 5)
-set(rank_inspect 5)
+set(rank_page 1)
+set(rank_platform 2)
+set(rank_record 3)
+set(rank_readers 4)
+set(rank_report 5)
+set(rank_app 6)
+set(rank_inspect 6)
 
 file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.cpp ${SRC}/*.c)
 set(faults "")

@@ -6,6 +6,7 @@
 // more goods lines or take more text than any invoice, and the classic rules
 // where a label is missing.
 #include "fuzz_support.h"
+#include "page/lines.h"
 #include "platform/xml.h"
 #include "readers/classic_pdf/reader.h"
 #include "readers/digital_ofd/tags.h"
@@ -23,15 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ofd_layout::Content page;
   fuzz::stop_is_fine([&] { page = ofd_layout::read_content(xml::Document::parse(page_xml)); });
   const auto area = ofd_layout::page_area(page, {}, "");
-  const pdf::Page layout = ofd_layout::to_pdf_page(page, {&page}, area);
-  (void)pdf::extract_text(layout.chars);
+  const page::Page layout = ofd_layout::to_pdf_page(page, {&page}, area);
+  (void)page::extract_text(layout.chars);
   fuzz::stop_is_fine([&] {
     const auto tags = digital_ofd::tags_from_xml(tag_xml, page, "1");
     (void)tags.goods.size();
   });
   ofd_layout::Content apart = page;
   ofd_layout::separate_overprinted_texts({&apart});
-  const pdf::Page classic = ofd_layout::to_pdf_page(apart, {}, area);
+  const page::Page classic = ofd_layout::to_pdf_page(apart, {}, area);
   fuzz::stop_is_fine([&] {
     (void)classic_pdf::read_page("", page_text(classic), classic, HeaderLabels::may_be_missing);
   });

@@ -32,12 +32,12 @@ std::vector<std::string_view> fields(std::string_view line, std::size_t max_fiel
   return out;
 }
 
-std::optional<pdf::Color> color(std::string_view s) {
-  if (s == "-") return pdf::Color{};
+std::optional<page::Color> color(std::string_view s) {
+  if (s == "-") return page::Color{};
   if (s.find(',') == std::string_view::npos) {
     auto v = number(s);
     if (!v) return std::nullopt;
-    return pdf::Color{*v};
+    return page::Color{*v};
   }
   std::vector<double> parts;
   for (auto part : split(s, ",")) {
@@ -45,7 +45,7 @@ std::optional<pdf::Color> color(std::string_view s) {
     if (!v) return std::nullopt;
     parts.push_back(*v);
   }
-  return pdf::Color{parts};
+  return page::Color{parts};
 }
 
 std::optional<std::vector<std::pair<double, double>>> points(std::string_view s) {
@@ -61,7 +61,7 @@ std::optional<std::vector<std::pair<double, double>>> points(std::string_view s)
   return out;
 }
 
-std::vector<pdf::Object>* collection(pdf::Page& page, std::string_view name) {
+std::vector<page::Object>* collection(page::Page& page, std::string_view name) {
   if (name == "lines") return &page.lines;
   if (name == "rects") return &page.rects;
   if (name == "curves") return &page.curves;
@@ -70,7 +70,7 @@ std::vector<pdf::Object>* collection(pdf::Page& page, std::string_view name) {
   return nullptr;
 }
 
-void decode_line(std::string_view line, pdf::Page& page) {
+void decode_line(std::string_view line, page::Page& page) {
   auto f = fields(line, 11);
   if (f[0] == "page" && f.size() == 3) {
     auto w = number(f[1]), h = number(f[2]);
@@ -91,7 +91,7 @@ void decode_line(std::string_view line, pdf::Page& page) {
     const bool upright = f[0] == "char";
     f = fields(line, 8);
     if (f.size() != 8) return;
-    pdf::Char c;
+    page::Char c;
     c.upright = upright;
     double* slots[] = {&c.x0, &c.y0, &c.x1, &c.y1, &c.size};
     for (int i = 0; i < 5; ++i) {
@@ -107,8 +107,8 @@ void decode_line(std::string_view line, pdf::Page& page) {
   }
   auto* target = collection(page, f[0]);
   if (!target || f.size() != 11) return;
-  pdf::Object o;
-  const auto type = pdf::object_type_named(f[1]);
+  page::Object o;
+  const auto type = page::object_type_named(f[1]);
   if (!type) return;
   o.object_type = *type;
   double* slots[] = {&o.x0, &o.y0, &o.x1, &o.y1, &o.width, &o.height};
@@ -126,7 +126,7 @@ void decode_line(std::string_view line, pdf::Page& page) {
   target->push_back(std::move(o));
 }
 
-std::string color_text(const pdf::Color& c) {
+std::string color_text(const page::Color& c) {
   if (std::holds_alternative<double>(c)) return format_double(std::get<double>(c));
   if (auto* v = std::get_if<std::vector<double>>(&c)) {
     if (v->empty()) return "-";
@@ -147,13 +147,13 @@ std::string no_spaces(std::string_view s, std::string_view empty) {
 
 }  // namespace
 
-pdf::Page decode_page(std::string_view text) {
-  pdf::Page page;
+page::Page decode_page(std::string_view text) {
+  page::Page page;
   for (auto line : split(text, "\n")) decode_line(line, page);
   return page;
 }
 
-std::string encode_page(const pdf::Page& page) {
+std::string encode_page(const page::Page& page) {
   std::string out = "page " + format_double(page.width) + " " + format_double(page.height) + "\n";
   const std::array<double, 4> whole{0, 0, page.width, page.height};
   if (page.cropbox != whole && page.cropbox != std::array<double, 4>{}) {
@@ -171,12 +171,12 @@ std::string encode_page(const pdf::Page& page) {
            no_spaces(c.font >= 0 ? page.char_fonts[static_cast<std::size_t>(c.font)] : "", "-") +
            " " + text + "\n";
   }
-  auto objects = [&](std::string_view name, const std::vector<pdf::Object>& list) {
+  auto objects = [&](std::string_view name, const std::vector<page::Object>& list) {
     for (const auto& o : list) {
       std::string pts;
       for (auto [x, y] : o.pts)
         pts += (pts.empty() ? "" : ";") + format_double(x) + "," + format_double(y);
-      out += std::string(name) + " " + std::string(pdf::object_type_name(o.object_type)) + " " +
+      out += std::string(name) + " " + std::string(page::object_type_name(o.object_type)) + " " +
              format_double(o.x0) + " " + format_double(o.y0) + " " + format_double(o.x1) + " " +
              format_double(o.y1) + " " + format_double(o.width) + " " + format_double(o.height) +
              " " + color_text(o.non_stroking_color) + " " + color_text(o.stroking_color) + " " +

@@ -1,4 +1,4 @@
-// A plain-text form of pdf::Page, so that the grid pipeline can be fuzzed
+// A plain-text form of page::Page, so that the grid pipeline can be fuzzed
 // with any page objects and seeded with pages read from real files.
 //
 // One object per line, fields separated by single spaces:
@@ -15,11 +15,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/pdf.h"
+#include "page/page.h"
 
 namespace fapiao::fuzz {
 
-pdf::Page decode_page(std::string_view text);
-std::string encode_page(const pdf::Page& page);
+page::Page decode_page(std::string_view text);
+std::string encode_page(const page::Page& page);
 
 }  // namespace fapiao::fuzz

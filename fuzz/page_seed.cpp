@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "page/lines.h"
 #include "page_codec.h"
 #include "platform/pdf.h"
 #include "util/error.h"
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
     const std::string out = argv[2];
     std::ofstream file(out, std::ios::binary);
     if (out.ends_with(".txt"))
-      file << fapiao::pdf::extract_text(page.chars).value_or("");
+      file << fapiao::page::extract_text(page.chars).value_or("");
     else
       file << fapiao::fuzz::encode_page(page);
   } catch (const fapiao::StopError& e) {

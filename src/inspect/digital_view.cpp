@@ -48,7 +48,7 @@ void print_anchor(const char* label, std::size_t index, std::ostream& out) {
 
 }  // namespace
 
-void print_digital_steps(const pdf::Page& page, std::ostream& out) {
+void print_digital_steps(const page::Page& page, std::ostream& out) {
   const digital_pdf::Reading r = digital_pdf::read_page_steps(page, "", "PDF");
   out << "== 数电票：文本行（上沿–下沿，单位pt，自页面顶部量起）==\n";
   print_lines(r.lines, out, "");

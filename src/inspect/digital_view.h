@@ -3,12 +3,12 @@
 
 #include <ostream>
 
-#include "platform/pdf.h"
+#include "page/page.h"
 
 namespace fapiao::inspect {
 
 // The text lines (top and bottom, text), the party regions with their lines,
 // the goods columns, the goods rows' anchors and the note's lines.
-void print_digital_steps(const pdf::Page& page, std::ostream& out);
+void print_digital_steps(const page::Page& page, std::ostream& out);
 
 }  // namespace fapiao::inspect

@@ -19,7 +19,7 @@ std::string corner(const Point& p) {
 
 }  // namespace
 
-void print_grid_cells(const pdf::Page& page, std::ostream& out) {
+void print_grid_cells(const page::Page& page, std::ostream& out) {
   // Every strategy, also after the winner, so that a wrong or missing grid
   // can be traced to the drawing of the form.
   for (GridStrategy candidate : kGridStrategies) {

@@ -4,10 +4,10 @@
 
 #include <ostream>
 
-#include "platform/pdf.h"
+#include "page/page.h"
 
 namespace fapiao::inspect {
 
-void print_grid_cells(const pdf::Page& page, std::ostream& out);
+void print_grid_cells(const page::Page& page, std::ostream& out);
 
 }  // namespace fapiao::inspect

@@ -8,7 +8,8 @@
 #include "inspect/grid_view.h"
 #include "inspect/ofd_view.h"
 #include "inspect/page_json.h"
-#include "platform/pdf.h"
+#include "page/lines.h"
+#include "page/page.h"
 #include "readers/choose.h"
 #include "readers/classic_ofd/from_layout.h"
 #include "readers/classic_ofd/reader.h"
@@ -58,7 +59,7 @@ bool stage(std::ostream& out, F&& f) {
 
 // The table grid as the geometry found it: one line per row of crossing
 // points. The table-geometry side extends this view (cells and their lines).
-void print_grid(const pdf::Page& page, std::ostream& out) {
+void print_grid(const page::Page& page, std::ostream& out) {
   GridStrategy strategy{};
   const auto grid = find_grid(page, &strategy);
   if (!grid) {
@@ -77,11 +78,11 @@ void print_grid(const pdf::Page& page, std::ostream& out) {
 
 // What the classic rules see on a page, stage by stage; a failing stage is
 // shown in place and the next one still runs.
-bool print_classic_stages(const pdf::Page& page, std::ostream& out) {
+bool print_classic_stages(const page::Page& page, std::ostream& out) {
   bool ok = true;
   out << "== 第一页文本（提取所得，未规范化）==\n";
   ok &= stage(out, [&] {
-    out << pdf::extract_text(page.chars).value_or("（第一页没有任何字符）") << "\n";
+    out << page::extract_text(page.chars).value_or("（第一页没有任何字符）") << "\n";
   });
   out << "== 页面文本（规范化后）==\n";
   ok &= stage(out, [&] { out << page_text(page) << "\n"; });
@@ -95,7 +96,7 @@ bool print_classic_stages(const pdf::Page& page, std::ostream& out) {
 
 // What the PDF reader saw on the first page.
 bool print_pdf_stages(const readers::Source& source, std::ostream& out) {
-  const pdf::Page& page = *source.page;
+  const page::Page& page = *source.page;
   if (digital_pdf::has_digital_title(page))
     return stage(out, [&] { print_digital_steps(page, out); });
   return print_classic_stages(page, out);
@@ -106,7 +107,7 @@ bool print_pdf_stages(const readers::Source& source, std::ostream& out) {
 // so the reason is shown here.
 bool print_classic_ofd_layout(const zip::Archive& archive, std::ostream& out) {
   out << "== OFD没有数据附件：按页面与模板的版面读取 ==\n";
-  const pdf::Page page = classic_ofd::rules_layout(archive);
+  const page::Page page = classic_ofd::rules_layout(archive);
   bool ok = print_classic_stages(page, out);
   out << "== 版面上的字段规则 ==\n";
   ok &= stage(out, [&] {
@@ -122,10 +123,10 @@ bool print_classic_ofd_layout(const zip::Archive& archive, std::ostream& out) {
 }
 
 // The files a PDF carries, by name and size.
-void print_embedded_files(const pdf::Page& page, std::ostream& out) {
+void print_embedded_files(const page::Page& page, std::ostream& out) {
   if (page.embedded_files.empty()) return;
   out << "== 嵌入文件 ==\n";
-  for (const pdf::EmbeddedFile& file : page.embedded_files) {
+  for (const page::EmbeddedFile& file : page.embedded_files) {
     out << terminal_safe(file.name) << "："
         << (file.skipped ? std::string("过大或已损坏，未读取")
                          : std::to_string(file.bytes.size()) + " 字节")

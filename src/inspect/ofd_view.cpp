@@ -1,5 +1,6 @@
 #include "inspect/ofd_view.h"
 
+#include "page/lines.h"
 #include "readers/digital_ofd/tags.h"
 #include "readers/digital_ofd/title.h"
 #include "readers/ofd_layout/document.h"
@@ -15,11 +16,11 @@ void print_digital_ofd(const zip::Archive& archive, std::ostream& out) {
   if (tags.found.empty()) out << "（没有标签）\n";
   for (const auto& [key, value] : tags.found) out << key << "：" << printable(value) << "\n";
   out << "== 版面文本行（页面与模板）==\n";
-  const pdf::Page page = doc.layout();
-  out << printable(pdf::extract_text(page.chars).value_or("（没有任何字符）")) << "\n";
+  const page::Page page = doc.layout();
+  out << printable(page::extract_text(page.chars).value_or("（没有任何字符）")) << "\n";
 }
 
-pdf::Page ofd_layout(const zip::Archive& archive) {
+page::Page ofd_layout(const zip::Archive& archive) {
   return fapiao::ofd_layout::load(archive).layout();
 }
 

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "platform/pdf.h"
+#include "page/page.h"
 #include "platform/zip.h"
 
 namespace fapiao::inspect {
@@ -12,6 +12,6 @@ namespace fapiao::inspect {
 void print_digital_ofd(const zip::Archive& archive, std::ostream& out);
 
 // The first page of an OFD file with its templates, as a PDF page.
-pdf::Page ofd_layout(const zip::Archive& archive);
+page::Page ofd_layout(const zip::Archive& archive);
 
 }  // namespace fapiao::inspect

@@ -8,7 +8,7 @@ namespace {
 
 // Everything appends to one string: simple, and it keeps clear of a false
 // -Wrestrict warning that GCC 12 gives for "literal" + temporary string.
-void put_color(std::string& out, const pdf::Color& c) {
+void put_color(std::string& out, const page::Color& c) {
   if (const double* gray = std::get_if<double>(&c)) {
     out += json_number(*gray);
   } else if (const auto* list = std::get_if<std::vector<double>>(&c)) {
@@ -40,7 +40,7 @@ void put_box(std::string& out, double x0, double y0, double x1, double y1) {
   put_key(out, "y1", y1);
 }
 
-void put_shape(std::string& out, const pdf::Object& o) {
+void put_shape(std::string& out, const page::Object& o) {
   out += '{';
   put_box(out, o.x0, o.y0, o.x1, o.y1);
   out += ", ";
@@ -65,11 +65,11 @@ void put_shape(std::string& out, const pdf::Object& o) {
   out += ", \"non_stroking_color\": ";
   put_color(out, o.non_stroking_color);
   out += ", \"object_type\": ";
-  out += json_string(pdf::object_type_name(o.object_type));
+  out += json_string(page::object_type_name(o.object_type));
   out += '}';
 }
 
-void put_char(std::string& out, const pdf::Page& page, const pdf::Char& c) {
+void put_char(std::string& out, const page::Page& page, const page::Char& c) {
   out += "{\"text\": ";
   out += json_string(c.text);
   out += ", ";
@@ -79,19 +79,19 @@ void put_char(std::string& out, const pdf::Page& page, const pdf::Char& c) {
   out += ", \"font\": ";
   out += json_string(c.font >= 0 ? page.char_fonts[static_cast<std::size_t>(c.font)] : "");
   out += ", \"fill\": ";
-  put_color(out, c.fill >= 0 ? page.char_fills[static_cast<std::size_t>(c.fill)] : pdf::Color{});
+  put_color(out, c.fill >= 0 ? page.char_fills[static_cast<std::size_t>(c.fill)] : page::Color{});
   out += '}';
 }
 
-void put_edge(std::string& out, const pdf::Object& e) {
+void put_edge(std::string& out, const page::Object& e) {
   out += '{';
   put_box(out, e.x0, e.y0, e.x1, e.y1);
   out += ", \"kind\": ";
-  out += json_string(pdf::object_type_name(e.object_type));
+  out += json_string(page::object_type_name(e.object_type));
   out += '}';
 }
 
-void put_annot(std::string& out, const pdf::Object& a) {
+void put_annot(std::string& out, const page::Object& a) {
   out += "{\"subtype\": ";
   out += json_string(a.subtype);
   out += ", \"rect\": [";
@@ -117,7 +117,7 @@ void put_list(std::string& out, const char* key, const std::vector<T>& items, F 
 
 }  // namespace
 
-std::string page_to_json(const pdf::Page& page) {
+std::string page_to_json(const page::Page& page) {
   std::string out = "{\"page\": {\"mediabox\": [";
   for (std::size_t i = 0; i < page.mediabox.size(); ++i) {
     if (i > 0) out += ", ";
@@ -131,7 +131,7 @@ std::string page_to_json(const pdf::Page& page) {
   put_key(out, "height", page.height);
   out += '}';
   put_list(out, "chars", page.chars,
-           [&page](std::string& o, const pdf::Char& c) { put_char(o, page, c); });
+           [&page](std::string& o, const page::Char& c) { put_char(o, page, c); });
   put_list(out, "lines", page.lines, put_shape);
   put_list(out, "rects", page.rects, put_shape);
   put_list(out, "curves", page.curves, put_shape);

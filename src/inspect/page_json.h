@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "platform/pdf.h"
+#include "page/page.h"
 
 namespace fapiao::inspect {
 
-std::string page_to_json(const pdf::Page& page);
+std::string page_to_json(const page::Page& page);
 
 }  // namespace fapiao::inspect

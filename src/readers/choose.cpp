@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/fs.h"
+#include "platform/pdf.h"
 #include "readers/classic_ofd/reader.h"
 #include "readers/classic_pdf/reader.h"
 #include "readers/digital_ofd/reader.h"

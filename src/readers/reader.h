@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/pdf.h"
+#include "page/page.h"
 #include "platform/zip.h"
 #include "record/record.h"
 
@@ -21,7 +21,7 @@ enum class Format { pdf, ofd, xml };
 struct Source {
   std::string name;  // the file as the record's fileName gives it
   Format format = Format::pdf;
-  std::optional<pdf::Page> page;        // Format::pdf: the first page
+  std::optional<page::Page> page;       // Format::pdf: the first page
   std::optional<zip::Archive> archive;  // Format::ofd: the zip container
   std::string bytes;                    // Format::xml: the whole file; a PDF from memory: its bytes
 };

@@ -33,10 +33,10 @@ TEST(PdfEmbeddedFiles, ListsEachFileWithItsDecodedBytesOrMarksItSkipped) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    const Page page = load_first_page(kDir + c.file);
+    const page::Page page = load_first_page(kDir + c.file);
     ASSERT_EQ(page.embedded_files.size(), c.count);
     if (c.count == 0) continue;
-    const EmbeddedFile& f = page.embedded_files[0];
+    const page::EmbeddedFile& f = page.embedded_files[0];
     EXPECT_EQ(f.name, c.name);
     EXPECT_EQ(f.skipped, c.skipped);
     EXPECT_TRUE(f.bytes.starts_with(c.starts));
@@ -47,11 +47,11 @@ TEST(PdfEmbeddedFiles, ListsEachFileWithItsDecodedBytesOrMarksItSkipped) {
 }
 
 TEST(PdfEmbeddedFiles, BytesAreTheAttachedFileExactly) {
-  const Page page = load_first_page(kDir + "sale.pdf");
+  const page::Page page = load_first_page(kDir + "sale.pdf");
   ASSERT_EQ(page.embedded_files.size(), 1u);
   EXPECT_EQ(page.embedded_files[0].bytes, file_bytes(kDir + "sale_xbrl.xml"));
   // The same from memory.
-  const Page again = load_first_page_from_memory(file_bytes(kDir + "sale.pdf"), "sale.pdf");
+  const page::Page again = load_first_page_from_memory(file_bytes(kDir + "sale.pdf"), "sale.pdf");
   ASSERT_EQ(again.embedded_files.size(), 1u);
   EXPECT_EQ(again.embedded_files[0].bytes, page.embedded_files[0].bytes);
 }

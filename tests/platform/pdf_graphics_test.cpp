@@ -5,31 +5,30 @@
 
 #include "pdf_fixture.h"
 #include "platform/pdf.h"
-#include "platform/pdf/shapes.h"
 
 namespace fapiao {
 namespace {
 
 using Pts = std::vector<std::pair<double, double>>;
 using Rgb = std::vector<double>;
-using pdf::Color;
+using page::Color;
 
 class PdfGraphics : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    page_ = new pdf::Page(pdf::load_first_page(testing::pdf_fixture("graphics.pdf")));
+    page_ = new page::Page(pdf::load_first_page(testing::pdf_fixture("graphics.pdf")));
   }
   static void TearDownTestSuite() {
     delete page_;
     page_ = nullptr;
   }
-  static const pdf::Page& page() { return *page_; }
+  static const page::Page& page() { return *page_; }
 
  private:
-  static inline pdf::Page* page_ = nullptr;
+  static inline page::Page* page_ = nullptr;
 };
 
-void expect_box(const pdf::Object& o, double x0, double y0, double x1, double y1) {
+void expect_box(const page::Object& o, double x0, double y0, double x1, double y1) {
   EXPECT_EQ(o.x0, x0);
   EXPECT_EQ(o.y0, y0);
   EXPECT_EQ(o.x1, x1);
@@ -40,8 +39,8 @@ void expect_box(const pdf::Object& o, double x0, double y0, double x1, double y1
 
 TEST_F(PdfGraphics, LinesWithColoursAsSet) {
   ASSERT_EQ(page().lines.size(), 3u);
-  const pdf::Object& unset = page().lines[0];
-  EXPECT_EQ(unset.object_type, pdf::ObjectType::line);
+  const page::Object& unset = page().lines[0];
+  EXPECT_EQ(unset.object_type, page::ObjectType::line);
   expect_box(unset, 50, 700, 250, 700);
   EXPECT_EQ(unset.pts, (Pts{{50, 700}, {250, 700}}));
   EXPECT_EQ(unset.stroking_color, Color{});
@@ -49,20 +48,20 @@ TEST_F(PdfGraphics, LinesWithColoursAsSet) {
   EXPECT_TRUE(unset.stroke);
   EXPECT_FALSE(unset.fill);
 
-  const pdf::Object& white = page().lines[1];
+  const page::Object& white = page().lines[1];
   EXPECT_EQ(white.stroking_color, Color{1.0});  // gray 1 is the number 1
   EXPECT_EQ(white.non_stroking_color, Color{});
 
   // Inside a form XObject nothing is set yet, whatever the page set before.
-  const pdf::Object& in_form = page().lines[2];
+  const page::Object& in_form = page().lines[2];
   expect_box(in_form, 50, 100, 250, 100);
   EXPECT_EQ(in_form.stroking_color, Color{});
 }
 
 TEST_F(PdfGraphics, RectsFromTheRectangleOperatorAndFromAClosedPath) {
   ASSERT_EQ(page().rects.size(), 2u);
-  const pdf::Object& re = page().rects[0];
-  EXPECT_EQ(re.object_type, pdf::ObjectType::rect);
+  const page::Object& re = page().rects[0];
+  EXPECT_EQ(re.object_type, page::ObjectType::rect);
   expect_box(re, 50, 500, 250, 600);
   EXPECT_EQ(re.pts, (Pts{{50, 500}, {250, 500}, {250, 600}, {50, 600}}));
   EXPECT_EQ(re.stroking_color, (Color{Rgb{1, 0, 0}}));
@@ -70,7 +69,7 @@ TEST_F(PdfGraphics, RectsFromTheRectangleOperatorAndFromAClosedPath) {
   EXPECT_TRUE(re.stroke);  // filled and stroked: one object
   EXPECT_TRUE(re.fill);
 
-  const pdf::Object& path = page().rects[1];
+  const page::Object& path = page().rects[1];
   expect_box(path, 300, 500, 500, 600);
   EXPECT_EQ(path.stroking_color, (Color{Rgb{0, 1, 1, 0}}));  // CMYK
   EXPECT_TRUE(path.stroke);
@@ -79,34 +78,34 @@ TEST_F(PdfGraphics, RectsFromTheRectangleOperatorAndFromAClosedPath) {
 
 TEST_F(PdfGraphics, CurvesKeepEveryVertexIncludingControlPoints) {
   ASSERT_EQ(page().curves.size(), 3u);
-  const pdf::Object& bezier = page().curves[0];
-  EXPECT_EQ(bezier.object_type, pdf::ObjectType::curve);
+  const page::Object& bezier = page().curves[0];
+  EXPECT_EQ(bezier.object_type, page::ObjectType::curve);
   EXPECT_EQ(bezier.pts, (Pts{{50, 300}, {100, 400}, {200, 200}, {250, 300}}));
   expect_box(bezier, 50, 200, 250, 400);
 
-  const pdf::Object& diamond = page().curves[1];  // four corners, not axis-aligned
+  const page::Object& diamond = page().curves[1];  // four corners, not axis-aligned
   EXPECT_EQ(diamond.pts, (Pts{{400, 300}, {450, 350}, {400, 400}, {350, 350}, {400, 300}}));
 
-  const pdf::Object& polyline = page().curves[2];
+  const page::Object& polyline = page().curves[2];
   EXPECT_EQ(polyline.pts, (Pts{{300, 200}, {350, 250}, {400, 200}}));
 }
 
 TEST_F(PdfGraphics, EdgesAreRectSidesThenLinesButNoCurveSegments) {
   const auto& edges = page().edges;
   ASSERT_EQ(edges.size(), 4u * 2 + 3);
-  const pdf::Object& rect = page().rects[0];
+  const page::Object& rect = page().rects[0];
   const double sides[4][4] = {
       {50, 600, 250, 600}, {50, 500, 250, 500}, {50, 500, 50, 600}, {250, 500, 250, 600}};
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(edges[i].object_type, pdf::ObjectType::rect_edge);
+    EXPECT_EQ(edges[i].object_type, page::ObjectType::rect_edge);
     expect_box(edges[i], sides[i][0], sides[i][1], sides[i][2], sides[i][3]);
     EXPECT_EQ(edges[i].pts, rect.pts);
     EXPECT_EQ(edges[i].stroking_color, rect.stroking_color);
     EXPECT_EQ(edges[i].non_stroking_color, rect.non_stroking_color);
   }
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(edges[8 + i].object_type, pdf::ObjectType::line);
+    EXPECT_EQ(edges[8 + i].object_type, page::ObjectType::line);
     EXPECT_EQ(edges[8 + i].pts, page().lines[i].pts);
   }
 }
@@ -119,79 +118,6 @@ TEST_F(PdfGraphics, PageGeometry) {
   EXPECT_TRUE(page().annots.empty());
 }
 
-// ---- classification of painted paths, on plain values ----
-
-pdf::detail::PathOp op(char o, const Pts& pts = {}) {
-  pdf::detail::PathOp out{o, {}, static_cast<int>(pts.size())};
-  std::copy(pts.begin(), pts.end(), out.pt.begin());
-  return out;
-}
-
-TEST(PaintedPath, Classification) {
-  using pdf::detail::PathOp;
-  struct Case {
-    const char* name;
-    std::vector<PathOp> ops;
-    std::size_t lines, rects, curves;
-  };
-  const Case cases[] = {
-      {"move and line", {op('m', {{0, 0}}), op('l', {{10, 0}})}, 1, 0, 0},
-      {"move, line, close", {op('m', {{0, 0}}), op('l', {{10, 5}}), op('h')}, 1, 0, 0},
-      {"rectangle operator",
-       {op('m', {{0, 0}}), op('l', {{10, 0}}), op('l', {{10, 5}}), op('l', {{0, 5}}), op('h')},
-       0,
-       1,
-       0},
-      {"four lines back to the start",
-       {op('m', {{0, 0}}), op('l', {{0, 5}}), op('l', {{10, 5}}), op('l', {{10, 0}}),
-        op('l', {{0, 0}})},
-       0,
-       1,
-       0},
-      {"four lines not back to the start",
-       {op('m', {{0, 0}}), op('l', {{0, 5}}), op('l', {{10, 5}}), op('l', {{10, 0}}),
-        op('l', {{0, 1}})},
-       0,
-       0,
-       1},
-      {"explicit return and close",
-       {op('m', {{0, 0}}), op('l', {{10, 0}}), op('l', {{10, 5}}), op('l', {{0, 5}}),
-        op('l', {{0, 0}}), op('h')},
-       0,
-       0,
-       1},
-      {"two sub-paths",
-       {op('m', {{0, 0}}), op('l', {{10, 0}}), op('m', {{0, 5}}), op('l', {{10, 5}})},
-       2,
-       0,
-       0},
-      {"a lone move paints nothing",
-       {op('m', {{0, 0}}), op('m', {{1, 1}}), op('l', {{2, 2}})},
-       1,
-       0,
-       0},
-      {"a curve", {op('m', {{0, 0}}), op('c', {{1, 1}, {2, 2}, {3, 0}})}, 0, 0, 1},
-      {"nothing before a move", {op('l', {{1, 1}}), op('h')}, 0, 0, 0},
-  };
-  for (const auto& c : cases) {
-    pdf::Page page;
-    pdf::detail::add_painted_path(c.ops, {}, page);
-    EXPECT_EQ(page.lines.size(), c.lines) << c.name;
-    EXPECT_EQ(page.rects.size(), c.rects) << c.name;
-    EXPECT_EQ(page.curves.size(), c.curves) << c.name;
-  }
-}
-
-TEST(PaintedPath, RectFromAPathDrawnTheOtherWayRound) {
-  pdf::Page page;
-  pdf::detail::add_painted_path(
-      {op('m', {{10, 5}}), op('l', {{10, 0}}), op('l', {{0, 0}}), op('l', {{0, 5}}), op('h')}, {},
-      page);
-  ASSERT_EQ(page.rects.size(), 1u);
-  expect_box(page.rects[0], 0, 0, 10, 5);
-  EXPECT_EQ(page.rects[0].pts, (Pts{{10, 5}, {0, 5}, {0, 0}, {10, 0}}));
-}
-
 }  // namespace
 }  // namespace fapiao
 
@@ -202,7 +128,7 @@ namespace {
 // 595 high, so it shows 595 by 842: a horizontal line drawn at y = 100 from
 // x = 100 to 300 stands upright at x = 100, from 842 - 300 to 842 - 100.
 TEST(PdfRotatedPage, CoordinatesOfThePageAsDisplayed) {
-  const pdf::Page page = pdf::load_first_page(testing::pdf_fixture("rotated.pdf"));
+  const page::Page page = pdf::load_first_page(testing::pdf_fixture("rotated.pdf"));
   EXPECT_EQ(page.rotate, 90);
   EXPECT_EQ(page.width, 595);
   EXPECT_EQ(page.height, 842);

@@ -144,8 +144,8 @@ TEST(PdfLimits, DeeplyNestedStatesAreHarmless) {
   const auto page =
       pdf::detail::load_first_page_from_memory(one_page_pdf(content), "q.pdf", limits);
   ASSERT_EQ(page.lines.size(), 2u);
-  EXPECT_EQ(page.lines[0].non_stroking_color, (pdf::Color{std::vector<double>{0, 0, 1}}));
-  EXPECT_EQ(page.lines[1].non_stroking_color, pdf::Color{});  // every q undone
+  EXPECT_EQ(page.lines[0].non_stroking_color, (page::Color{std::vector<double>{0, 0, 1}}));
+  EXPECT_EQ(page.lines[1].non_stroking_color, page::Color{});  // every q undone
 }
 
 }  // namespace

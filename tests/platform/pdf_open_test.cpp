@@ -40,8 +40,8 @@ TEST(PdfOpen, FilesThatCannotBeReadStopWithTheirName) {
 
 TEST(PdfOpen, FromMemoryReadsTheSameAsFromPath) {
   const std::string path = pdf_fixture("text.pdf");
-  const pdf::Page a = pdf::load_first_page(path);
-  const pdf::Page b = pdf::load_first_page_from_memory(read_file(path), "text.pdf");
+  const page::Page a = pdf::load_first_page(path);
+  const page::Page b = pdf::load_first_page_from_memory(read_file(path), "text.pdf");
   ASSERT_EQ(a.chars.size(), b.chars.size());
   for (std::size_t i = 0; i < a.chars.size(); ++i) {
     EXPECT_EQ(a.chars[i].text, b.chars[i].text);

@@ -1,6 +1,7 @@
 // Characters and page text read from fixtures drawn with known metrics.
 #include <gtest/gtest.h>
 
+#include "page/lines.h"
 #include "pdf_fixture.h"
 #include "platform/pdf.h"
 #include "util/text.h"
@@ -14,12 +15,12 @@ using testing::pdf_fixture;
 constexpr double kTol = 0.01;
 
 void expect_glyphs_as_drawn(const std::string& pdf, const std::string& expect) {
-  const pdf::Page page = pdf::load_first_page(pdf_fixture(pdf));
+  const page::Page page = pdf::load_first_page(pdf_fixture(pdf));
   const auto drawn = drawn_glyphs(expect);
   ASSERT_FALSE(drawn.empty());
   ASSERT_EQ(page.chars.size(), drawn.size());
   for (std::size_t i = 0; i < drawn.size(); ++i) {
-    const pdf::Char& c = page.chars[i];
+    const page::Char& c = page.chars[i];
     const auto& d = drawn[i];
     SCOPED_TRACE("glyph " + std::to_string(i) + " " + d.text);
     EXPECT_EQ(c.text, d.text);
@@ -41,8 +42,8 @@ TEST(PdfChars, GlyphsDrawnOneByOne) {
 }
 
 TEST(PdfText, SpacesFromGapsAndLinesFromTops) {
-  const pdf::Page page = pdf::load_first_page(pdf_fixture("text.pdf"));
-  EXPECT_EQ(pdf::extract_text(page.chars),
+  const page::Page page = pdf::load_first_page(pdf_fixture("text.pdf"));
+  EXPECT_EQ(page::extract_text(page.chars),
             "AB C\n"
             "D EF\n"          // a gap of 3.5 gives a space, one of 2.9 none
             "G H\n"           // tops 2 apart share a line
@@ -53,26 +54,26 @@ TEST(PdfText, SpacesFromGapsAndLinesFromTops) {
 }
 
 TEST(PdfText, TitleWithSpacesBetweenItsCharacters) {
-  const pdf::Page page = pdf::load_first_page(pdf_fixture("spaced_title.pdf"));
-  const auto text = pdf::extract_text(page.chars);
+  const page::Page page = pdf::load_first_page(pdf_fixture("spaced_title.pdf"));
+  const auto text = page::extract_text(page.chars);
   ASSERT_TRUE(text.has_value());
   EXPECT_EQ(*text, "某 省 增 值 税 电 子 普 通 发 票\n价税合计");
   EXPECT_TRUE(contains(remove_spaces(*text), "电子普通发票"));
 }
 
 TEST(PdfText, NonInvoicePage) {
-  const pdf::Page page = pdf::load_first_page(pdf_fixture("non_invoice.pdf"));
-  EXPECT_EQ(pdf::extract_text(page.chars), "会议通知\n请各部门于周五下午三点到三楼会议室开会。");
+  const page::Page page = pdf::load_first_page(pdf_fixture("non_invoice.pdf"));
+  EXPECT_EQ(page::extract_text(page.chars), "会议通知\n请各部门于周五下午三点到三楼会议室开会。");
 }
 
 TEST(PdfText, ImageOnlyPageHasNoCharactersAndNoText) {
-  const pdf::Page page = pdf::load_first_page(pdf_fixture("image_only.pdf"));
+  const page::Page page = pdf::load_first_page(pdf_fixture("image_only.pdf"));
   EXPECT_TRUE(page.chars.empty());
-  EXPECT_EQ(pdf::extract_text(page.chars), std::nullopt);
+  EXPECT_EQ(page::extract_text(page.chars), std::nullopt);
 }
 
-pdf::Char ch(std::string text, double x0, double x1, double top) {
-  pdf::Char c;
+page::Char ch(std::string text, double x0, double x1, double top) {
+  page::Char c;
   c.text = std::move(text);
   c.x0 = x0;
   c.x1 = x1;
@@ -84,7 +85,7 @@ pdf::Char ch(std::string text, double x0, double x1, double top) {
 TEST(ExtractText, Rules) {
   struct Case {
     const char* name;
-    std::vector<pdf::Char> chars;
+    std::vector<page::Char> chars;
     std::optional<std::string> text;
   };
   const Case cases[] = {
@@ -106,17 +107,18 @@ TEST(ExtractText, Rules) {
        "ab c"},
       {"a glyph with several code points", {ch("ffi", 0, 5, 100), ch("x", 5, 9, 100)}, "ffix"},
   };
-  for (const auto& c : cases) EXPECT_EQ(pdf::extract_text(c.chars), c.text) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(page::extract_text(c.chars), c.text) << c.name;
 }
 
 TEST(ExtractText, EqualPositionsKeepContentOrder) {
-  EXPECT_EQ(pdf::extract_text({ch("1", 0, 5, 100), ch("2", 0, 5, 100), ch("3", 0, 5, 100)}), "123");
+  EXPECT_EQ(page::extract_text({ch("1", 0, 5, 100), ch("2", 0, 5, 100), ch("3", 0, 5, 100)}),
+            "123");
 }
 
 TEST(ExtractText, ToleranceArguments) {
-  const std::vector<pdf::Char> chars = {ch("a", 0, 5, 100), ch("b", 6, 10, 99)};
-  EXPECT_EQ(pdf::extract_text(chars, 0.5, 0.5), "a\nb");
-  EXPECT_EQ(pdf::extract_text(chars, 0.5, 3), "a b");
+  const std::vector<page::Char> chars = {ch("a", 0, 5, 100), ch("b", 6, 10, 99)};
+  EXPECT_EQ(page::extract_text(chars, 0.5, 0.5), "a\nb");
+  EXPECT_EQ(page::extract_text(chars, 0.5, 3), "a b");
 }
 
 }  // namespace

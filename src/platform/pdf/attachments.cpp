@@ -136,15 +136,15 @@ bool read_file(fz_context* ctx, pdf_obj* spec, std::size_t cap, std::string& out
 
 }  // namespace
 
-std::vector<EmbeddedFile> read_embedded_files(fz_context* ctx, pdf_document* doc) {
+std::vector<page::EmbeddedFile> read_embedded_files(fz_context* ctx, pdf_document* doc) {
   Specs specs{ctx};
   specs.count = collect_specs(ctx, doc, specs.objs.data(), static_cast<int>(specs.objs.size()));
-  std::vector<EmbeddedFile> files;
+  std::vector<page::EmbeddedFile> files;
   std::size_t total = 0;
   std::array<char, kNameLength> name{};
   for (int i = 0; i < specs.count; ++i) {
     pdf_obj* spec = specs.objs[static_cast<std::size_t>(i)];
-    EmbeddedFile file;
+    page::EmbeddedFile file;
     spec_name(ctx, spec, name.data(), name.size());
     file.name = name.data();
     const std::size_t cap = std::min(kMaxEmbeddedFileSize, kMaxEmbeddedTotal - total);

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include "page/shapes.h"
 #include "platform/pdf/float_text.h"
-#include "platform/pdf/shapes.h"
 #include "util/text.h"
 
 namespace fapiao::pdf::detail {
@@ -16,8 +16,8 @@ thread_local Collector* g_current = nullptr;
 
 // Text-space walk of a path into our operators; points are transformed later.
 struct PathWalk {
-  std::vector<PathOp>& ops;  // the collector's, reused from path to path
-  std::size_t room;          // sub-paths the object cap still allows
+  std::vector<page::PathOp>& ops;  // the collector's, reused from path to path
+  std::size_t room;                // sub-paths the object cap still allows
   bool failed = false;
   bool too_many = false;
 };
@@ -100,7 +100,7 @@ std::optional<double> file_width_of(const std::vector<WidthRange>& widths, int c
   return it->width;
 }
 
-Pt to_page(fz_point p, fz_matrix ctm, FloatToDouble& coord) {
+page::Pt to_page(fz_point p, fz_matrix ctm, FloatToDouble& coord) {
   const fz_point q = fz_transform_point(p, ctm);
   return {coord(q.x), coord(q.y)};
 }
@@ -217,12 +217,12 @@ void Collector::set_page_resources(pdf_obj* resources) noexcept {
   }
 }
 
-void Collector::set_fill(Color c) noexcept {
+void Collector::set_fill(page::Color c) noexcept {
   tick();
   state().fill = std::move(c);
 }
 
-void Collector::set_stroke(Color c) noexcept {
+void Collector::set_stroke(page::Color c) noexcept {
   tick();
   state().stroke = std::move(c);
 }
@@ -311,7 +311,7 @@ void Collector::queue_array(pdf_obj* array) noexcept {
 void Collector::paint_path(const fz_path* path, fz_matrix ctm, bool stroke, bool fill) noexcept {
   tick();
   if (!failure_.empty()) return;
-  std::vector<Object>* lists[3] = {&page.lines, &page.rects, &page.curves};
+  std::vector<page::Object>* lists[3] = {&page.lines, &page.rects, &page.curves};
   if (path == last_path_) {
     // The second half of a fill-and-stroke: the same objects, both paints.
     for (int k = 0; k < 3; ++k) {
@@ -339,14 +339,14 @@ void Collector::paint_path(const fz_path* path, fz_matrix ctm, bool stroke, bool
     return;
   }
   try {
-    for (PathOp& op : walk.ops) {
-      for (Pt& p : op.pts()) {
+    for (page::PathOp& op : walk.ops) {
+      for (page::Pt& p : op.pts()) {
         p = to_page(fz_make_point(static_cast<float>(p.first), static_cast<float>(p.second)), ctm,
                     coord_);
       }
     }
-    Paint paint{state().fill, state().stroke, stroke, fill};
-    add_painted_path(walk.ops, paint, page);
+    page::Paint paint{state().fill, state().stroke, stroke, fill};
+    page::add_painted_path(walk.ops, paint, page);
   } catch (...) {
     fail("内存不足");
     return;
@@ -381,7 +381,7 @@ bool Collector::take_queued(int gid, QueuedGlyph& out) {
 }
 
 int Collector::current_fill() {
-  std::vector<Color>& fills = page.char_fills;
+  std::vector<page::Color>& fills = page.char_fills;
   if (fills.empty() || fills.back() != state().fill) fills.push_back(state().fill);
   return static_cast<int>(fills.size() - 1);
 }
@@ -411,7 +411,7 @@ void Collector::add_glyph(const fz_text_span& span, const fz_text_item& item, fz
   float advance = 0;
   float descent = 0;
   float shift = 0;  // along the baseline, in units of the font size
-  Char ch;
+  page::Char ch;
   if (take_queued(item.gid, queued)) {
     advance = queued.advance;
     if (queued.size != 0) shift = static_cast<float>(queued.shift / queued.size);

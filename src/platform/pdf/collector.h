@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "page/shapes.h"
 #include "platform/pdf.h"
 #include "platform/pdf/float_text.h"
 #include "platform/pdf/limits.h"
-#include "platform/pdf/shapes.h"
 
 namespace fapiao::pdf::detail {
 
@@ -32,15 +32,15 @@ struct FontState {
   pdf_font_desc* desc = nullptr;  // a kept reference
   float descent = 0;              // in units of the font size, negative
   std::string name;
-  int page_font = -1;  // index of the name in Page::char_fonts
+  int page_font = -1;  // index of the name in page::Page::char_fonts
   // MuPDF keeps widths as whole thousandths; these are the file's own (sorted
   // by lo), so that fractional widths do not drift along a line.
   std::vector<WidthRange> widths;
 };
 
 struct GraphicsState {
-  Color fill;
-  Color stroke;
+  page::Color fill;
+  page::Color stroke;
   int font = -1;  // index into Collector::fonts
   float font_size = 0;
 };
@@ -54,7 +54,7 @@ struct QueuedGlyph {
   double shift = 0;
   float size = 0;
   int font = -1;
-  int fill = -1;  // index into Page::char_fills
+  int fill = -1;  // index into page::Page::char_fills
 };
 
 // The processor operators this layer wraps, as MuPDF's run processor set them.
@@ -98,7 +98,7 @@ class Collector {
   Collector(const Collector&) = delete;
   Collector& operator=(const Collector&) = delete;
 
-  Page page;
+  page::Page page;
   fz_cookie cookie{};
   OriginalOps original;
 
@@ -119,8 +119,8 @@ class Collector {
   // A form XObject starts with no colours set and its own resources.
   void enter_form(pdf_obj* resources) noexcept;
   void leave_form() noexcept;
-  void set_fill(Color c) noexcept;
-  void set_stroke(Color c) noexcept;
+  void set_fill(page::Color c) noexcept;
+  void set_stroke(page::Color c) noexcept;
   void select_font(const char* name, pdf_font_desc* desc, float size) noexcept;
   // A text positioning operator: the pen is where the file says again.
   void new_text_line() noexcept { line_shift_ = 0; }
@@ -160,7 +160,7 @@ class Collector {
   std::size_t queue_head_ = 0;
   double line_shift_ = 0;
   FloatToDouble coord_;
-  std::vector<PathOp> path_ops_;  // the path being painted, in text space
+  std::vector<page::PathOp> path_ops_;  // the path being painted, in text space
 
   // The same path or text may reach the device twice (fill then stroke, or
   // show then clip); a kept reference makes the pointer a safe identity.

@@ -19,7 +19,7 @@ struct Limits {
 };
 
 // load_first_page_from_memory with other limits (for tests).
-Page load_first_page_from_memory(std::string_view bytes, const std::string& name,
-                                 const Limits& limits);
+page::Page load_first_page_from_memory(std::string_view bytes, const std::string& name,
+                                       const Limits& limits);
 
 }  // namespace fapiao::pdf::detail

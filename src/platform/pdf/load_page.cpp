@@ -7,13 +7,13 @@
 #include <optional>
 #include <string>
 
+#include "page/shapes.h"
 #include "platform/fs.h"
 #include "platform/pdf.h"
 #include "platform/pdf/attachments.h"
 #include "platform/pdf/collector.h"
 #include "platform/pdf/engine.h"
 #include "platform/pdf/float_text.h"
-#include "platform/pdf/shapes.h"
 #include "util/error.h"
 
 namespace fapiao::pdf {
@@ -224,14 +224,14 @@ struct PageHandle {
   ~PageHandle() { fz_drop_page(ctx, &page->super); }
 };
 
-void read_annots(fz_context* ctx, pdf_page* page, fz_matrix ctm, Page& out) {
+void read_annots(fz_context* ctx, pdf_page* page, fz_matrix ctm, page::Page& out) {
   const int n = annot_count(ctx, page);
   for (int i = 0; i < n && i < 100000; ++i) {
     const RawAnnot raw = read_annot(ctx, page, i);
     if (!raw.ok) continue;
     const fz_rect r = fz_transform_rect(raw.rect, ctm);
-    Object a;
-    a.object_type = ObjectType::annot;
+    page::Object a;
+    a.object_type = page::ObjectType::annot;
     a.subtype = raw.subtype;
     a.x0 = detail::to_double(r.x0);
     a.y0 = detail::to_double(r.y0);
@@ -266,8 +266,8 @@ detail::Limits limits_until(const detail::Limits& limits, Clock::time_point dead
 }
 
 // Interprets one loaded page into plain values.
-Page read_page(Engine& engine, pdf_document* doc, pdf_page* raw_page, const std::string& name,
-               const detail::Limits& limits, const TimedBytes& timed) {
+page::Page read_page(Engine& engine, pdf_document* doc, pdf_page* raw_page, const std::string& name,
+                     const detail::Limits& limits, const TimedBytes& timed) {
   fz_context* ctx = engine.ctx();
   PageHandle page{ctx, raw_page};
 
@@ -275,7 +275,7 @@ Page read_page(Engine& engine, pdf_document* doc, pdf_page* raw_page, const std:
   const fz_matrix ctm = page_transform(geometry);
 
   Collector collector(ctx, limits);
-  Page& out = collector.page;
+  page::Page& out = collector.page;
   out.mediabox = {detail::to_double(geometry.mediabox.x0), detail::to_double(geometry.mediabox.y0),
                   detail::to_double(geometry.mediabox.x1), detail::to_double(geometry.mediabox.y1)};
   out.rotate = geometry.rotate;
@@ -300,15 +300,15 @@ Page read_page(Engine& engine, pdf_document* doc, pdf_page* raw_page, const std:
   if (!ran) throw StopError(kReadStep, "第一页的内容已损坏，无法解析", name);
 
   read_annots(ctx, page.page, ctm, out);
-  out.edges = detail::make_edges(out);
+  out.edges = page::make_edges(out);
   return std::move(out);
 }
 
 // Opens the file and reads its pages from `first` on, at most `max` of them;
 // `first == 0` insists on the first page (a file without it stops), later
 // pages end the list quietly where the file ends or a page cannot be loaded.
-std::vector<Page> load_once(std::string_view bytes, const std::string& name,
-                            const detail::Limits& limits, int first, int max) {
+std::vector<page::Page> load_once(std::string_view bytes, const std::string& name,
+                                  const detail::Limits& limits, int first, int max) {
   // One budget for opening (repairing included) and the pages.
   const Clock::time_point deadline = Clock::now() + limits.max_time;
   Engine* started = nullptr;
@@ -347,7 +347,7 @@ std::vector<Page> load_once(std::string_view bytes, const std::string& name,
     throw StopError(kOpenStep, "文件已损坏，无法读取页面目录", name);
   }
 
-  std::vector<Page> pages;
+  std::vector<page::Page> pages;
   if (first > 0) {
     for (int index = first; index < first + max; ++index) {
       pdf_page* raw_page = load_page(ctx, doc.doc, index);
@@ -384,8 +384,8 @@ std::vector<Page> load_once(std::string_view bytes, const std::string& name,
   return pages;
 }
 
-std::vector<Page> load(std::string_view bytes, const std::string& name,
-                       const detail::Limits& limits, int first, int max) {
+std::vector<page::Page> load(std::string_view bytes, const std::string& name,
+                             const detail::Limits& limits, int first, int max) {
   try {
     detail::ReadingShared turn;
     return load_once(bytes, name, limits, first, max);
@@ -411,27 +411,27 @@ std::string read_pdf_file(const std::string& path) {
 
 }  // namespace
 
-Page load_first_page(const std::string& path) {
+page::Page load_first_page(const std::string& path) {
   return std::move(load(read_pdf_file(path), path, detail::Limits{}, 0, 1).front());
 }
 
-Page load_first_page_from_memory(std::string_view bytes, const std::string& name) {
+page::Page load_first_page_from_memory(std::string_view bytes, const std::string& name) {
   return std::move(load(bytes, name, detail::Limits{}, 0, 1).front());
 }
 
 void end_reading_thread() { detail::release_thread_engine(); }
 
-std::vector<Page> load_later_pages(const std::string& path, int max) {
+std::vector<page::Page> load_later_pages(const std::string& path, int max) {
   return load(read_pdf_file(path), path, detail::Limits{}, 1, max);
 }
 
-std::vector<Page> load_later_pages_from_memory(std::string_view bytes, const std::string& name,
-                                               int max) {
+std::vector<page::Page> load_later_pages_from_memory(std::string_view bytes,
+                                                     const std::string& name, int max) {
   return load(bytes, name, detail::Limits{}, 1, max);
 }
 
-Page detail::load_first_page_from_memory(std::string_view bytes, const std::string& name,
-                                         const Limits& limits) {
+page::Page detail::load_first_page_from_memory(std::string_view bytes, const std::string& name,
+                                               const Limits& limits) {
   return std::move(load(bytes, name, limits, 0, 1).front());
 }
 

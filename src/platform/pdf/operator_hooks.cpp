@@ -20,11 +20,11 @@ Collector& col() { return *current_collector(); }
 double num(float v) { return to_double(v); }
 
 template <typename... F>
-Color list_of(F... values) {
+page::Color list_of(F... values) {
   return std::vector<double>{num(values)...};
 }
 
-Color list_of_n(int n, const float* values) {
+page::Color list_of_n(int n, const float* values) {
   std::vector<double> out;
   for (int i = 0; i < n && values != nullptr; ++i) out.push_back(num(values[i]));
   return out;
@@ -134,7 +134,7 @@ void hook_SC_color(fz_context* ctx, pdf_processor* proc, int n, float* color) {
 
 // A pattern has no colour of its own; an uncoloured pattern's components are
 // what the stream gave.
-Color pattern_colour(int n, const float* color) {
+page::Color pattern_colour(int n, const float* color) {
   if (n <= 0) return std::monostate{};
   return list_of_n(n, color);
 }

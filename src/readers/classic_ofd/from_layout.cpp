@@ -21,7 +21,7 @@ RecordMap unreadable(const std::string& name) {
   return map;
 }
 
-pdf::Page drawn_apart(ofd_layout::OfdDocument& doc) {
+page::Page drawn_apart(ofd_layout::OfdDocument& doc) {
   std::vector<ofd_layout::Content*> contents;
   for (auto& t : doc.templates) contents.push_back(&t);
   contents.push_back(&doc.page);
@@ -31,14 +31,14 @@ pdf::Page drawn_apart(ofd_layout::OfdDocument& doc) {
 
 }  // namespace
 
-pdf::Page rules_layout(const zip::Archive& archive) {
+page::Page rules_layout(const zip::Archive& archive) {
   ofd_layout::OfdDocument doc = ofd_layout::load(archive);
   return drawn_apart(doc);
 }
 
 RecordMap read_from_layout(const zip::Archive& archive, const std::string& name) {
   ofd_layout::OfdDocument doc = ofd_layout::load(archive);
-  const pdf::Page page = drawn_apart(doc);
+  const page::Page page = drawn_apart(doc);
   std::string txt = page_text(page);
   if (!passes_gate(txt)) return unreadable(name);
 

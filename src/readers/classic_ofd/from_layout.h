@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/pdf.h"
+#include "page/page.h"
 #include "platform/zip.h"
 #include "record/record.h"
 
@@ -21,6 +21,6 @@ RecordMap read_from_layout(const zip::Archive& archive, const std::string& name)
 
 // The first page with its templates as the rules read it: texts that
 // overprint one another drawn apart (see ofd_layout/overprint.h).
-pdf::Page rules_layout(const zip::Archive& archive);
+page::Page rules_layout(const zip::Archive& archive);
 
 }  // namespace fapiao::classic_ofd

@@ -14,10 +14,10 @@ bool refers_to_list_pages(const Value& goods) {
   return text != nullptr && contains(remove_spaces(*text), "详见销货清单");
 }
 
-std::optional<GoodsList> goods_from_list_pages(const std::vector<pdf::Page>& pages) {
+std::optional<GoodsList> goods_from_list_pages(const std::vector<page::Page>& pages) {
   GoodsList goods;
   bool found = false;
-  for (const pdf::Page& page : pages) {
+  for (const page::Page& page : pages) {
     const auto cells = list_page_columns(page);
     if (cells.empty()) continue;
     found = true;

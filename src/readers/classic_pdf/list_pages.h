@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/pdf.h"
+#include "page/page.h"
 #include "record/record.h"
 
 namespace fapiao {
@@ -20,6 +20,6 @@ bool refers_to_list_pages(const Value& goods);
 
 // The goods lines of the pages that print 销货清单, in page order, numbered
 // from 1. No value when no page gives a goods heading.
-std::optional<GoodsList> goods_from_list_pages(const std::vector<pdf::Page>& pages);
+std::optional<GoodsList> goods_from_list_pages(const std::vector<page::Page>& pages);
 
 }  // namespace fapiao

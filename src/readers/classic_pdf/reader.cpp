@@ -1,5 +1,6 @@
 #include "readers/classic_pdf/reader.h"
 
+#include "platform/pdf.h"
 #include "readers/classic_pdf/field_rules.h"
 #include "readers/classic_pdf/list_pages.h"
 #include "readers/classic_pdf/page_parts.h"
@@ -23,7 +24,7 @@ RecordMap read(const readers::Source& source) {
   return record;
 }
 
-RecordMap read_page(const std::string& name, std::string txt, const pdf::Page& page,
+RecordMap read_page(const std::string& name, std::string txt, const page::Page& page,
                     HeaderLabels labels) {
   // The grid is looked for on every page, before the gate.
   const std::optional<Grid> grid = find_grid(page);

@@ -43,14 +43,14 @@ struct Cells {
   std::vector<TableCell> cells;
   bool from_labels = false;
 };
-Cells cells_of(const pdf::Page& page, const std::optional<Grid>& grid) {
+Cells cells_of(const page::Page& page, const std::optional<Grid>& grid) {
   auto cells = grid ? table_cells(*grid) : std::vector<TableCell>{};
   if (!cells.empty()) return {std::move(cells), false};
   return {layout_cells(page), true};
 }
 
 // The texts of the lines inside `range`, top first.
-std::vector<std::string> lines_in(const pdf::Page& page, const Range& range) {
+std::vector<std::string> lines_in(const page::Page& page, const Range& range) {
   std::vector<std::string> lines;
   for (auto& [key, text] : lines_of_chars(chars_in_range(page, range))) {
     lines.push_back(std::move(text));
@@ -61,7 +61,7 @@ std::vector<std::string> lines_in(const pdf::Page& page, const Range& range) {
 // The note cell's lines, top first: a grid's cell holds what lies inside it;
 // a cell found by labels has no rule on its left, so what is printed on into
 // it from the left stays out. No value when no note cell is found.
-std::optional<std::vector<std::string>> note_cell_lines(const pdf::Page& page,
+std::optional<std::vector<std::string>> note_cell_lines(const page::Page& page,
                                                         const std::optional<Grid>& grid) {
   const auto [cells, from_labels] = cells_of(page, grid);
   if (cells.empty()) return std::nullopt;
@@ -84,18 +84,18 @@ std::vector<TableCell> table_cells(const Grid& g) {
   return cells;
 }
 
-std::vector<std::string> note_lines(const pdf::Page& page, const std::optional<Grid>& grid) {
+std::vector<std::string> note_lines(const page::Page& page, const std::optional<Grid>& grid) {
   return note_cell_lines(page, grid).value_or(std::vector<std::string>{});
 }
 
-std::vector<std::string> zone_lines(const pdf::Page& page, const std::optional<Grid>& grid) {
+std::vector<std::string> zone_lines(const page::Page& page, const std::optional<Grid>& grid) {
   if (!grid || !has_form_shape(*grid)) return {};
   const Grid& g = *grid;
   // Row 0's fourth point is the right side of the zone's label column.
   return lines_in(page, Range{Point{g[0][3].x, g[1][0].y}, Point{g[0].back().x, g[0][0].y}});
 }
 
-std::string note_from_table(const pdf::Page& page, const std::optional<Grid>& grid) {
+std::string note_from_table(const page::Page& page, const std::optional<Grid>& grid) {
   const auto lines = note_cell_lines(page, grid);
   if (!lines) return std::string(kNoTableNote);
   std::string note;
@@ -106,7 +106,7 @@ std::string note_from_table(const pdf::Page& page, const std::optional<Grid>& gr
   return note;
 }
 
-Value goods_from_table(const pdf::Page& page, const std::optional<Grid>& grid) {
+Value goods_from_table(const page::Page& page, const std::optional<Grid>& grid) {
   const auto [cells, from_labels] = cells_of(page, grid);
   if (cells.empty()) return Value();
   ColumnMap columns;

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pdf.h"
+#include "page/page.h"
 #include "readers/classic_pdf/table/cell_text.h"
 #include "readers/classic_pdf/table/geometry.h"
 #include "record/record.h"
@@ -31,20 +31,20 @@ std::vector<TableCell> table_cells(const Grid& grid);
 
 // The texts of the note cell's lines, top first; none without a grid
 // or labels.
-std::vector<std::string> note_lines(const pdf::Page& page, const std::optional<Grid>& grid);
+std::vector<std::string> note_lines(const page::Page& page, const std::optional<Grid>& grid);
 
 // The characters inside the security-code zone (right of the zone's label,
 // between the table's top line and the goods block) as lines, top first;
 // none without a grid.
-std::vector<std::string> zone_lines(const pdf::Page& page, const std::optional<Grid>& grid);
+std::vector<std::string> zone_lines(const page::Page& page, const std::optional<Grid>& grid);
 
 // The note cell's lines joined; without a grid, the note the printed labels
 // locate (see table_layout.h), or the no-table message when they do not. A
 // note of blanks only is the empty text.
-std::string note_from_table(const pdf::Page& page, const std::optional<Grid>& grid);
+std::string note_from_table(const page::Page& page, const std::optional<Grid>& grid);
 
 // The goods lines (possibly an empty list), from the grid or else from the
 // printed labels; no value when neither gives the columns.
-Value goods_from_table(const pdf::Page& page, const std::optional<Grid>& grid);
+Value goods_from_table(const page::Page& page, const std::optional<Grid>& grid);
 
 }  // namespace fapiao

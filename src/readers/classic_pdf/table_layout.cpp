@@ -8,50 +8,35 @@
 #include <utility>
 #include <vector>
 
+#include "page/lines.h"
 #include "util/text.h"
 
 namespace fapiao {
 
 namespace {
 
-bool is_white_space_only(std::string_view text) {
-  for (char32_t cp : to_u32(text))
-    if (!is_white_space(cp)) return false;
-  return true;
-}
-
 // One text line of the page: its characters left to right (spaces dropped),
 // grouped by the tops of their boxes as the page text groups them.
 struct TextLine {
-  std::vector<const pdf::Char*> chars;
+  std::vector<const page::Char*> chars;
   double top = 0;
   double bottom = 0;
 };
 
-std::vector<TextLine> text_lines(const pdf::Page& page) {
-  std::vector<const pdf::Char*> order;
-  for (const pdf::Char& c : page.chars)
-    if (!is_white_space_only(c.text)) order.push_back(&c);
-  std::stable_sort(order.begin(), order.end(),
-                   [](const pdf::Char* a, const pdf::Char* b) { return a->y1 > b->y1; });
+std::vector<TextLine> text_lines(const page::Page& page) {
   std::vector<TextLine> lines;
-  double last_top = 0;
-  for (const pdf::Char* c : order) {
-    if (lines.empty() || last_top - c->y1 > 3) lines.push_back({{}, c->y1, c->y0});
-    TextLine& line = lines.back();
-    line.chars.push_back(c);
-    line.bottom = std::min(line.bottom, c->y0);
-    last_top = c->y1;
+  for (page::CharLine& line : page::char_lines(page::select_chars(page, {.skip_blank = true}),
+                                               page::Key::top, page::Join::chain, 3)) {
+    double bottom = line.chars.front()->y0;
+    for (const page::Char* c : line.chars) bottom = std::min(bottom, c->y0);
+    lines.push_back({std::move(line.chars), line.key, bottom});
   }
-  for (TextLine& line : lines)
-    std::stable_sort(line.chars.begin(), line.chars.end(),
-                     [](const pdf::Char* a, const pdf::Char* b) { return a->x0 < b->x0; });
   return lines;
 }
 
 std::string text_of(const TextLine& line) {
   std::string text;
-  for (const pdf::Char* c : line.chars) text += c->text;
+  for (const page::Char* c : line.chars) text += c->text;
   return text;
 }
 
@@ -134,7 +119,7 @@ std::vector<TableCell> goods_columns(const std::vector<TextLine>& lines, std::si
 
 }  // namespace
 
-std::vector<TableCell> layout_cells(const pdf::Page& page) {
+std::vector<TableCell> layout_cells(const page::Page& page) {
   const std::vector<TextLine> lines = text_lines(page);
   std::size_t heading = lines.size();
   std::optional<LabelSpans> labels;
@@ -170,7 +155,7 @@ std::vector<TableCell> layout_cells(const pdf::Page& page) {
   return cells;
 }
 
-std::vector<TableCell> list_page_columns(const pdf::Page& page) {
+std::vector<TableCell> list_page_columns(const page::Page& page) {
   const std::vector<TextLine> lines = text_lines(page);
   for (std::size_t heading = 0; heading < lines.size(); ++heading) {
     const auto number = find_label(lines[heading], "序号", 0);
@@ -189,52 +174,32 @@ std::vector<TableCell> list_page_columns(const pdf::Page& page) {
 
 namespace {
 
-struct RunLine {
-  double key;
-  std::vector<const pdf::Char*> chars;
-};
+using RunLine = page::CharLine;
 
 // The characters of `chars` that `keep` accepts, in lines (a y0 less than 3
 // from the line's first), each left to right.
 template <typename Keep>
-std::vector<RunLine> run_lines(const pdf::Page& page, Keep keep) {
-  std::vector<RunLine> lines;
-  for (const pdf::Char& c : page.chars) {
-    if (is_white_space_only(c.text) || !keep(c)) continue;
-    auto line = std::find_if(lines.begin(), lines.end(),
-                             [&](const RunLine& l) { return std::fabs(c.y0 - l.key) < 3; });
-    if (line == lines.end()) {
-      lines.push_back({c.y0, {}});
-      line = lines.end() - 1;
-    }
-    line->chars.push_back(&c);
-  }
-  for (RunLine& line : lines)
-    std::stable_sort(line.chars.begin(), line.chars.end(),
-                     [](const pdf::Char* a, const pdf::Char* b) { return a->x0 < b->x0; });
-  return lines;
+std::vector<RunLine> run_lines(const page::Page& page, Keep keep) {
+  std::vector<const page::Char*> kept = page::select_chars(page, {.skip_blank = true});
+  std::erase_if(kept, [&](const page::Char* c) { return !keep(*c); });
+  return page::char_lines(kept, page::Key::bottom, page::Join::first_made, 3);
 }
 
 // A line cut into runs at gaps wider than 3.
-std::vector<std::vector<const pdf::Char*>> runs_of(const RunLine& line) {
-  std::vector<std::vector<const pdf::Char*>> runs;
-  for (const pdf::Char* c : line.chars) {
-    if (runs.empty() || c->x0 > runs.back().back()->x1 + 3) runs.emplace_back();
-    runs.back().push_back(c);
-  }
-  return runs;
+std::vector<std::vector<const page::Char*>> runs_of(const RunLine& line) {
+  return page::runs_of(line, page::Gap{3, page::Gap::Measure::edge_plus_width});
 }
 
 }  // namespace
 
-ColumnMap columns_by_runs(const pdf::Page& page, const std::vector<TableCell>& columns) {
+ColumnMap columns_by_runs(const page::Page& page, const std::vector<TableCell>& columns) {
   ColumnMap result;
   for (const TableCell& cell : columns) result.set(cell.key, LineTextMap{});
   if (columns.empty()) return result;
   // The rows band: every column shares its top and bottom.
   const Range band{{columns.front().range.p1.x, columns.front().range.p1.y},
                    {columns.back().range.p2.x, columns.front().range.p2.y}};
-  const auto lines = run_lines(page, [&](const pdf::Char& c) {
+  const auto lines = run_lines(page, [&](const page::Char& c) {
     return band.contains(Point{c.x0, c.y0});
   });
   for (const RunLine& line : lines) {
@@ -244,7 +209,7 @@ ColumnMap columns_by_runs(const pdf::Page& page, const std::vector<TableCell>& c
       // line. Any other run goes to the column where it starts.
       const double x0 = run.front()->x0;
       double x1 = x0;
-      for (const pdf::Char* c : run) x1 = std::max(x1, c->x1);
+      for (const page::Char* c : run) x1 = std::max(x1, c->x1);
       const TableCell* column = nullptr;
       int under = 0;
       for (const TableCell& cell : columns)
@@ -256,24 +221,24 @@ ColumnMap columns_by_runs(const pdf::Page& page, const std::vector<TableCell>& c
       }
       if (column == nullptr) continue;
       std::string& text = (*result.find(column->key))[line.key];
-      for (const pdf::Char* c : run) text += c->text;
+      for (const page::Char* c : run) text += c->text;
     }
   }
   return result;
 }
 
-std::vector<pdf::Char> note_chars_by_runs(const pdf::Page& page, const Range& range) {
+std::vector<page::Char> note_chars_by_runs(const page::Page& page, const Range& range) {
   const double left = range.p1.x;
-  const auto lines = run_lines(page, [&](const pdf::Char& c) {
+  const auto lines = run_lines(page, [&](const page::Char& c) {
     // The label's own characters start no run.
     const bool label = c.x0 < left && (c.text == "备" || c.text == "注");
     return !label && range.p1.y <= c.y0 && c.y0 <= range.p2.y;
   });
-  std::vector<pdf::Char> chars;
+  std::vector<page::Char> chars;
   for (const RunLine& line : lines)
     for (const auto& run : runs_of(line)) {
       if (run.front()->x0 < left) continue;  // printed on from the left of the cell
-      for (const pdf::Char* c : run)
+      for (const page::Char* c : run)
         if (range.contains(Point{c->x0, c->y0})) chars.push_back(*c);
     }
   return chars;

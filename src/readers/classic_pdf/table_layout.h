@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "platform/pdf.h"
+#include "page/page.h"
 #include "readers/classic_pdf/table/goods_lines.h"
 #include "readers/classic_pdf/table_fields.h"
 
@@ -19,13 +19,13 @@ namespace fapiao {
 // - the note: right of the 备注 label, between the 价税合计 line and the
 //   signatories' line.
 // Nothing when the heading or the 合计 line cannot be found.
-std::vector<TableCell> layout_cells(const pdf::Page& page);
+std::vector<TableCell> layout_cells(const page::Page& page);
 
 // The eight goods columns of a goods list page (销货清单): the heading line
 // holds 序号 before the same labels, the rows end at the page's 小计, 总计 or
 // 合计 line, or at its foot; the 序号 column is left out. Nothing when the page has no such
 // heading.
-std::vector<TableCell> list_page_columns(const pdf::Page& page);
+std::vector<TableCell> list_page_columns(const page::Page& page);
 
 // The lines of goods columns found by labels. Without rules between them, a
 // long name or a wide amount may cross the halfway line, so each text line of
@@ -33,12 +33,12 @@ std::vector<TableCell> list_page_columns(const pdf::Page& page);
 // column whose heading label it lies under, when it lies under one only, and
 // else to the column where it starts. `columns` are the eight goods cells,
 // Item first.
-ColumnMap columns_by_runs(const pdf::Page& page, const std::vector<TableCell>& columns);
+ColumnMap columns_by_runs(const page::Page& page, const std::vector<TableCell>& columns);
 
 // The characters of a note cell found by labels: those in `range` whose run
 // (its text line cut at gaps wider than 3) starts inside it, so that a
 // seller's value printed on past the cell's left edge stays the seller's.
 // The note label's own characters (备, 注) left of the cell start no run.
-std::vector<pdf::Char> note_chars_by_runs(const pdf::Page& page, const Range& range);
+std::vector<page::Char> note_chars_by_runs(const page::Page& page, const Range& range);
 
 }  // namespace fapiao

@@ -3,13 +3,13 @@
 // characters) for what the tags do not give.
 #pragma once
 
-#include "platform/pdf.h"
+#include "page/page.h"
 #include "record/record.h"
 
 namespace fapiao::digital_ofd {
 
 // The record fields and goods lines that the layout of `page` shows, read by
 // the rules of fully digital PDF pages.
-RecordMap read_layout(const pdf::Page& page);
+RecordMap read_layout(const page::Page& page);
 
 }  // namespace fapiao::digital_ofd

@@ -49,7 +49,7 @@ std::vector<TextLine> note_lines(const std::vector<Glyph>& glyphs, double top, d
 
 }  // namespace
 
-bool has_digital_title(const pdf::Page& page) {
+bool has_digital_title(const page::Page& page) {
   return is_digital_title(largest_text(form_glyphs(page)));
 }
 
@@ -61,7 +61,7 @@ RecordMap read(const readers::Source& source) {
   return read_page(*source.page, source.name, "PDF");
 }
 
-RecordMap read_page(const pdf::Page& page, const std::string& name, const std::string& file_type) {
+RecordMap read_page(const page::Page& page, const std::string& name, const std::string& file_type) {
   try {
     return read_page_steps(page, name, file_type).record;
   } catch (const StopError& e) {
@@ -72,7 +72,7 @@ RecordMap read_page(const pdf::Page& page, const std::string& name, const std::s
   }
 }
 
-Reading read_page_steps(const pdf::Page& page, const std::string& name,
+Reading read_page_steps(const page::Page& page, const std::string& name,
                         const std::string& file_type) {
   Reading r;
   const std::vector<Glyph> glyphs = form_glyphs(page);

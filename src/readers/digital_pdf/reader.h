@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/pdf.h"
+#include "page/page.h"
 #include "readers/digital_pdf/reading.h"
 #include "readers/reader.h"
 #include "record/record.h"
@@ -24,16 +24,16 @@ bool accepts(const readers::Source& source);
 RecordMap read(const readers::Source& source);
 
 // Whether a page's largest text is a fully digital invoice's title.
-bool has_digital_title(const pdf::Page& page);
+bool has_digital_title(const page::Page& page);
 
-// Reads any page built the way pdf::Page is (y up, in points; each char's box,
+// Reads any page built the way page::Page is (y up, in points; each char's box,
 // size and upright flag; the crop box, or all zero for the whole page) into a
 // record: `name` becomes fileName and `file_type` fileType. For pages made
 // from other containers' text objects as well as for PDF pages.
-RecordMap read_page(const pdf::Page& page, const std::string& name, const std::string& file_type);
+RecordMap read_page(const page::Page& page, const std::string& name, const std::string& file_type);
 
 // The same, keeping every intermediate step for fapiao-inspect.
-Reading read_page_steps(const pdf::Page& page, const std::string& name,
+Reading read_page_steps(const page::Page& page, const std::string& name,
                         const std::string& file_type);
 
 }  // namespace fapiao::digital_pdf

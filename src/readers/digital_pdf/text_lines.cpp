@@ -1,9 +1,9 @@
 #include "readers/digital_pdf/text_lines.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
+#include "page/lines.h"
 #include "util/radical_fold.h"
 #include "util/text.h"
 
@@ -21,30 +21,22 @@ bool all_white_space(std::u32string_view text) {
 
 }  // namespace
 
-std::vector<Glyph> form_glyphs(const pdf::Page& page) {
-  std::array<double, 4> crop = page.cropbox;
-  if (crop[2] <= crop[0] || crop[3] <= crop[1]) crop = {0, 0, page.width, page.height};
-  const bool clip = crop[2] > crop[0] && crop[3] > crop[1];
+std::vector<Glyph> form_glyphs(const page::Page& page) {
   const double height = std::isfinite(page.height) ? page.height : 0;
   std::vector<Glyph> out;
   out.reserve(page.chars.size());
-  for (const pdf::Char& c : page.chars) {
-    if (!c.upright || c.text.empty()) continue;
-    if (!(std::isfinite(c.x0) && std::isfinite(c.x1) && std::isfinite(c.y0) &&
-          std::isfinite(c.y1))) {
-      continue;
-    }
-    const double cx = (c.x0 + c.x1) / 2, cy = (c.y0 + c.y1) / 2;
-    if (clip && (cx < crop[0] || cx > crop[2] || cy < crop[1] || cy > crop[3])) continue;
+  const page::CharFilter form{
+      .upright_only = true, .inside_crop = true, .finite_box = true, .with_text = true};
+  for (const page::Char* c : page::select_chars(page, form)) {
     Glyph g;
-    g.text = to_u32(c.text);
+    g.text = to_u32(c->text);
     for (char32_t& cp : g.text) cp = fold_radical(cp);
-    g.x0 = c.x0;
-    g.x1 = c.x1;
-    g.top = height - c.y1;
-    g.bottom = height - c.y0;
+    g.x0 = c->x0;
+    g.x1 = c->x1;
+    g.top = height - c->y1;
+    g.bottom = height - c->y0;
     if (!std::isfinite(g.top) || !std::isfinite(g.bottom)) continue;
-    g.size = c.size;
+    g.size = c->size;
     g.space = all_white_space(g.text);
     out.push_back(std::move(g));
   }
@@ -52,29 +44,26 @@ std::vector<Glyph> form_glyphs(const pdf::Page& page) {
 }
 
 std::vector<TextLine> make_lines(const std::vector<Glyph>& glyphs, bool with_spaces) {
-  std::vector<const Glyph*> order;
-  order.reserve(glyphs.size());
-  for (const Glyph& g : glyphs)
-    if (with_spaces || !g.space) order.push_back(&g);
-  std::stable_sort(order.begin(), order.end(),
-                   [](const Glyph* a, const Glyph* b) { return a->middle() < b->middle(); });
-
-  std::vector<TextLine> lines;
-  double last = 0;
-  for (const Glyph* g : order) {
-    if (lines.empty() || g->middle() - last > kLineTolerance) lines.emplace_back();
-    lines.back().glyphs.push_back(*g);
-    last = g->middle();
+  std::vector<const Glyph*> taken;
+  std::vector<double> middles, x0s;
+  taken.reserve(glyphs.size());
+  for (const Glyph& g : glyphs) {
+    if (!with_spaces && g.space) continue;
+    taken.push_back(&g);
+    middles.push_back(g.middle());
+    x0s.push_back(g.x0);
   }
-  for (TextLine& line : lines) {
-    std::stable_sort(line.glyphs.begin(), line.glyphs.end(),
-                     [](const Glyph& a, const Glyph& b) { return a.x0 < b.x0; });
+  std::vector<TextLine> lines;
+  for (const page::LineIndexes& found :
+       page::group_lines(middles, x0s, {page::Join::chain, page::Keys::down, kLineTolerance})) {
+    TextLine& line = lines.emplace_back();
     line.top = kNowhere;
     line.bottom = -kNowhere;
-    for (std::size_t i = 0; i < line.glyphs.size(); ++i) {
-      const Glyph& g = line.glyphs[i];
+    for (std::size_t i : found.items) {
+      const Glyph& g = *taken[i];
+      line.owner.insert(line.owner.end(), g.text.size(), line.glyphs.size());
+      line.glyphs.push_back(g);
       line.text += g.text;
-      line.owner.insert(line.owner.end(), g.text.size(), i);
       line.top = std::min(line.top, g.top);
       line.bottom = std::max(line.bottom, g.bottom);
     }

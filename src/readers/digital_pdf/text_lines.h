@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pdf.h"
+#include "page/page.h"
 
 namespace fapiao::digital_pdf {
 
@@ -24,7 +24,7 @@ struct Glyph {
 // ones (a watermark turned on its side and a seal's arc are not) whose centre
 // lies inside the crop box (text placed off the page is not), with text. White
 // space glyphs are kept, marked, for the note.
-std::vector<Glyph> form_glyphs(const pdf::Page& page);
+std::vector<Glyph> form_glyphs(const page::Page& page);
 
 struct TextLine {
   std::vector<Glyph> glyphs;  // left to right

@@ -67,14 +67,14 @@ std::vector<const Content*> OfdDocument::contents() const {
   return out;
 }
 
-pdf::Page OfdDocument::layout() const {
+page::Page OfdDocument::layout() const {
   const std::vector<const Content*> under = pointers(templates);
   return to_pdf_page(page, under, page_area(page, under, index.page_area));
 }
 
-std::vector<pdf::Page> load_later_pages(const zip::Archive& archive, const OfdDocument& doc,
-                                        int max) {
-  std::vector<pdf::Page> pages;
+std::vector<page::Page> load_later_pages(const zip::Archive& archive, const OfdDocument& doc,
+                                         int max) {
+  std::vector<page::Page> pages;
   for (std::size_t i = 1; i < doc.index.pages.size() && static_cast<int>(pages.size()) < max; ++i) {
     const Content page = read_part(archive.read_member(doc.index.pages[i].member));
     const std::vector<Content> templates = read_templates(archive, doc.index, page);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pdf.h"
+#include "page/page.h"
 #include "platform/zip.h"
 #include "readers/ofd_layout/content.h"
 #include "readers/ofd_layout/package.h"
@@ -23,7 +23,7 @@ struct OfdDocument {
   std::vector<Content> templates;
 
   // The page and its templates as one PDF page.
-  pdf::Page layout() const;
+  page::Page layout() const;
   // Templates first (they lie beneath the page), then the page.
   std::vector<const Content*> contents() const;
 };
@@ -34,7 +34,7 @@ OfdDocument load(const zip::Archive& archive);
 
 // The pages after the first, in document order, each with its templates,
 // as PDF pages; at most `max` of them.
-std::vector<pdf::Page> load_later_pages(const zip::Archive& archive, const OfdDocument& doc,
-                                        int max);
+std::vector<page::Page> load_later_pages(const zip::Archive& archive, const OfdDocument& doc,
+                                         int max);
 
 }  // namespace fapiao::ofd_layout

@@ -5,6 +5,8 @@
 #include <optional>
 #include <utility>
 
+#include "page/lines.h"
+
 namespace fapiao::ofd_layout {
 
 namespace {
@@ -35,18 +37,19 @@ std::optional<Span> one_line_span(TextObject& object) {
 }
 
 // Texts whose baselines lie within a quarter of the first one's size.
-std::vector<std::vector<Span>> lines_of(std::vector<Span> spans) {
-  std::sort(spans.begin(), spans.end(),
-            [](const Span& a, const Span& b) { return a.baseline < b.baseline; });
-  std::vector<std::vector<Span>> lines;
+std::vector<std::vector<Span>> lines_of(const std::vector<Span>& spans) {
+  std::vector<double> baselines, x0s, reach;
   for (const Span& s : spans) {
-    if (lines.empty() ||
-        s.baseline - lines.back().front().baseline > 0.25 * lines.back().front().object->size)
-      lines.emplace_back();
-    lines.back().push_back(s);
+    baselines.push_back(s.baseline);
+    x0s.push_back(s.x0);
+    reach.push_back(0.25 * s.object->size);
   }
-  for (auto& line : lines)
-    std::sort(line.begin(), line.end(), [](const Span& a, const Span& b) { return a.x0 < b.x0; });
+  std::vector<std::vector<Span>> lines;
+  for (const page::LineIndexes& found :
+       page::group_lines(baselines, x0s, {page::Join::anchored, page::Keys::down, 0}, reach)) {
+    std::vector<Span>& line = lines.emplace_back();
+    for (std::size_t i : found.items) line.push_back(spans[i]);
+  }
   return lines;
 }
 
@@ -111,7 +114,7 @@ void separate_overprinted_texts(const std::vector<Content*>& contents) {
   for (Content* content : contents)
     for (TextObject& object : content->texts)
       if (auto span = one_line_span(object)) spans.push_back(*span);
-  for (const auto& line : lines_of(std::move(spans))) {
+  for (const auto& line : lines_of(spans)) {
     // Every end is decided on the places as drawn, then applied.
     std::vector<std::optional<double>> ends;
     ends.reserve(line.size());

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/pdf/shapes.h"
+#include "page/shapes.h"
 
 namespace fapiao::ofd_layout {
 
@@ -14,11 +14,11 @@ struct ToPoints {
   double y(double mm) const { return (area.h - (mm - area.y)) * kPointsPerMm; }
 };
 
-void add_chars(const Content& content, const ToPoints& to, pdf::Page& page) {
+void add_chars(const Content& content, const ToPoints& to, page::Page& page) {
   for (const TextObject& object : content.texts) {
     if (!object.upright) continue;
     for (const Glyph& glyph : object.glyphs) {
-      pdf::Char c;
+      page::Char c;
       c.text = glyph.text;
       c.x0 = to.x(glyph.x);
       c.x1 = to.x(glyph.x1);
@@ -34,8 +34,8 @@ void add_chars(const Content& content, const ToPoints& to, pdf::Page& page) {
   }
 }
 
-void add_paths(const Content& content, const ToPoints& to, pdf::Page& page) {
-  using pdf::detail::PathOp;
+void add_paths(const Content& content, const ToPoints& to, page::Page& page) {
+  using page::PathOp;
   for (const PathObject& path : content.paths) {
     std::vector<PathOp> ops;
     bool finite = true;
@@ -50,10 +50,10 @@ void add_paths(const Content& content, const ToPoints& to, pdf::Page& page) {
       ops.push_back(op);
     }
     if (!finite) continue;  // overflowing numbers: the path is not drawn
-    pdf::detail::Paint paint;
+    page::Paint paint;
     paint.stroke = path.stroke;
     paint.fill = path.fill;
-    pdf::detail::add_painted_path(ops, paint, page);
+    page::add_painted_path(ops, paint, page);
   }
 }
 
@@ -69,9 +69,9 @@ Box page_area(const Content& page, const std::vector<const Content*>& templates,
   return Box{0, 0, 210, 140};
 }
 
-pdf::Page to_pdf_page(const Content& page, const std::vector<const Content*>& templates,
-                      const Box& area) {
-  pdf::Page out;
+page::Page to_pdf_page(const Content& page, const std::vector<const Content*>& templates,
+                       const Box& area) {
+  page::Page out;
   const ToPoints to{area};
   out.width = area.w * kPointsPerMm;
   out.height = area.h * kPointsPerMm;
@@ -82,7 +82,7 @@ pdf::Page to_pdf_page(const Content& page, const std::vector<const Content*>& te
   }
   add_chars(page, to, out);
   add_paths(page, to, out);
-  out.edges = pdf::detail::make_edges(out);
+  out.edges = page::make_edges(out);
   return out;
 }
 

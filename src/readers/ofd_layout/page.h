@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/pdf.h"
+#include "page/page.h"
 #include "readers/ofd_layout/content.h"
 
 namespace fapiao::ofd_layout {
@@ -25,7 +25,7 @@ Box page_area(const Content& page, const std::vector<const Content*>& templates,
 // points (the box's height). Glyphs of objects that are not upright
 // (watermarks, seal arcs) are left out. Painted paths become lines, rects
 // and curves as in a PDF, and their edges.
-pdf::Page to_pdf_page(const Content& page, const std::vector<const Content*>& templates,
-                      const Box& area);
+page::Page to_pdf_page(const Content& page, const std::vector<const Content*>& templates,
+                       const Box& area);
 
 }  // namespace fapiao::ofd_layout

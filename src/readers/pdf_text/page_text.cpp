@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "page/lines.h"
 #include "util/error.h"
 #include "util/text.h"
 
@@ -27,8 +28,8 @@ std::string normalise_page_text(std::string_view raw) {
   return text;
 }
 
-std::string page_text(const pdf::Page& page) {
-  const auto raw = pdf::extract_text(page.chars, 3, 3);
+std::string page_text(const page::Page& page) {
+  const auto raw = page::extract_text(page.chars, 3, 3);
   if (!raw || raw->empty()) return std::string(kImagePageText);
   // Glyphs can map to anything; the rules work on valid UTF-8 only.
   return normalise_page_text(printable(*raw));

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/pdf.h"
+#include "page/page.h"
 
 namespace fapiao {
 
@@ -19,6 +19,6 @@ std::string normalise_page_text(std::string_view raw);
 
 // Text of the page (tolerances 3 and 3), normalised; kImagePageText when the
 // page has no characters.
-std::string page_text(const pdf::Page& page);
+std::string page_text(const page::Page& page);
 
 }  // namespace fapiao

@@ -1,7 +1,7 @@
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
+#include "page/lines.h"
 #include "readers/railway/page.h"
 #include "util/text.h"
 
@@ -9,38 +9,14 @@ namespace fapiao::railway {
 
 namespace {
 
-constexpr double kLineTolerance = 3;
-constexpr double kGap = 3;
-
-bool is_blank(const std::string& text) {
-  for (char32_t cp : to_u32(text))
-    if (!is_white_space(cp)) return false;
-  return true;
+// A character joins a line by its vertical centre, so that a larger amount
+// and its smaller label stay on one line.
+std::vector<page::CharLine> lines_of(const std::vector<const page::Char*>& chars) {
+  return page::char_lines(chars, page::Key::centre, page::Join::chain, 3);
 }
 
-double centre(const pdf::Char& c) { return (c.y0 + c.y1) / 2; }
-
-// Lines of characters, top line first, each sorted by x0.
-std::vector<std::vector<const pdf::Char*>> lines_of(std::vector<const pdf::Char*> chars) {
-  std::stable_sort(chars.begin(), chars.end(),
-                   [](const pdf::Char* a, const pdf::Char* b) { return centre(*a) > centre(*b); });
-  std::vector<std::vector<const pdf::Char*>> lines;
-  for (const pdf::Char* c : chars) {
-    if (lines.empty() || std::abs(centre(*lines.back().back()) - centre(*c)) > kLineTolerance)
-      lines.emplace_back();
-    lines.back().push_back(c);
-  }
-  for (auto& line : lines)
-    std::stable_sort(line.begin(), line.end(),
-                     [](const pdf::Char* a, const pdf::Char* b) { return a->x0 < b->x0; });
-  return lines;
-}
-
-std::vector<const pdf::Char*> visible_chars(const pdf::Page& page) {
-  std::vector<const pdf::Char*> out;
-  for (const pdf::Char& c : page.chars)
-    if (!is_blank(c.text)) out.push_back(&c);
-  return out;
+std::vector<const page::Char*> visible_chars(const page::Page& page) {
+  return page::select_chars(page, {.skip_blank = true});
 }
 
 std::string full_width_parentheses(std::string text) {
@@ -49,28 +25,21 @@ std::string full_width_parentheses(std::string text) {
 
 }  // namespace
 
-std::string pdf_title(const pdf::Page& page) {
-  std::vector<const pdf::Char*> chars = visible_chars(page);
+std::string pdf_title(const page::Page& page) {
+  std::vector<const page::Char*> chars = visible_chars(page);
   double largest = 0;
-  for (const pdf::Char* c : chars) largest = std::max(largest, c->size);
-  std::erase_if(chars, [&](const pdf::Char* c) { return c->size < 0.9 * largest; });
-  const auto lines = lines_of(std::move(chars));
+  for (const page::Char* c : chars) largest = std::max(largest, c->size);
+  std::erase_if(chars, [&](const page::Char* c) { return c->size < 0.9 * largest; });
+  const auto lines = lines_of(chars);
   if (lines.empty()) return {};
-  std::string title;
-  for (const pdf::Char* c : lines.front()) title += c->text;
-  return full_width_parentheses(remove_spaces(title));
+  return full_width_parentheses(remove_spaces(page::line_text(lines.front())));
 }
 
-std::string pdf_text(const pdf::Page& page) {
+std::string pdf_text(const page::Page& page) {
   std::string out;
-  for (const auto& line : lines_of(visible_chars(page))) {
+  for (const page::CharLine& line : lines_of(visible_chars(page))) {
     if (!out.empty()) out += '\n';
-    const pdf::Char* prev = nullptr;
-    for (const pdf::Char* c : line) {
-      if (prev != nullptr && c->x0 - prev->x1 > kGap) out += ' ';
-      out += c->text;
-      prev = c;
-    }
+    out += page::line_text(line, page::Gap{3, page::Gap::Measure::distance});
   }
   return out;
 }

@@ -35,9 +35,9 @@ void try_attachment(const std::string& name, const std::string& bytes, Attached&
   }
 }
 
-Attached pdf_attachments(const pdf::Page& page) {
+Attached pdf_attachments(const page::Page& page) {
   Attached out;
-  for (const pdf::EmbeddedFile& file : page.embedded_files) {
+  for (const page::EmbeddedFile& file : page.embedded_files) {
     if (file.skipped) {
       out.problems.push_back("附件 " + printable(file.name) + " 过大或已损坏，未读取");
       continue;
@@ -128,7 +128,7 @@ std::string page_text(const readers::Source& source) {
 
 RecordMap read(const readers::Source& source) {
   if (source.page) {
-    const pdf::Page& page = *source.page;
+    const page::Page& page = *source.page;
     return ticket_record(source.name, "PDF", pdf_title(page), pdf_attachments(page),
                          read_page_text(pdf_text(page)));
   }

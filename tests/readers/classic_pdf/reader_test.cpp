@@ -7,6 +7,7 @@
 #include <string>
 
 #include "expect_stop.h"
+#include "platform/pdf.h"
 #include "readers/choose.h"
 #include "readers/classic_pdf/page_parts.h"
 #include "readers/pdf_text/page_text.h"
@@ -55,7 +56,7 @@ const std::string kRawInvoice =
 
 TEST(ReaderFrame, ReadsEveryFieldOfAWholeInvoiceText) {
   const RecordMap record =
-      classic_pdf::read_page("a/b.pdf", normalise_page_text(kRawInvoice), pdf::Page{});
+      classic_pdf::read_page("a/b.pdf", normalise_page_text(kRawInvoice), page::Page{});
   EXPECT_EQ(text(record, "fileName"), "a/b.pdf");
   EXPECT_EQ(text(record, "fileType"), "PDF");
   EXPECT_EQ(record.at("TaxControlCode"),
@@ -95,7 +96,7 @@ TEST(ReaderFrame, ReadsEveryFieldOfAWholeInvoiceText) {
 TEST(ReaderFrame, PageThatFailsTheGateGetsTheMessageOnly) {
   for (const std::string& txt :
        {std::string(kImagePageText), std::string("电子发票（增值税专用发票）\n价税合计")}) {
-    const RecordMap record = classic_pdf::read_page("x.pdf", txt, pdf::Page{});
+    const RecordMap record = classic_pdf::read_page("x.pdf", txt, page::Page{});
     EXPECT_EQ(record.size(), 3u);
     EXPECT_EQ(text(record, "headline"), std::string(kGateMessage));
     EXPECT_EQ(text(record, "fileType"), "PDF");
@@ -108,7 +109,7 @@ TEST(ReaderFrame, ZoneNotFoundLeavesItsCharactersForTheBuyer) {
       "密\n纳税人识别号:\n"
       "地址、电话:甲路1号 021-555 码 12\n开户行及账号:\n合计 ￥1.00 ￥0.10\n价税合计 (小写)￥1.10\n"
       "名称:乙\n纳税人识别号:\n地址、电话:\n开户行及账号:\n收款人:a 复核:b 开票人:c";
-  const RecordMap record = classic_pdf::read_page("x.pdf", txt, pdf::Page{});
+  const RecordMap record = classic_pdf::read_page("x.pdf", txt, page::Page{});
   EXPECT_EQ(record.at("TaxControlCode"), Value(std::string(kZoneFailureMessage)));
   EXPECT_EQ(text(record, "BuyerAddrTel"), "甲路1号 021-555 码 12");
   EXPECT_EQ(text(record, "SellerTaxID"), " ");
@@ -117,10 +118,10 @@ TEST(ReaderFrame, ZoneNotFoundLeavesItsCharactersForTheBuyer) {
 }
 
 TEST(ReaderFrame, StopsPropagateWithTheirStep) {
-  expect_stop([] { classic_pdf::read_page("x.pdf", "某省增值税电子普通发票\n合计", pdf::Page{}); },
+  expect_stop([] { classic_pdf::read_page("x.pdf", "某省增值税电子普通发票\n合计", page::Page{}); },
               "切分发票文本", "价税合计");
   expect_stop(
-      [] { classic_pdf::read_page("x.pdf", "某省增值税电子普通发票\n价税合计", pdf::Page{}); },
+      [] { classic_pdf::read_page("x.pdf", "某省增值税电子普通发票\n价税合计", page::Page{}); },
       "读取发票代码", "未找到“发票代码”");
 }
 

@@ -14,7 +14,7 @@ constexpr const char* kNoTable = "程序未能正确解析文件中的表格，�
 
 // The goods block of the hand-built form lies between y 125 and 250; the
 // note cell between y 46 and 101, x 362.5 and 592.
-void put_heading_and_total(pdf::Page& page) {
+void put_heading_and_total(page::Page& page) {
   put_text(page, "货物或应税劳务、服务名称", 44, 237);
   put_text(page, "规格型号", 180, 238);
   put_text(page, "单位", 227, 238);
@@ -34,7 +34,7 @@ std::string text_of(const GoodsLine& line, const std::string& key) {
 }
 
 TEST(TableFieldsTest, NoGridGivesTheMessageAndNoGoodsValue) {
-  const pdf::Page page;
+  const page::Page page;
   EXPECT_EQ(note_from_table(page, std::nullopt), kNoTable);
   EXPECT_TRUE(std::holds_alternative<std::monostate>(goods_from_table(page, std::nullopt)));
   // A malformed grid handed in by mistake is no grid, not an out-of-range read.
@@ -42,7 +42,7 @@ TEST(TableFieldsTest, NoGridGivesTheMessageAndNoGoodsValue) {
 }
 
 TEST(TableFieldsTest, NoteLinesJoinTopFirstWithNothingBetween) {
-  pdf::Page page = testing::form_page_with_lines();
+  page::Page page = testing::form_page_with_lines();
   const auto grid = find_grid(page);
   ASSERT_TRUE(grid);
   EXPECT_EQ(note_from_table(page, grid), "");
@@ -54,7 +54,7 @@ TEST(TableFieldsTest, NoteLinesJoinTopFirstWithNothingBetween) {
 }
 
 TEST(TableFieldsTest, GoodsLinesWithAWrappedName) {
-  pdf::Page page = testing::form_page_with_lines();
+  page::Page page = testing::form_page_with_lines();
   put_heading_and_total(page);
   put_text(page, "*餐饮服务*餐费", 27, 224);
   put_text(page, "次", 230, 224);
@@ -89,7 +89,7 @@ TEST(TableFieldsTest, GoodsLinesWithAWrappedName) {
 }
 
 TEST(TableFieldsTest, HeadingAndTotalOnlyGiveAnEmptyList) {
-  pdf::Page page = testing::form_page_with_lines();
+  page::Page page = testing::form_page_with_lines();
   put_heading_and_total(page);
   const auto grid = find_grid(page);
   ASSERT_TRUE(grid);

@@ -15,7 +15,7 @@ using digital_pdf::testing::PageBuilder;
 // is right-aligned under its label but starts left of the halfway line to
 // the rate's; the seller's telephone runs on past the note's left edge; the
 // note's label touches the note.
-pdf::Page crowded_form() {
+page::Page crowded_form() {
   PageBuilder b;
   b.text(28.3, 150, "货物或应税劳务、服务名称")
       .text(226.8, 150, "规格型号")
@@ -38,7 +38,7 @@ pdf::Page crowded_form() {
 }
 
 TEST(TableLayout, CrowdedColumnsAndNoteWithoutRules) {
-  const pdf::Page page = crowded_form();
+  const page::Page page = crowded_form();
   RecordMap record;
   record["GoodsInfos"] = goods_from_table(page, std::nullopt);
   EXPECT_EQ(

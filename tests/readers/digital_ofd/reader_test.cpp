@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "page/lines.h"
 #include "readers/choose.h"
 #include "readers/classic_ofd/reader.h"
 #include "readers/digital_fields/fields.h"
@@ -112,8 +113,8 @@ TEST(DigitalOfd, OtherOfdFilesStayWithTheClassicReader) {
 TEST(DigitalOfd, TheLayoutMergesTheTemplatesLabelsWithThePagesValues) {
   const auto source = readers::open_file(kDir + "no_tags.ofd");
   const auto doc = ofd_layout::load(*source.archive);
-  const pdf::Page page = doc.layout();
-  const std::string lines = pdf::extract_text(page.chars).value_or("");
+  const page::Page page = doc.layout();
+  const std::string lines = page::extract_text(page.chars).value_or("");
   // Labels from the template and values from the page end on one line.
   EXPECT_TRUE(contains(lines, "发票号码：24112000000048540001")) << lines;
   EXPECT_TRUE(contains(lines, "合 计 ¥4197.17 ¥251.83")) << lines;

@@ -113,14 +113,14 @@ TEST(DigitalFixtures, EveryFieldAndTheGoodsCell) {
 }
 
 TEST(DigitalFixtures, WatermarkIsOnItsSideAndTheCropBoxIsKept) {
-  const pdf::Page vertical = pdf::load_first_page(fixture("vertical.pdf"));
+  const page::Page vertical = pdf::load_first_page(fixture("vertical.pdf"));
   std::string on_side;
-  for (const pdf::Char& c : vertical.chars)
+  for (const page::Char& c : vertical.chars)
     if (!c.upright) on_side += c.text;
   EXPECT_EQ(on_side, "下载次数：1");
   EXPECT_EQ(vertical.cropbox, (std::array<double, 4>{0, 0, 595, 397}));
 
-  const pdf::Page kangxi = pdf::load_first_page(fixture("kangxi.pdf"));
+  const page::Page kangxi = pdf::load_first_page(fixture("kangxi.pdf"));
   EXPECT_EQ(kangxi.cropbox, (std::array<double, 4>{0, 100, 595, 497}));
   EXPECT_EQ(kangxi.width, 695);
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/pdf.h"
+#include "page/page.h"
 #include "util/text.h"
 
 namespace fapiao::digital_pdf::testing {
@@ -25,7 +25,7 @@ class PageBuilder {
                     double advance = 0, bool upright = true) {
     for (char32_t cp : to_u32(utf8)) {
       const double step = advance > 0 ? advance : cp >= 0x2E80 ? size : size / 2;
-      pdf::Char c;
+      page::Char c;
       append_utf8(c.text, cp);
       c.x0 = x;
       c.x1 = x + step;
@@ -48,7 +48,7 @@ class PageBuilder {
     }
     return *this;
   }
-  pdf::Page page;
+  page::Page page;
 };
 
 }  // namespace fapiao::digital_pdf::testing

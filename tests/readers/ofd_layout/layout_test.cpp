@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "page/lines.h"
 #include "platform/xml.h"
 #include "readers/ofd_layout/content.h"
 #include "readers/ofd_layout/page.h"
@@ -99,7 +100,7 @@ TEST(OfdLayout, TurnedSkewedOrBrokenObjectsAreMarkedOrLeftOut) {
   EXPECT_DOUBLE_EQ(page.texts[4].glyphs[0].baseline, 3);
 
   const Content area{Box{0, 0, 100, 50}, {}, page.texts, {}};
-  const pdf::Page pdf = to_pdf_page(area, {}, *area.physical_box);
+  const page::Page pdf = to_pdf_page(area, {}, *area.physical_box);
   EXPECT_EQ(pdf.chars.size(), 1u);  // not upright, or without a size: left out
 }
 
@@ -124,7 +125,7 @@ TEST(OfdLayout, APageWithItsTemplateBecomesAPdfPageInPoints) {
 
   const Box area = page_area(values, {&tpl}, "");
   EXPECT_DOUBLE_EQ(area.w, 210);  // the template's, as the page names none
-  const pdf::Page page = to_pdf_page(values, {&tpl}, area);
+  const page::Page page = to_pdf_page(values, {&tpl}, area);
   EXPECT_NEAR(page.width, 595.28, 0.01);
   EXPECT_NEAR(page.height, 396.85, 0.01);
   ASSERT_EQ(page.chars.size(), 2u);
@@ -153,7 +154,7 @@ TEST(OfdLayout, NumbersThatOverflowDrawNothing) {
       "<ofd:TextCode X=\"1\" Y=\"3\" DeltaX=\"1e300 1e308\">正常字</ofd:TextCode></ofd:TextObject>"
       "<ofd:PathObject Boundary=\"0 0 1 1\" CTM=\"1e308 0 0 1e308 0 0\"><ofd:AbbreviatedData>"
       "M 0 0 L 1e308 1e308</ofd:AbbreviatedData></ofd:PathObject>");
-  const pdf::Page pdf = to_pdf_page(page, {}, Box{0, 0, 210, 140});
+  const page::Page pdf = to_pdf_page(page, {}, Box{0, 0, 210, 140});
   for (const auto& c : pdf.chars) {
     EXPECT_TRUE(std::isfinite(c.x0) && std::isfinite(c.x1) && std::isfinite(c.y0) &&
                 std::isfinite(c.y1) && std::isfinite(c.size))
@@ -161,7 +162,7 @@ TEST(OfdLayout, NumbersThatOverflowDrawNothing) {
   }
   EXPECT_EQ(pdf.chars.size(), 1u);  // only the first glyph of the second object
   EXPECT_TRUE(pdf.lines.empty());
-  (void)pdf::extract_text(pdf.chars);
+  (void)page::extract_text(pdf.chars);
 }
 
 std::vector<std::pair<double, double>> points_of(const PathObject& path) {

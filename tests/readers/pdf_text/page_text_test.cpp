@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NormaliseCase{"", ""}));
 
 TEST(PageText, PageWithoutCharactersReadsAsAnImage) {
-  EXPECT_EQ(page_text(pdf::Page{}), kImagePageText);
+  EXPECT_EQ(page_text(page::Page{}), kImagePageText);
 }
 
 }  // namespace

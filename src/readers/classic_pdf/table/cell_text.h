@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pdf.h"
+#include "page/page.h"
 #include "readers/classic_pdf/table/geometry.h"
 
 namespace fapiao {
@@ -28,11 +28,12 @@ using LineTextMap = std::map<double, std::string, std::greater<>>;
 
 // The page's characters whose lower-left corner (x0, y0) lies in `r`, in the
 // page's order.
-std::vector<pdf::Char> chars_in_range(const pdf::Page& page, const Range& r);
+std::vector<page::Char> chars_in_range(const page::Page& page, const Range& r);
 
 // Groups characters into lines: each joins the first line (in order of
-// making) whose key lies less than 3 from its y0, else starts a new one. Each
-// line reads by x0 (stable for equal x0).
-LineTextMap lines_of_chars(const std::vector<pdf::Char>& chars);
+// making) whose key lies less than 3 from its y0, else starts a new one (a
+// character without a position belongs to no line). Each line reads by x0
+// (stable for equal x0).
+LineTextMap lines_of_chars(const std::vector<page::Char>& chars);
 
 }  // namespace fapiao

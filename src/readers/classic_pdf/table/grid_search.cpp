@@ -7,20 +7,20 @@
 
 namespace fapiao {
 
-std::vector<Point> candidate_points(const pdf::Object& obj) {
+std::vector<Point> candidate_points(const page::Object& obj) {
   const double x0 = obj.x0, y0 = obj.y0, x1 = obj.x1, y1 = obj.y1;
   // Glyph-sized marks, page-sized frames and anything off the page are no
   // part of the form's ruling.
   if (obj.width < 15 && obj.height < 15) return {};
   if (obj.width > 600 || obj.height > 600) return {};
   if (x0 < 0 || y0 < 0 || x1 < 0 || y1 < 0) return {};
-  if (obj.object_type == pdf::ObjectType::rect || obj.object_type == pdf::ObjectType::curve) {
+  if (obj.object_type == page::ObjectType::rect || obj.object_type == page::ObjectType::curve) {
     return {{x0, y0}, {x0, y1}, {x1, y0}, {x1, y1}};
   }
   return {{x0, y0}, {x1, y1}};
 }
 
-std::optional<bool> has_rule_colour(const pdf::Object& obj) {
+std::optional<bool> has_rule_colour(const page::Object& obj) {
   if (const auto* fill = std::get_if<std::vector<double>>(&obj.non_stroking_color)) {
     for (std::size_t i = 0; i < 3; ++i) {
       if (i >= fill->size()) return std::nullopt;
@@ -34,7 +34,7 @@ std::optional<bool> has_rule_colour(const pdf::Object& obj) {
   return true;
 }
 
-bool vertices_on_box(const pdf::Object& obj) {
+bool vertices_on_box(const page::Object& obj) {
   auto on_box = [&obj](double v) {
     return v == obj.x0 || v == obj.y0 || v == obj.x1 || v == obj.y1;
   };
@@ -48,7 +48,7 @@ namespace {
 
 enum class Filter { none, colour, vertex, colour_then_vertex };
 
-using Collection = std::vector<pdf::Object> pdf::Page::*;
+using Collection = std::vector<page::Object> page::Page::*;
 
 struct Strategy {
   GridStrategy name;
@@ -57,17 +57,17 @@ struct Strategy {
 };
 
 const Strategy kStrategies[] = {
-    {GridStrategy::edges, {&pdf::Page::edges}, Filter::none},
-    {GridStrategy::coloured_edges, {&pdf::Page::edges}, Filter::colour},
-    {GridStrategy::coloured_curves, {&pdf::Page::curves}, Filter::colour},
-    {GridStrategy::box_edges_and_curves, {&pdf::Page::edges, &pdf::Page::curves}, Filter::vertex},
+    {GridStrategy::edges, {&page::Page::edges}, Filter::none},
+    {GridStrategy::coloured_edges, {&page::Page::edges}, Filter::colour},
+    {GridStrategy::coloured_curves, {&page::Page::curves}, Filter::colour},
+    {GridStrategy::box_edges_and_curves, {&page::Page::edges, &page::Page::curves}, Filter::vertex},
     {GridStrategy::coloured_box_shapes,
-     {&pdf::Page::rects, &pdf::Page::edges, &pdf::Page::curves},
+     {&page::Page::rects, &page::Page::edges, &page::Page::curves},
      Filter::colour_then_vertex},
-    {GridStrategy::annotations, {&pdf::Page::annots}, Filter::none},
+    {GridStrategy::annotations, {&page::Page::annots}, Filter::none},
 };
 
-bool box_is_finite(const pdf::Object& obj) {
+bool box_is_finite(const page::Object& obj) {
   for (double v : {obj.x0, obj.y0, obj.x1, obj.y1, obj.width, obj.height}) {
     if (!std::isfinite(v)) return false;
   }
@@ -79,11 +79,11 @@ struct Gathered {
   std::string failure;
 };
 
-Gathered gather(const pdf::Page& page, const Strategy& strategy) {
+Gathered gather(const page::Page& page, const Strategy& strategy) {
   Gathered out;
   for (Collection collection : strategy.collections) {
     if (collection == nullptr) break;
-    for (const pdf::Object& obj : page.*collection) {
+    for (const page::Object& obj : page.*collection) {
       bool keep = true;
       if (strategy.filter == Filter::colour || strategy.filter == Filter::colour_then_vertex) {
         const auto colour_ok = has_rule_colour(obj);
@@ -111,7 +111,7 @@ std::string strategy_number(GridStrategy strategy) {
   return std::to_string(static_cast<int>(strategy));
 }
 
-GridCheck try_strategy(const pdf::Page& page, GridStrategy name) {
+GridCheck try_strategy(const page::Page& page, GridStrategy name) {
   const Strategy* strategy = &kStrategies[0];
   for (const Strategy& s : kStrategies) {
     if (s.name == name) strategy = &s;
@@ -127,7 +127,7 @@ GridCheck try_strategy(const pdf::Page& page, GridStrategy name) {
   return check_grid(rows_of_points(std::move(points)));
 }
 
-std::optional<Grid> find_grid(const pdf::Page& page, GridStrategy* strategy) {
+std::optional<Grid> find_grid(const page::Page& page, GridStrategy* strategy) {
   for (GridStrategy candidate : kGridStrategies) {
     GridCheck attempt = try_strategy(page, candidate);
     if (attempt.grid) {

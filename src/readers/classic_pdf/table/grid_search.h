@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pdf.h"
+#include "page/page.h"
 #include "readers/classic_pdf/table/geometry.h"
 #include "readers/classic_pdf/table/grid_cleanup.h"
 
@@ -40,22 +40,22 @@ inline constexpr std::size_t kMaxCandidatePoints = 20000;
 // The candidate points of one object: none (too small in both directions,
 // too large in one, or reaching below 0), the four corners of a rect's or a
 // curve's box, or the two ends (x0, y0), (x1, y1) of anything else.
-std::vector<Point> candidate_points(const pdf::Object& obj);
+std::vector<Point> candidate_points(const page::Object& obj);
 
 // The colour test: false when a fill colour sequence has 1 among its first
 // three components, or the stroke colour is the gray 1; true otherwise. No
 // value when a fill sequence shorter than three components holds no 1: the
 // test cannot complete, which ends the attempt.
-std::optional<bool> has_rule_colour(const pdf::Object& obj);
+std::optional<bool> has_rule_colour(const page::Object& obj);
 
 // The vertex test: every number of every vertex equals one of x0, y0, x1, y1.
-bool vertices_on_box(const pdf::Object& obj);
+bool vertices_on_box(const page::Object& obj);
 
 // One attempt with one strategy: gathering, clean-up, check.
-GridCheck try_strategy(const pdf::Page& page, GridStrategy strategy);
+GridCheck try_strategy(const page::Page& page, GridStrategy strategy);
 
 // The grid of the page, or no value when no gathering strategy gives a valid
 // one. When `strategy` is given, it receives the winning strategy.
-std::optional<Grid> find_grid(const pdf::Page& page, GridStrategy* strategy = nullptr);
+std::optional<Grid> find_grid(const page::Page& page, GridStrategy* strategy = nullptr);
 
 }  // namespace fapiao

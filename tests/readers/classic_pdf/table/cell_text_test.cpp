@@ -16,15 +16,15 @@ Lines lines_of(const LineTextMap& m) { return {m.begin(), m.end()}; }
 
 TEST(OrderCharsTest, WorkedExampleKeysAreFixedByTheFirstCharacter) {
   // E lies exactly 3 from 100.0 and starts its own line; D joins 100.0 at 2.9.
-  const std::vector<pdf::Char> chars = {ch("A", 10, 100.0), ch("B", 5, 101.5), ch("C", 20, 90.0),
-                                        ch("D", 1, 102.9), ch("E", 3, 103.0)};
+  const std::vector<page::Char> chars = {ch("A", 10, 100.0), ch("B", 5, 101.5), ch("C", 20, 90.0),
+                                         ch("D", 1, 102.9), ch("E", 3, 103.0)};
   EXPECT_EQ(lines_of(lines_of_chars(chars)), (Lines{{103.0, "E"}, {100.0, "DBA"}, {90.0, "C"}}));
 }
 
 TEST(OrderCharsTest, FirstMadeLineWinsAndEqualXKeepsOrder) {
   // 101.6 is within 3 of both 100 and 103.1; the line made first takes it.
-  const std::vector<pdf::Char> chars = {ch("a", 0, 100), ch("b", 0, 103.1), ch("c", 5, 101.6),
-                                        ch("d", 5, 100.5), ch("e", 20, 97.01)};
+  const std::vector<page::Char> chars = {ch("a", 0, 100), ch("b", 0, 103.1), ch("c", 5, 101.6),
+                                         ch("d", 5, 100.5), ch("e", 20, 97.01)};
   EXPECT_EQ(lines_of(lines_of_chars(chars)), (Lines{{103.1, "b"}, {100, "acde"}}));
   EXPECT_EQ(lines_of(lines_of_chars({ch("x", 0, 10), ch("y", 0, 12.99), ch("z", 0, 13)})),
             (Lines{{13, "z"}, {10, "xy"}}));
@@ -45,7 +45,7 @@ TEST(RangeTest, ClosedAndNotReordered) {
 }
 
 TEST(GetCharListFromRangeTest, OnlyTheLowerLeftCornerCountsAndSharedSidesBelongToBoth) {
-  pdf::Page page;
+  page::Page page;
   page.chars = {ch("in", 15, 25), ch("reaches in", 5, 25), ch("side", 30, 30), ch("out", 31, 30),
                 ch("nan", NAN, 30)};
   const Range left{{10, 20}, {30, 40}};

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/pdf.h"
+#include "page/page.h"
 
 namespace fapiao::testing {
 
@@ -27,10 +27,10 @@ inline std::vector<Segment> form_segments() {
   return s;
 }
 
-inline pdf::Object segment_object(const Segment& s, pdf::ObjectType type,
-                                  std::vector<std::pair<double, double>> pts, pdf::Color fill = {},
-                                  pdf::Color stroke = 0.0) {
-  pdf::Object o;
+inline page::Object segment_object(const Segment& s, page::ObjectType type,
+                                   std::vector<std::pair<double, double>> pts,
+                                   page::Color fill = {}, page::Color stroke = 0.0) {
+  page::Object o;
   o.object_type = type;
   o.x0 = s.x0;
   o.y0 = s.y0;
@@ -45,26 +45,26 @@ inline pdf::Object segment_object(const Segment& s, pdf::ObjectType type,
 }
 
 // A straight segment as the PDF layer reports a drawn line.
-inline pdf::Object line(const Segment& s, pdf::Color fill = {}, pdf::Color stroke = 0.0) {
-  return segment_object(s, pdf::ObjectType::line, {{s.x0, s.y0}, {s.x1, s.y1}}, std::move(fill),
+inline page::Object line(const Segment& s, page::Color fill = {}, page::Color stroke = 0.0) {
+  return segment_object(s, page::ObjectType::line, {{s.x0, s.y0}, {s.x1, s.y1}}, std::move(fill),
                         std::move(stroke));
 }
 
 // The same segment drawn as a three-vertex path, its middle vertex inside the box.
-inline pdf::Object curve(const Segment& s, pdf::Color fill = {}, pdf::Color stroke = 0.0) {
+inline page::Object curve(const Segment& s, page::Color fill = {}, page::Color stroke = 0.0) {
   const std::pair<double, double> mid{(s.x0 + s.x1) / 2, (s.y0 + s.y1) / 2};
-  return segment_object(s, pdf::ObjectType::curve, {{s.x0, s.y0}, mid, {s.x1, s.y1}},
+  return segment_object(s, page::ObjectType::curve, {{s.x0, s.y0}, mid, {s.x1, s.y1}},
                         std::move(fill), std::move(stroke));
 }
 
-inline pdf::Object annot(const Segment& s) {
-  pdf::Object o = segment_object(s, pdf::ObjectType::annot, {});
+inline page::Object annot(const Segment& s) {
+  page::Object o = segment_object(s, page::ObjectType::annot, {});
   o.subtype = "Link";
   return o;
 }
 
-inline pdf::Page form_page_with_lines() {
-  pdf::Page page;
+inline page::Page form_page_with_lines() {
+  page::Page page;
   page.width = 609.44;
   page.height = 394.01;
   for (const Segment& s : form_segments()) page.edges.push_back(line(s));
@@ -72,8 +72,8 @@ inline pdf::Page form_page_with_lines() {
   return page;
 }
 
-inline pdf::Char ch(std::string text, double x0, double y0) {
-  pdf::Char c;
+inline page::Char ch(std::string text, double x0, double y0) {
+  page::Char c;
   c.text = std::move(text);
   c.x0 = x0;
   c.y0 = y0;
@@ -85,7 +85,7 @@ inline pdf::Char ch(std::string text, double x0, double y0) {
 
 // Puts each UTF-8 character of `text` on the page: 9 points wide for CJK,
 // 4.5 for ASCII, as in the 9-point fonts of the real forms.
-inline void put_text(pdf::Page& page, const std::string& text, double x0, double y0) {
+inline void put_text(page::Page& page, const std::string& text, double x0, double y0) {
   std::size_t i = 0;
   double x = x0;
   while (i < text.size()) {

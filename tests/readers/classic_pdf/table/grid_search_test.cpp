@@ -11,15 +11,15 @@ namespace {
 
 using testing::Segment;
 
-pdf::Object box(std::string_view type, double x0, double y0, double x1, double y1) {
-  return testing::segment_object({x0, y0, x1, y1}, *pdf::object_type_named(type),
+page::Object box(std::string_view type, double x0, double y0, double x1, double y1) {
+  return testing::segment_object({x0, y0, x1, y1}, *page::object_type_named(type),
                                  {{x0, y0}, {x1, y1}});
 }
 
 TEST(GetPointFromObjTest, SizeAndPositionFilters) {
   struct Case {
     const char* name;
-    pdf::Object obj;
+    page::Object obj;
     std::vector<Point> points;
   };
   const Case cases[] = {
@@ -41,8 +41,8 @@ TEST(GetPointFromObjTest, SizeAndPositionFilters) {
 TEST(IsLineColorOkTest, FillSequencesAndGrayStroke) {
   using Fill = std::vector<double>;
   struct Case {
-    pdf::Color fill;
-    pdf::Color stroke;
+    page::Color fill;
+    page::Color stroke;
     std::optional<bool> ok;
   };
   const Case cases[] = {
@@ -60,7 +60,7 @@ TEST(IsLineColorOkTest, FillSequencesAndGrayStroke) {
       {{}, Fill{1, 1, 1}, true},  // a stroke sequence is not tested
   };
   for (const auto& c : cases) {
-    pdf::Object o = box("line", 0, 0, 100, 0);
+    page::Object o = box("line", 0, 0, 100, 0);
     o.non_stroking_color = c.fill;
     o.stroking_color = c.stroke;
     EXPECT_EQ(has_rule_colour(o), c.ok);
@@ -68,7 +68,7 @@ TEST(IsLineColorOkTest, FillSequencesAndGrayStroke) {
 }
 
 TEST(IsPtsInXyTest, VerticesMustSitOnTheBoxValues) {
-  pdf::Object o = box("curve", 10, 20, 30, 40);
+  page::Object o = box("curve", 10, 20, 30, 40);
   o.pts = {{10, 20}, {30, 40}, {10, 40}};
   EXPECT_TRUE(vertices_on_box(o));
   o.pts = {{40, 10}};  // axes do not matter
@@ -79,7 +79,7 @@ TEST(IsPtsInXyTest, VerticesMustSitOnTheBoxValues) {
   EXPECT_TRUE(vertices_on_box(o));
 }
 
-std::string winner(const pdf::Page& page) {
+std::string winner(const page::Page& page) {
   GridStrategy strategy{};
   return find_grid(page, &strategy) ? strategy_number(strategy) : "none";
 }
@@ -102,37 +102,37 @@ TEST(GetPointListFromPdfTest, FormDrawnWithLinesGivesTheFormGrid) {
 TEST(GetPointListFromPdfTest, StrategyOrder) {
   using testing::form_segments;
   // Extra white rules spoil the count for "1"; "2" drops them.
-  pdf::Page white = testing::form_page_with_lines();
+  page::Page white = testing::form_page_with_lines();
   white.edges.push_back(testing::line({120, 125, 120, 250}, std::vector<double>{1, 1, 1}));
   white.edges.push_back(testing::line({23, 180, 592, 180}, {}, 1.0));
 
-  pdf::Page curves;
+  page::Page curves;
   for (const Segment& s : form_segments()) curves.curves.push_back(testing::curve(s));
 
   // Curves whose vertices sit on their box corners, with a two-component
   // fill: the colour test cannot complete for "3", the vertex test of "4" passes.
-  pdf::Page vertex_curves;
+  page::Page vertex_curves;
   for (const Segment& s : form_segments()) {
     vertex_curves.curves.push_back(testing::segment_object(
-        s, pdf::ObjectType::curve, {{s.x0, s.y0}, {s.x1, s.y1}, {s.x0, s.y0}},
+        s, page::ObjectType::curve, {{s.x0, s.y0}, {s.x1, s.y1}, {s.x0, s.y0}},
         std::vector<double>{0, 0}));
   }
   // Only rects: no edges or curves for "1" to "4". (The PDF layer also
   // reports a rect's sides as edges; a hand-built page can leave them out.)
-  pdf::Page rects;
+  page::Page rects;
   for (const Segment& s : form_segments()) {
     rects.rects.push_back(
-        testing::segment_object(s, pdf::ObjectType::rect, {{s.x0, s.y0}, {s.x1, s.y1}}));
+        testing::segment_object(s, page::ObjectType::rect, {{s.x0, s.y0}, {s.x1, s.y1}}));
   }
   // A curve with a vertex off its box is left out by "4"; losing the rule at
   // x 219 spoils rows 1 and 2 beyond repair.
-  pdf::Page spoiled_vertex = vertex_curves;
+  page::Page spoiled_vertex = vertex_curves;
   spoiled_vertex.curves[11].pts[1] = {219, 200};
 
-  pdf::Page annots;
+  page::Page annots;
   for (const Segment& s : form_segments()) annots.annots.push_back(testing::annot(s));
 
-  pdf::Page text_only;
+  page::Page text_only;
   testing::put_text(text_only, "电子普通发票", 200, 350);
   text_only.edges.push_back(testing::line({196, 340, 418, 340}));  // the title's underline
 
@@ -144,11 +144,11 @@ TEST(GetPointListFromPdfTest, StrategyOrder) {
   EXPECT_EQ(winner(rects), "5");
   EXPECT_EQ(winner(annots), "6");
   EXPECT_EQ(winner(text_only), "none");
-  EXPECT_EQ(winner(pdf::Page{}), "none");
+  EXPECT_EQ(winner(page::Page{}), "none");
 }
 
 TEST(GetPointListTest, AttemptFailuresAreReportedAndAbsorbed) {
-  pdf::Page page = testing::form_page_with_lines();
+  page::Page page = testing::form_page_with_lines();
   EXPECT_EQ(try_strategy(page, GridStrategy::coloured_curves).failure, kWrongRowCount);
   page.edges.push_back(testing::line({120, 125, 120, 250}));
   EXPECT_EQ(try_strategy(page, GridStrategy::edges).failure, kWrongPointCount);
@@ -161,7 +161,7 @@ TEST(GetPointListTest, AttemptFailuresAreReportedAndAbsorbed) {
 }
 
 TEST(GetPointListTest, TooManyCandidatePointsEndTheAttempt) {
-  pdf::Page page = testing::form_page_with_lines();
+  page::Page page = testing::form_page_with_lines();
   for (std::size_t i = 0; i <= kMaxCandidatePoints / 2; ++i) {
     const double y = 400 + 20.0 * static_cast<double>(i);
     page.edges.push_back(testing::line({0, y, 100, y}));

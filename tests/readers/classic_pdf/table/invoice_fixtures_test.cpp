@@ -36,7 +36,7 @@ TEST(InvoiceFixturesTest, EachDrawingOfTheFormFindsItsStrategy) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    const pdf::Page page = pdf::load_first_page(fixture(c.file));
+    const page::Page page = pdf::load_first_page(fixture(c.file));
     GridStrategy strategy{};
     const auto grid = find_grid(page, &strategy);
     EXPECT_EQ(grid ? strategy_number(strategy) : "", c.strategy);
@@ -71,7 +71,7 @@ const GoodsList kTwoLines = {
 };
 
 TEST(InvoiceFixturesTest, CompleteInvoiceWithWrappedNameAndTwoLineNote) {
-  const pdf::Page page = pdf::load_first_page(fixture("invoice_complete.pdf"));
+  const page::Page page = pdf::load_first_page(fixture("invoice_complete.pdf"));
   GridStrategy strategy{};
   const auto grid = find_grid(page, &strategy);
   ASSERT_TRUE(grid);
@@ -85,7 +85,7 @@ TEST(InvoiceFixturesTest, CompleteInvoiceWithWrappedNameAndTwoLineNote) {
 // A rule missing from the table: no strategy finds the grid, and the note and
 // the goods lines come from the printed labels instead.
 TEST(InvoiceFixturesTest, TableMissingARuleIsReadFromItsLabels) {
-  const pdf::Page page = pdf::load_first_page(fixture("missing_rule.pdf"));
+  const page::Page page = pdf::load_first_page(fixture("missing_rule.pdf"));
   const auto grid = find_grid(page);
   ASSERT_FALSE(grid);
   EXPECT_EQ(note_from_table(page, grid), "订单号:100068586537配送地址:北京市朝阳区示例路6号");
@@ -96,8 +96,8 @@ TEST(InvoiceFixturesTest, TableMissingARuleIsReadFromItsLabels) {
 
 // Neither rules nor labels: the message stays.
 TEST(InvoiceFixturesTest, PageWithoutTableOrLabelsKeepsTheMessage) {
-  pdf::Page page = pdf::load_first_page(fixture("no_table.pdf"));
-  std::erase_if(page.chars, [](const pdf::Char& c) { return c.y0 > 230 && c.y0 < 250; });
+  page::Page page = pdf::load_first_page(fixture("no_table.pdf"));
+  std::erase_if(page.chars, [](const page::Char& c) { return c.y0 > 230 && c.y0 < 250; });
   EXPECT_EQ(note_from_table(page, std::nullopt), "程序未能正确解析文件中的表格，提取备注失败。");
   EXPECT_TRUE(std::holds_alternative<std::monostate>(goods_from_table(page, std::nullopt)));
 }

@@ -1,6 +1,5 @@
-// Turning painted paths into the page's lines, rects, curves and edges.
-// Plain values only: the device hands over each path already transformed to
-// page coordinates.
+// Turning painted paths into the page's lines, rects, curves and edges. The
+// producer hands over each path already transformed to page coordinates.
 #pragma once
 
 #include <array>
@@ -8,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/pdf.h"
+#include "page/page.h"
 
-namespace fapiao::pdf::detail {
+namespace fapiao::page {
 
 using Pt = std::pair<double, double>;
 
@@ -46,4 +45,4 @@ std::vector<Object> make_edges(const Page& page);
 // Box, width and height from the points.
 void set_box_from_points(Object& obj);
 
-}  // namespace fapiao::pdf::detail
+}  // namespace fapiao::page

@@ -1,9 +1,9 @@
-#include "platform/pdf/shapes.h"
+#include "page/shapes.h"
 
 #include <algorithm>
 #include <string>
 
-namespace fapiao::pdf::detail {
+namespace fapiao::page {
 
 namespace {
 
@@ -120,22 +120,4 @@ std::vector<Object> make_edges(const Page& page) {
   return edges;
 }
 
-}  // namespace fapiao::pdf::detail
-
-namespace fapiao::pdf {
-
-namespace {
-constexpr std::string_view kObjectTypeNames[] = {"line", "rect", "curve", "rect_edge", "annot"};
-}
-
-std::string_view object_type_name(ObjectType type) {
-  return kObjectTypeNames[static_cast<std::size_t>(type)];
-}
-
-std::optional<ObjectType> object_type_named(std::string_view name) {
-  for (std::size_t i = 0; i < std::size(kObjectTypeNames); ++i)
-    if (kObjectTypeNames[i] == name) return static_cast<ObjectType>(i);
-  return std::nullopt;
-}
-
-}  // namespace fapiao::pdf
+}  // namespace fapiao::page
