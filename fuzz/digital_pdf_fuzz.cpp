@@ -4,14 +4,14 @@
 #include "fuzz_support.h"
 #include "page_codec.h"
 #include "readers/digital_pdf/reader.h"
+#include "record/goods_cell.h"
 #include "record/record.h"
-#include "report/goods_cell.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace fapiao;
   const auto page = fuzz::decode_page(fuzz::bytes_of(data, size));
   (void)digital_pdf::has_digital_title(page);
-  Record record(digital_pdf::read_page(page, "fuzz.pdf", "PDF"));
+  Record record(digital_pdf::read_page(page));
   (void)goods_cell_text(record.fields["GoodsInfos"]);
   return 0;
 }

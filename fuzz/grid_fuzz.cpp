@@ -4,8 +4,8 @@
 #include "page_codec.h"
 #include "readers/classic_pdf/table/grid_search.h"
 #include "readers/classic_pdf/table_fields.h"
+#include "record/goods_cell.h"
 #include "record/record.h"
-#include "report/goods_cell.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace fapiao;

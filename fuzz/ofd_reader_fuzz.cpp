@@ -5,8 +5,8 @@
 #include "fuzz_support.h"
 #include "readers/choose.h"
 #include "readers/railway/xbrl.h"
+#include "record/goods_cell.h"
 #include "record/record.h"
-#include "report/goods_cell.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace fapiao;

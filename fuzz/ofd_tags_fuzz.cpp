@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ofd_layout::separate_overprinted_texts({&apart});
   const page::Page classic = ofd_layout::to_pdf_page(apart, {}, area);
   fuzz::stop_is_fine([&] {
-    (void)classic_pdf::read_page("", page_text(classic), classic, HeaderLabels::may_be_missing);
+    (void)classic_pdf::read_page(page_text(classic), classic, HeaderLabels::may_be_missing);
   });
   return 0;
 }

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const page::Page no_graphics;
   fuzz::stop_is_fine([&] {
     std::string txt = normalise_page_text(fuzz::bytes_of(data, size));
-    Record record(classic_pdf::read_page("fuzz.pdf", std::move(txt), no_graphics));
+    Record record(classic_pdf::read_page(std::move(txt), no_graphics));
   });
   return 0;
 }

@@ -4,8 +4,8 @@
 #include "fuzz_support.h"
 #include "readers/choose.h"
 #include "readers/digital_xml/reader.h"
+#include "record/goods_cell.h"
 #include "record/record.h"
-#include "report/goods_cell.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace fapiao;
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   });
   // More goods lines than any invoice holds stop the run.
   fuzz::stop_is_fine([&] {
-    Record direct(digital_xml::read_einvoice(bytes, "fuzz.xml"));
+    Record direct(digital_xml::read_einvoice(bytes));
     (void)goods_cell_text(direct.fields["GoodsInfos"]);
   });
   return 0;

@@ -1,10 +1,8 @@
 #include "app/run_summary.h"
 
 #include <algorithm>
+#include <initializer_list>
 
-#include "readers/classic_ofd/reader.h"
-#include "readers/classic_pdf/page_parts.h"
-#include "readers/classic_pdf/table_fields.h"
 #include "report/checks.h"
 #include "report/duplicates.h"
 #include "util/text.h"
@@ -20,25 +18,26 @@ std::string text(const Record& record, const char* key) {
   return value ? *value : std::string();
 }
 
-// The messages a reader leaves in a record instead of stopping, by kind.
-struct Kind {
+// The lines that count the messages readers leave in records instead of
+// stopping, by the notices' kinds. An air itinerary has always been counted
+// with the files that are no invoice the classic rules read.
+struct Count {
   const char* label;
-  const char* key;
-  std::string_view message;
-  bool prefix;
+  std::initializer_list<NoticeKind> kinds;
 };
-const Kind kKinds[] = {
-    {"不是电子普通发票（解析失败）", "headline", kGateMessage, true},
-    {"OFD文件缺少发票数据", "headline", classic_ofd::kOfdMemberMissing, false},
-    {"密码区提取失败", "TaxControlCode", kZoneFailureMessage, false},
-    {"表格未能解析（备注）", "Note", kNoTableNote, false},
-    {"销售方地址、电话未找到", "SellerAddrTel", "未找到", false},
+const Count kCounts[] = {
+    {"不是电子普通发票（解析失败）", {NoticeKind::not_an_invoice, NoticeKind::air_itinerary}},
+    {"OFD文件缺少发票数据", {NoticeKind::ofd_data_missing}},
+    {"密码区提取失败", {NoticeKind::security_zone_failed}},
+    {"表格未能解析（备注）", {NoticeKind::table_failed}},
+    {"销售方地址、电话未找到", {NoticeKind::seller_address_missing}},
+    {"数电票未能解析", {NoticeKind::digital_failed}},
 };
 
-bool has_message(const Record& record, const Kind& kind) {
-  const std::string value = text(record, kind.key);
-  return kind.prefix ? value.starts_with(kind.message.substr(0, kind.message.find(':')))
-                     : value == kind.message;
+bool counted(const Record& record, const Count& count) {
+  for (NoticeKind kind : count.kinds)
+    if (record.fields.has_notice(kind)) return true;
+  return false;
 }
 
 }  // namespace
@@ -58,8 +57,7 @@ Record kept_for_summaries(Record&& record) {
   for (const char* key : {"fileName", "TaxInclusiveTotalAmount", "TaxTotalAmount",
                           "TaxExclusiveTotalAmount", kDuplicateKey, kCheckKey})
     keep(key);
-  for (const auto& kind : kKinds)
-    if (has_message(record, kind)) keep(kind.key);
+  kept.notices = record.fields.notices;
   Record out{RecordMap{}};
   out.fields = std::move(kept);
   return out;
@@ -78,10 +76,10 @@ std::string run_summary(const std::vector<Record>& records,
   if (files_stopped > 0) out += "，其中 " + std::to_string(files_stopped) + " 个无法读取";
   out += "\n";
 
-  for (const auto& kind : kKinds) {
+  for (const auto& count : kCounts) {
     std::size_t n = 0;
-    for (const auto& record : records) n += has_message(record, kind) ? 1 : 0;
-    if (n > 0) out += "  " + std::string(kind.label) + "：" + std::to_string(n) + " 个文件\n";
+    for (const auto& record : records) n += counted(record, count) ? 1 : 0;
+    if (n > 0) out += "  " + std::string(count.label) + "：" + std::to_string(n) + " 个文件\n";
   }
 
   std::string duplicates;

@@ -1,5 +1,5 @@
-// What a run did, told on standard error at its end: files read, failure
-// messages by kind, duplicates, failed checks and the files a stop would
+// What a run did, told on standard error at its end: files read, readers'
+// notices by kind, duplicates, failed checks and the files a stop would
 // have ended the run at (-k).
 #pragma once
 
@@ -24,7 +24,7 @@ Record stopped_record(const std::string& relative, const std::string& file_type,
 
 // What a run keeps of a record once its row is written: what the totals, the
 // summary sheet and run_summary read of it (file name, amounts, duplicate
-// mark, checks, and the failure messages run_summary counts), so that they
+// mark, checks, and the notices run_summary counts), so that they
 // give what they give on the whole record.
 Record kept_for_summaries(Record&& record);
 

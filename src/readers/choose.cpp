@@ -5,8 +5,11 @@
 #include "platform/fs.h"
 #include "platform/pdf.h"
 #include "readers/classic_ofd/reader.h"
+#include "readers/classic_pdf/inspect.h"
 #include "readers/classic_pdf/reader.h"
+#include "readers/digital_ofd/inspect.h"
 #include "readers/digital_ofd/reader.h"
+#include "readers/digital_pdf/inspect.h"
 #include "readers/digital_pdf/reader.h"
 #include "readers/digital_xml/reader.h"
 #include "readers/railway/reader.h"
@@ -20,12 +23,12 @@ constexpr const char* kStep = "识别文件格式";
 
 // The reader families, asked in this order. A new family is one line here.
 constexpr std::array kReaders = {
-    Reader{"railway", railway::accepts, railway::read},
-    Reader{"digital_pdf", digital_pdf::accepts, digital_pdf::read},
-    Reader{"classic_pdf", classic_pdf::accepts, classic_pdf::read},
-    Reader{"digital_ofd", digital_ofd::accepts, digital_ofd::read},
-    Reader{"classic_ofd", classic_ofd::accepts, classic_ofd::read},
-    Reader{"digital_xml", digital_xml::accepts, digital_xml::read},
+    Reader{"railway", railway::accepts, railway::read, railway::inspect},
+    Reader{"digital_pdf", digital_pdf::accepts, digital_pdf::read, digital_pdf::inspect},
+    Reader{"classic_pdf", classic_pdf::accepts, classic_pdf::read, classic_pdf::inspect},
+    Reader{"digital_ofd", digital_ofd::accepts, digital_ofd::read, digital_ofd::inspect},
+    Reader{"classic_ofd", classic_ofd::accepts, classic_ofd::read, classic_ofd::inspect},
+    Reader{"digital_xml", digital_xml::accepts, digital_xml::read, nullptr},
 };
 
 bool starts_with(std::string_view text, std::string_view prefix) {
@@ -59,6 +62,18 @@ Source open_file(const std::string& path) {
   return open_bytes(fs::read_regular(fs::to_path(path), kMaxFileBytes + 1), path);
 }
 
+std::string_view file_type(Format format) {
+  switch (format) {
+    case Format::pdf:
+      return "PDF";
+    case Format::ofd:
+      return "OFD";
+    case Format::xml:
+      return "XML";
+  }
+  return "PDF";
+}
+
 Source open_bytes(std::string bytes, const std::string& name) {
   Source source{name, require_format(std::string_view(bytes).substr(0, kSniffLength)), {}, {}, {}};
   // An XML reader tells a file that large from a real invoice itself.
@@ -70,7 +85,7 @@ Source open_bytes(std::string bytes, const std::string& name) {
       source.bytes = std::move(bytes);  // for a reader that reads later pages
       break;
     case Format::ofd:
-      source.archive = zip::Archive::open_memory(std::move(bytes));
+      source.ofd.emplace(zip::Archive::open_memory(std::move(bytes)));
       break;
     case Format::xml:
       source.bytes = std::move(bytes);
@@ -86,14 +101,21 @@ const Reader& choose(const Source& source) {
                                                       : "没有能读取此文件的读取器");
 }
 
+RecordMap read_with(const Reader& reader, const Source& source) {
+  RecordMap record = reader.read(source);
+  record["fileName"] = source.name;
+  record["fileType"] = std::string(file_type(source.format));
+  return record;
+}
+
 RecordMap read_file(const std::string& path) {
   const Source source = open_file(path);
-  return choose(source).read(source);
+  return read_with(choose(source), source);
 }
 
 RecordMap read_bytes(std::string bytes, const std::string& name) {
   const Source source = open_bytes(std::move(bytes), name);
-  return choose(source).read(source);
+  return read_with(choose(source), source);
 }
 
 }  // namespace fapiao::readers

@@ -35,7 +35,13 @@ Source open_bytes(std::string bytes, const std::string& name);
 // The first reader family that accepts the source. Stops when none does.
 const Reader& choose(const Source& source);
 
-// open_file / open_bytes, choose, read.
+// "PDF", "OFD" or "XML": the record's fileType.
+std::string_view file_type(Format format);
+
+// What `reader` reads from `source`, with the file's name and type.
+RecordMap read_with(const Reader& reader, const Source& source);
+
+// open_file / open_bytes, choose, read_with.
 RecordMap read_file(const std::string& path);
 RecordMap read_bytes(std::string bytes, const std::string& name);
 

@@ -5,11 +5,12 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
 #include "page/page.h"
-#include "platform/zip.h"
+#include "readers/ofd_layout/package.h"
 #include "record/record.h"
 
 namespace fapiao::readers {
@@ -17,22 +18,37 @@ namespace fapiao::readers {
 // What a file's first bytes announce.
 enum class Format { pdf, ofd, xml };
 
-// An input file, opened once.
+// An input file, opened once. What one family parses while recognising it
+// stays here for the next family and for the one that reads it: the PDF's
+// first page (with the files it embeds) is loaded on opening, an OFD's
+// members are parsed when first asked for and kept.
 struct Source {
   std::string name;  // the file as the record's fileName gives it
   Format format = Format::pdf;
-  std::optional<page::Page> page;       // Format::pdf: the first page
-  std::optional<zip::Archive> archive;  // Format::ofd: the zip container
-  std::string bytes;                    // Format::xml: the whole file; a PDF from memory: its bytes
+  std::optional<page::Page> page;           // Format::pdf: the first page
+  std::optional<ofd_layout::Package> ofd;  // Format::ofd: the container
+  std::string bytes;  // Format::xml: the whole file; a PDF from memory: its bytes
 };
 
-// One reader family. `accepts` looks at the opened file only; `read` gives
-// the record map, with expected failures as messages inside it, and throws
-// StopError for anything else.
+// What a family shows fapiao-inspect of a file it reads: the steps its
+// rules took, shown before the record, and what it found beside the page
+// (an attachment), shown after it.
+struct Shown {
+  std::ostream& steps;
+  std::ostream& beside;
+};
+
+// One reader family. `accepts` looks at the opened file only and lets only
+// an input's fault (StopError::is_input_fault) count as "not mine"; `read`
+// gives the record map, with expected failures as notices inside it, and
+// throws StopError for anything else. The file name and type are set by the
+// caller (choose.h). `inspect` shows what the family saw; false when a step
+// failed (the failure is shown in its place and the next step still runs).
 struct Reader {
   std::string_view name;
   bool (*accepts)(const Source& source);
   RecordMap (*read)(const Source& source);
+  bool (*inspect)(const Source& source, const Shown& out);
 };
 
 }  // namespace fapiao::readers

@@ -1,5 +1,7 @@
 #include "record/record.h"
 
+#include <algorithm>
+
 #include "util/error.h"
 #include "util/numbers.h"
 
@@ -31,6 +33,21 @@ void require_goods_room(std::size_t count, const std::string& step, std::string_
   if (count < kMaxGoodsLines) return;
   throw StopError(step, std::string(where) + "的货物行超过 " + std::to_string(kMaxGoodsLines) +
                             " 行的上限，不是正常的发票");
+}
+
+void RecordMap::notice(NoticeKind kind, const std::string& key, std::string message) {
+  (*this)[key] = std::move(message);
+  note(kind, key);
+}
+
+void RecordMap::note(NoticeKind kind, const std::string& key) {
+  if (std::find(notices.begin(), notices.end(), Notice{kind, key}) == notices.end())
+    notices.push_back({kind, key});
+}
+
+bool RecordMap::has_notice(NoticeKind kind) const {
+  return std::any_of(notices.begin(), notices.end(),
+                     [kind](const Notice& n) { return n.kind == kind; });
 }
 
 Record::Record(RecordMap map) : fields(std::move(map)) {

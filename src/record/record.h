@@ -37,8 +37,38 @@ inline constexpr const char* kAmountInWordsKey = "AmountInWords";
 
 // A value of the record map. std::monostate is "no value".
 using Value = std::variant<std::monostate, std::string, double, TextList, GoodsList>;
-// What a reader returns: field key -> value. Consumers look values up by key.
-using RecordMap = std::map<std::string, Value>;
+
+// What a message that a reader leaves in a field instead of stopping says,
+// whatever its wording: the summary of a run counts records by kind.
+enum class NoticeKind {
+  not_an_invoice,          // a page without the invoice's text (the classic gate)
+  ofd_data_missing,        // a classic OFD without its data, its page no stand-in
+  security_zone_failed,    // the classic security zone (密码区) not found
+  table_failed,            // no table grid on a classic page: no note
+  seller_address_missing,  // a classic seller's address and telephone not found
+  digital_failed,          // a fully digital invoice not read: no number, a damaged file
+  air_itinerary,           // an air itinerary, which is not read yet
+};
+
+// A message in the field `key`, and its kind.
+struct Notice {
+  NoticeKind kind;
+  std::string key;
+  bool operator==(const Notice&) const = default;
+};
+
+// What a reader returns: field key -> value, and the notices of the messages
+// it left in the fields. Consumers look values up by key.
+struct RecordMap : std::map<std::string, Value> {
+  using std::map<std::string, Value>::map;
+  std::vector<Notice> notices;
+
+  // Puts `message` into `key` as a notice of `kind`.
+  void notice(NoticeKind kind, const std::string& key, std::string message);
+  // Marks the message already in `key` as a notice of `kind`.
+  void note(NoticeKind kind, const std::string& key);
+  bool has_notice(NoticeKind kind) const;
+};
 
 // The record of one input file. Construction takes the reader's map over,
 // adds every missing catalogue key as the empty text and turns the amount

@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "platform/fs.h"
+#include "record/goods_cell.h"
 #include "report/checks.h"
 #include "report/duplicates.h"
-#include "report/goods_cell.h"
 #include "report/issue_date.h"
 #include "report/summary_sheet.h"
 #include "util/error.h"

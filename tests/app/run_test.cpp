@@ -83,7 +83,8 @@ TEST(Run, ReadingFillsRelativeNamesAndNamesTheFileOnAStop) {
   }
 }
 
-Record invoice(RecordMap fields) {
+Record invoice(RecordMap fields, std::vector<Notice> notices = {}) {
+  fields.notices = std::move(notices);
   Record record(std::move(fields));
   return record;
 }
@@ -100,22 +101,30 @@ TEST(Run, KeptRecordsGiveTheSameTotalsAndSummaries) {
                           {"TaxTotalAmount", std::string("13.00")},
                           {"TaxInclusiveTotalAmount", std::string("113.00")},
                           {"Note", std::string("备注很长的一段文字")},
-                          {"TaxControlCode", std::string(kZoneFailureMessage)}}));
+                          {"TaxControlCode", std::string(kZoneFailureMessage)}},
+                         {{NoticeKind::security_zone_failed, "TaxControlCode"}}));
   full.push_back(invoice({{"fileName", std::string("b/2.ofd")},
                           {"InvoiceCode", std::string("011001900111")},
                           {"InvoiceNo", std::string("51142414")},
                           {"TaxInclusiveTotalAmount", std::string("113.00")}}));
   full.push_back(invoice({{"fileName", std::string("3.pdf")},
-                          {"headline", gate.substr(0, 12) + "其他"},
+                          {"headline", gate},
                           {"Note", std::string(kNoTableNote)},
                           {"SellerAddrTel", std::string("未找到")},
                           {"TaxTotalAmount", std::string("1.10")},
-                          {"TaxInclusiveTotalAmount", std::string("7.5")}}));
+                          {"TaxInclusiveTotalAmount", std::string("7.5")}},
+                         {{NoticeKind::not_an_invoice, "headline"},
+                          {NoticeKind::table_failed, "Note"},
+                          {NoticeKind::seller_address_missing, "SellerAddrTel"}}));
   full.push_back(invoice({{"fileName", std::string("b/4.ofd")},
-                          {"headline", std::string(classic_ofd::kOfdMemberMissing)}}));
+                          {"headline", std::string(classic_ofd::kOfdMemberMissing)}},
+                         {{NoticeKind::ofd_data_missing, "headline"}}));
   full.push_back(invoice({{"fileName", std::string("5.pdf")},
                           {"headline", std::string("上海增值税电子普通发票")},
                           {"SellerAddrTel", std::string("上海市 021-1234")}}));
+  full.push_back(invoice({{"fileName", std::string("8.xml")},
+                          {"headline", std::string("数电票解析失败：未找到发票号码")}},
+                         {{NoticeKind::digital_failed, "headline"}}));
   std::vector<StoppedFile> stopped = {{"x/6.pdf", "文件已损坏"}};
   full.push_back(stopped_record("x/6.pdf", "PDF", "文件已损坏"));
   mark_duplicates(full);
@@ -126,6 +135,7 @@ TEST(Run, KeptRecordsGiveTheSameTotalsAndSummaries) {
   EXPECT_LT(kept[0].fields.size(), 10u);
 
   EXPECT_EQ(run_summary(kept, stopped), run_summary(full, stopped));
+  EXPECT_NE(run_summary(kept, stopped).find("  数电票未能解析：1 个文件\n"), std::string::npos);
   EXPECT_EQ(format_totals(sum_by_folder(kept)), format_totals(sum_by_folder(full)));
   const auto by_folder = summarize_by_folder(full);
   const auto kept_by_folder = summarize_by_folder(kept);
@@ -144,6 +154,28 @@ TEST(Run, KeptRecordsGiveTheSameTotalsAndSummaries) {
       {{"fileName", std::string("7.pdf")}, {"TaxInclusiveTotalAmount", std::string("一百")}}));
   kept.push_back(kept_for_summaries(Record(full.back())));
   EXPECT_THROW(sum_by_folder(kept), StopError);
+}
+
+// The summary counts what each family's notices say, whatever the wording:
+// a fully digital invoice without a number, a cut XML file and an air
+// itinerary are counted as well as the classic messages.
+TEST(Run, SummaryCountsEveryFamilysNoticesByKind) {
+  const stdfs::path dir = FAPIAO_FIXTURES;
+  std::vector<InvoiceFile> files;
+  for (const char* file :
+       {"digital_pdf/no_number.pdf", "digital_xml/no_number.xml", "digital_xml/cut.xml",
+        "digital_pdf/horizontal.pdf", "ofd/missing_attachment.ofd", "ofd/basic.ofd",
+        "pdf/image_only.pdf", "railway/air.pdf", "railway/sale.pdf"})
+    files.push_back({file, file, dir / file});
+  std::ostringstream out;
+  const std::string summary = run_summary(read_files(files, out), {});
+  EXPECT_NE(summary.find("本次运行：读取文件 9 个\n"
+                         "  不是电子普通发票（解析失败）：2 个文件\n"
+                         "  OFD文件缺少发票数据：1 个文件\n"
+                         "  数电票未能解析：3 个文件\n"
+                         "重复发票："),
+            std::string::npos)
+      << summary;
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 
+#include "readers/ofd_layout/package.h"
 #include "util/error.h"
 
 namespace fapiao::readers {
@@ -110,6 +112,32 @@ TEST_F(ChooseFiles, EmptyUnknownAndMissingFilesStop) {
       EXPECT_NE(e.detail().find(c.detail_part), std::string::npos) << e.detail();
     }
   }
+}
+
+// Recognising an OFD asks the railway, digital and classic families in turn,
+// and each looks at the index and the first page: every member is still
+// parsed once per file, whichever family reads it and however it ends.
+TEST(Choose, EachOfdMemberIsParsedOncePerFile) {
+  std::size_t files = 0;
+  std::map<std::string, int> index_reads;  // OFD.xml parses, by file
+  for (const auto& entry : stdfs::recursive_directory_iterator(FAPIAO_FIXTURES)) {
+    if (entry.path().extension() != ".ofd") continue;
+    SCOPED_TRACE(entry.path().string());
+    ++files;
+    ofd_layout::ParseCount count;
+    try {
+      read_file(entry.path().string());
+    } catch (const StopError&) {
+      // A damaged file stops; what was parsed before still counts.
+    }
+    for (const auto& [member, parses] : count.by_member()) EXPECT_EQ(parses, 1) << member;
+    if (count.by_member().contains("OFD.xml"))
+      index_reads[entry.path().filename().string()] = count.by_member().at("OFD.xml");
+  }
+  EXPECT_GT(files, 30u);
+  // The counter sees the index of the files of every family.
+  for (const char* file : {"basic.ofd", "missing_attachment.ofd", "tags_template.ofd", "sale.ofd"})
+    EXPECT_EQ(index_reads[file], 1) << file;
 }
 
 }  // namespace

@@ -1,23 +1,23 @@
 #include "readers/classic_ofd/from_layout.h"
 
 #include "readers/classic_ofd/reader.h"
+#include "readers/classic_pdf/inspect.h"
 #include "readers/classic_pdf/list_pages.h"
 #include "readers/classic_pdf/page_parts.h"
 #include "readers/classic_pdf/reader.h"
 #include "readers/ofd_layout/document.h"
 #include "readers/ofd_layout/overprint.h"
 #include "readers/pdf_text/page_text.h"
+#include "readers/show.h"
 #include "util/error.h"
 
 namespace fapiao::classic_ofd {
 
 namespace {
 
-RecordMap unreadable(const std::string& name) {
+RecordMap unreadable() {
   RecordMap map;
-  map["fileName"] = name;
-  map["fileType"] = std::string("OFD");
-  map["headline"] = std::string(kOfdMemberMissing);
+  map.notice(NoticeKind::ofd_data_missing, "headline", std::string(kOfdMemberMissing));
   return map;
 }
 
@@ -31,36 +31,53 @@ page::Page drawn_apart(ofd_layout::OfdDocument& doc) {
 
 }  // namespace
 
-page::Page rules_layout(const zip::Archive& archive) {
-  ofd_layout::OfdDocument doc = ofd_layout::load(archive);
+page::Page rules_layout(const ofd_layout::Package& package) {
+  ofd_layout::OfdDocument doc = package.document();  // a copy: drawing apart moves its texts
   return drawn_apart(doc);
 }
 
-RecordMap read_from_layout(const zip::Archive& archive, const std::string& name) {
-  ofd_layout::OfdDocument doc = ofd_layout::load(archive);
-  const page::Page page = drawn_apart(doc);
+RecordMap read_from_layout(const ofd_layout::Package& package) {
+  const page::Page page = rules_layout(package);
   std::string txt = page_text(page);
-  if (!passes_gate(txt)) return unreadable(name);
+  if (!passes_gate(txt)) return unreadable();
 
   RecordMap record;
   try {
-    record = classic_pdf::read_page(name, std::move(txt), page, HeaderLabels::may_be_missing);
+    record = classic_pdf::read_page(std::move(txt), page, HeaderLabels::may_be_missing);
   } catch (const StopError&) {
     // A form the rules cannot read (a label missing or drawn apart) is a
     // file without its data, as before: no half-read record, and no stop.
-    return unreadable(name);
+    return unreadable();
   }
-  record["fileType"] = std::string("OFD");
   // An OFD's record keeps the fields it has always had; the amount in words
   // stays a PDF's.
   record.erase(kAmountInWordsKey);
 
   const auto goods = record.find("GoodsInfos");
   if (goods != record.end() && refers_to_list_pages(goods->second)) {
-    const auto pages = ofd_layout::load_later_pages(archive, doc, kMaxListPages);
+    const auto pages = ofd_layout::load_later_pages(package, kMaxListPages);
     if (auto listed = goods_from_list_pages(pages)) goods->second = std::move(*listed);
   }
   return record;
+}
+
+bool inspect_layout(const ofd_layout::Package& package, std::ostream& out) {
+  out << "== OFD没有数据附件：按页面与模板的版面读取 ==\n";
+  const page::Page page = rules_layout(package);
+  bool ok = classic_pdf::inspect_page(page, out);
+  // Where the rules stop, the record only says the data is missing: the
+  // reason is shown here.
+  out << "== 版面上的字段规则 ==\n";
+  ok &= readers::show_step(out, [&] {
+    std::string txt = page_text(page);
+    if (!passes_gate(txt)) {
+      out << "页面上没有发票标题\n";
+      return;
+    }
+    classic_pdf::read_page(std::move(txt), page, HeaderLabels::may_be_missing);
+    out << "各条规则都已读到\n";
+  });
+  return ok;
 }
 
 }  // namespace fapiao::classic_ofd

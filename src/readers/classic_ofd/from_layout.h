@@ -3,10 +3,11 @@
 // their text objects and path objects as they read a PDF page.
 #pragma once
 
+#include <ostream>
 #include <string>
 
 #include "page/page.h"
-#include "platform/zip.h"
+#include "readers/ofd_layout/package.h"
 #include "record/record.h"
 
 namespace fapiao::classic_ofd {
@@ -17,10 +18,14 @@ namespace fapiao::classic_ofd {
 // `headline` and nothing else; damaged zip data throws StopError.
 // The header's values may stand without their labels (see
 // classic_pdf/unlabelled_header.h).
-RecordMap read_from_layout(const zip::Archive& archive, const std::string& name);
+RecordMap read_from_layout(const ofd_layout::Package& package);
 
 // The first page with its templates as the rules read it: texts that
 // overprint one another drawn apart (see ofd_layout/overprint.h).
-page::Page rules_layout(const zip::Archive& archive);
+page::Page rules_layout(const ofd_layout::Package& package);
+
+// For fapiao-inspect: what the classic page rules see on that layout, and
+// where they stop.
+bool inspect_layout(const ofd_layout::Package& package, std::ostream& out);
 
 }  // namespace fapiao::classic_ofd

@@ -2,7 +2,7 @@
 
 #include "platform/zip.h"
 #include "readers/classic_ofd/from_layout.h"
-#include "readers/ofd_layout/document.h"
+#include "readers/ofd_layout/package.h"
 #include "util/error.h"
 #include "util/text.h"
 
@@ -11,9 +11,8 @@ namespace fapiao::classic_ofd {
 namespace {
 
 const char* const kAttachment = kAttachmentMember;
-const char* const kFirstPage = "Doc_0/Pages/Page_0/Content.xml";
-// The first template page: some issuers draw the form's fixed texts, the
-// title among them, there rather than on the page.
+// The first template page under its usual name, where the index names one
+// that is not in the container (TPLS/ for Tpls/).
 const char* const kFirstTemplate = "Doc_0/Tpls/Tpl_0/Content.xml";
 const char* const kStep = "读取OFD发票";
 
@@ -23,12 +22,13 @@ bool is_white_space_only(std::string_view text) {
   return true;
 }
 
-xml::Document parse_member(const std::string& bytes, const char* member) {
-  try {
-    return xml::Document::parse(bytes);
-  } catch (const StopError& e) {
-    throw StopError(e.step(), std::string("成员 ") + member + " 的" + e.detail());
-  }
+// The member's XML, or nullptr when it is missing; one that is not
+// well-formed stops, naming the member.
+const xml::Document* parse_member(const ofd_layout::Package& package, const std::string& member) {
+  const xml::Document* doc = package.readable_part(member);
+  if (const StopError* e = package.parse_error(member))
+    throw StopError(e->kind(), e->step(), "成员 " + member + " 的" + e->detail());
+  return doc;
 }
 
 // Every child of the goods list must be a goods element. White space between
@@ -75,47 +75,33 @@ std::optional<std::string> page_title(const xml::Document& page) {
   return std::nullopt;
 }
 
-// The title when the first page is not under its usual name: the page the
-// document's index names, then its templates. No value when there is no
-// page at all.
-std::optional<std::string> indexed_page_title(const zip::Archive& archive) {
-  const ofd_layout::OfdDocument doc = ofd_layout::load(archive);
-  if (!doc.page_found) return std::nullopt;
-  std::vector<const ofd_layout::Content*> contents{&doc.page};
-  for (const auto& t : doc.templates) contents.push_back(&t);
-  for (const ofd_layout::Content* content : contents)
-    for (const auto& object : content->texts)
-      if (contains(object.text, "发票")) return object.text;
-  return std::nullopt;
-}
-
-RecordMap read_invoice(const zip::Archive& archive, const std::string& filename) {
+RecordMap read_invoice(const ofd_layout::Package& package) {
+  const xml::Document* doc = parse_member(package, kAttachment);
+  if (doc == nullptr) return read_from_layout(package);
   RecordMap map;
-  map["fileName"] = filename;
-  map["fileType"] = std::string("OFD");
-
-  auto attachment = archive.read_member(kAttachment);
-  if (!attachment) return read_from_layout(archive, filename);
-  const xml::Document doc = parse_member(*attachment, kAttachment);
   for (auto key : kInvoiceKeys) {
     if (key == "GoodsInfos" || key == "fileName" || key == "fileType") continue;
-    map[std::string(key)] = descendant_text(doc, doc.root(), "fp:" + std::string(key));
+    map[std::string(key)] = descendant_text(*doc, doc->root(), "fp:" + std::string(key));
   }
-  map["GoodsInfos"] = read_goods(doc);
+  map["GoodsInfos"] = read_goods(*doc);
 
-  auto page_bytes = archive.read_member(kFirstPage);
-  if (!page_bytes) {
-    // The attachment holds every field but the title, which only the page
-    // prints: without a page it stays as the attachment gave it.
-    if (auto title = indexed_page_title(archive)) map["headline"] = *title;
+  // The attachment holds every field but the title, which only the page
+  // prints (or its template): without a page it stays as the attachment
+  // gave it.
+  const xml::Document* page = parse_member(package, package.index().pages.front().member);
+  if (page == nullptr) return map;
+  if (auto title = page_title(*page)) {
+    map["headline"] = *title;
     return map;
   }
-  const xml::Document page = parse_member(*page_bytes, kFirstPage);
-  if (auto title = page_title(page)) {
-    map["headline"] = *title;
-  } else if (auto template_bytes = archive.read_member(kFirstTemplate)) {
-    const xml::Document tpl = parse_member(*template_bytes, kFirstTemplate);
-    if (auto tpl_title = page_title(tpl)) map["headline"] = *tpl_title;
+  // Some issuers draw the form's fixed texts, the title among them, on the
+  // first template page.
+  for (const std::string& member :
+       {package.index().templates.front().member, std::string(kFirstTemplate)}) {
+    const xml::Document* tpl = parse_member(package, member);
+    if (tpl == nullptr) continue;
+    if (auto tpl_title = page_title(*tpl)) map["headline"] = *tpl_title;
+    break;
   }
   return map;
 }
@@ -141,8 +127,13 @@ std::string descendant_text(const xml::Document& doc, xml::NodeId element,
   return found ? element_text(doc, *found) : std::string();
 }
 
-bool accepts(const readers::Source& source) { return source.archive.has_value(); }
+bool accepts(const readers::Source& source) { return source.ofd.has_value(); }
 
-RecordMap read(const readers::Source& source) { return read_invoice(*source.archive, source.name); }
+RecordMap read(const readers::Source& source) { return read_invoice(*source.ofd); }
+
+bool inspect(const readers::Source& source, const readers::Shown& out) {
+  if (source.ofd->has_member(kAttachment)) return true;  // the record shows all it read
+  return inspect_layout(*source.ofd, out.steps);
+}
 
 }  // namespace fapiao::classic_ofd

@@ -30,6 +30,10 @@ bool accepts(const readers::Source& source);
 // that goes wrong throws StopError.
 RecordMap read(const readers::Source& source);
 
+// For fapiao-inspect: without the data attachment, what the page rules saw
+// on the layout.
+bool inspect(const readers::Source& source, const readers::Shown& out);
+
 // The text of the first descendant of `element` named `tag_name`, or the
 // empty text.
 std::string descendant_text(const xml::Document& doc, xml::NodeId element,

@@ -43,6 +43,8 @@ void read_amounts(std::string_view txt, std::string_view txt_h, std::string_view
 std::string read_amount_in_words(std::string_view txt);
 
 // Seller and signatories, from the tail text.
+// The seller's address and telephone when its line is not found.
+inline constexpr std::string_view kSellerAddrTelNotFound = "未找到";
 Party read_seller(std::string_view txt_t);
 std::string read_seller_addr_tel(std::string_view txt_t);
 std::string read_seller_account(std::string_view txt_t);

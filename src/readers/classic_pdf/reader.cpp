@@ -13,7 +13,7 @@ namespace fapiao::classic_pdf {
 bool accepts(const readers::Source& source) { return source.page.has_value(); }
 
 RecordMap read(const readers::Source& source) {
-  RecordMap record = read_page(source.name, page_text(*source.page), *source.page);
+  RecordMap record = read_page(page_text(*source.page), *source.page);
   const auto goods = record.find("GoodsInfos");
   if (goods != record.end() && refers_to_list_pages(goods->second)) {
     const auto pages = source.bytes.empty() ? pdf::load_later_pages(source.name, kMaxListPages)
@@ -24,20 +24,20 @@ RecordMap read(const readers::Source& source) {
   return record;
 }
 
-RecordMap read_page(const std::string& name, std::string txt, const page::Page& page,
-                    HeaderLabels labels) {
+RecordMap read_page(std::string txt, const page::Page& page, HeaderLabels labels) {
   // The grid is looked for on every page, before the gate.
   const std::optional<Grid> grid = find_grid(page);
 
   RecordMap record;
-  record["fileName"] = name;
-  record["fileType"] = std::string("PDF");
   if (!passes_gate(txt)) {
-    record["headline"] = std::string(kGateMessage);
+    record.notice(NoticeKind::not_an_invoice, "headline", std::string(kGateMessage));
     return record;
   }
 
-  record["TaxControlCode"] = take_security_code_zone(txt, zone_lines(page, grid));
+  Value zone = take_security_code_zone(txt, zone_lines(page, grid));
+  if (zone == Value(std::string(kZoneFailureMessage)))
+    record.note(NoticeKind::security_zone_failed, "TaxControlCode");
+  record["TaxControlCode"] = std::move(zone);
   const CutText cut = cut_at_total(txt);
 
   read_header_and_buyer(cut.head, record, labels);
@@ -47,7 +47,9 @@ RecordMap read_page(const std::string& name, std::string txt, const page::Page& 
   // and the signatories are read without the note's text.
   const std::string seller_text = without_note_text(cut.tail, note_lines(page, grid));
   read_seller_fields(seller_text, record);
-  record["Note"] = note_from_table(page, grid);
+  const std::string note = note_from_table(page, grid);
+  record["Note"] = note;
+  if (note == kNoTableNote) record.note(NoticeKind::table_failed, "Note");
   read_signatories(seller_text, record);
   record["GoodsInfos"] = goods_from_table(page, grid);
   return record;

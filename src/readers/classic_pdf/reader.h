@@ -22,7 +22,7 @@ RecordMap read(const readers::Source& source);
 // The same rules on a page already loaded and its text as page_text() gives
 // it, so that the whole sequence can run on a made-up text. `labels` says
 // whether the header's values may stand without their labels.
-RecordMap read_page(const std::string& name, std::string txt, const page::Page& page,
+RecordMap read_page(std::string txt, const page::Page& page,
                     HeaderLabels labels = HeaderLabels::required);
 
 }  // namespace fapiao::classic_pdf

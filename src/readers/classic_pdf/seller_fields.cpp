@@ -117,7 +117,7 @@ std::string read_seller_addr_tel(std::string_view txt_t) {
     std::string value = clean(without_label_glyphs(std::string_view(line).substr(colon + 1)));
     if (!value.empty()) return value;
   }
-  return "未找到";
+  return std::string(kSellerAddrTelNotFound);
 }
 
 std::string read_seller_account(std::string_view txt_t) {
@@ -132,6 +132,8 @@ void read_seller_fields(std::string_view txt_t, RecordMap& record) {
   record["SellerName"] = std::move(seller.name);
   record["SellerTaxID"] = std::move(seller.tax_id);
   record["SellerAddrTel"] = read_seller_addr_tel(txt_t);
+  if (std::get<std::string>(record["SellerAddrTel"]) == kSellerAddrTelNotFound)
+    record.note(NoticeKind::seller_address_missing, "SellerAddrTel");
   record["SellerFinancialAccount"] = read_seller_account(txt_t);
 }
 

@@ -122,7 +122,8 @@ void finish(RecordMap& map) {
     const std::string k(key);
     map[k] = plain_amount(text_of(map, k), k == "TaxTotalAmount");
   }
-  if (strip_ws(text_of(map, "InvoiceNo")).empty()) map["headline"] = std::string(kNoInvoiceNo);
+  if (strip_ws(text_of(map, "InvoiceNo")).empty())
+    map.notice(NoticeKind::digital_failed, "headline", std::string(kNoInvoiceNo));
 }
 
 }  // namespace fapiao::digital_fields

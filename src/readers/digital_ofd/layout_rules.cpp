@@ -7,7 +7,7 @@ namespace fapiao::digital_ofd {
 RecordMap read_layout(const page::Page& page) {
   // The page built from the OFD's text objects is read by the same rules as a
   // fully digital PDF's page.
-  return digital_pdf::read_page(page, std::string(), "OFD");
+  return digital_pdf::read_page(page);
 }
 
 }  // namespace fapiao::digital_ofd

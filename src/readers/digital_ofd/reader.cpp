@@ -51,16 +51,13 @@ void fill_from_layout(RecordMap& map, const ofd_layout::OfdDocument& doc) {
   if (lacks_goods(map) && !lacks_goods(layout)) map["GoodsInfos"] = layout.at("GoodsInfos");
 }
 
-RecordMap read_invoice(const zip::Archive& archive, const std::string& name) {
-  RecordMap map;
-  const ofd_layout::OfdDocument doc = ofd_layout::load(archive);
-  const Tags tags = read_tags(archive, doc);
-  map = tags.fields;
+RecordMap read_invoice(const ofd_layout::Package& package) {
+  const ofd_layout::OfdDocument& doc = package.document();
+  const Tags tags = read_tags(package);
+  RecordMap map = tags.fields;
   map["GoodsInfos"] = tags.goods;
   fill_from_layout(map, doc);
   map["headline"] = title_of(doc).value_or("");
-  map["fileName"] = name;
-  map["fileType"] = std::string("OFD");
   digital_fields::fill_from_note(map, /*party_lines=*/true);
   digital_fields::finish(map);
   return map;
@@ -69,22 +66,21 @@ RecordMap read_invoice(const zip::Archive& archive, const std::string& name) {
 }  // namespace
 
 bool accepts(const readers::Source& source) {
-  if (!source.archive || source.archive->has_member(kAttachment)) return false;
+  if (!source.ofd || source.ofd->has_member(kAttachment)) return false;
   try {
-    return title_of(ofd_layout::load(*source.archive)).has_value();
-  } catch (const StopError&) {
+    return title_of(source.ofd->document()).has_value();
+  } catch (const StopError& e) {
+    if (!e.is_input_fault()) throw;
     return false;
   }
 }
 
 RecordMap read(const readers::Source& source) {
   try {
-    return read_invoice(*source.archive, source.name);
+    return read_invoice(*source.ofd);
   } catch (const StopError& e) {
     RecordMap map;
-    map["fileName"] = source.name;
-    map["fileType"] = std::string("OFD");
-    map["headline"] = "数电票解析失败：" + e.detail();
+    map.notice(NoticeKind::digital_failed, "headline", "数电票解析失败：" + e.detail());
     return map;
   }
 }

@@ -73,10 +73,10 @@ class GoodsRun {
 
 // The member holding the tag file: the CustomTag named in CustomTags.xml
 // (the root one first), else CustomTag.xml beside it.
-std::string tag_member(const zip::Archive& archive, const std::string& index_member) {
+std::string tag_member(const ofd_layout::Package& package, const std::string& index_member) {
   std::string fallback = ofd_layout::resolve(index_member, "CustomTag.xml");
-  auto index = ofd_layout::parse_part(archive.read_member(index_member));
-  if (!index) return fallback;
+  const xml::Document* index = package.readable_part(index_member);
+  if (index == nullptr) return fallback;
   std::string chosen;
   for (xml::NodeId tag : index->find_all_local(index->root(), "CustomTag")) {
     auto loc = index->find_local(tag, "FileLoc");
@@ -94,13 +94,19 @@ std::string tag_member(const zip::Archive& archive, const std::string& index_mem
 
 Tags tags_from_xml(std::string_view tag_xml, const ofd_layout::Content& page,
                    const std::string& page_id) {
-  Tags out;
   std::optional<xml::Document> doc;
   try {
     doc = xml::Document::parse(tag_xml);
   } catch (const StopError&) {
-    return out;
+    return {};
   }
+  return tags_from_doc(*doc, page, page_id);
+}
+
+Tags tags_from_doc(const xml::Document& tag_doc, const ofd_layout::Content& page,
+                   const std::string& page_id) {
+  Tags out;
+  const xml::Document* doc = &tag_doc;
   std::map<std::string, const ofd_layout::TextObject*> objects;
   for (const auto& object : page.texts)
     if (!object.id.empty()) objects.emplace(object.id, &object);
@@ -143,10 +149,11 @@ Tags tags_from_xml(std::string_view tag_xml, const ofd_layout::Content& page,
   return out;
 }
 
-Tags read_tags(const zip::Archive& archive, const ofd_layout::OfdDocument& doc) {
-  auto bytes = archive.read_member(tag_member(archive, doc.index.custom_tags));
-  if (!bytes) return {};
-  return tags_from_xml(*bytes, doc.page, doc.first_page.id);
+Tags read_tags(const ofd_layout::Package& package) {
+  const ofd_layout::OfdDocument& doc = package.document();
+  const xml::Document* tags = package.readable_part(tag_member(package, doc.index.custom_tags));
+  if (tags == nullptr) return {};
+  return tags_from_doc(*tags, doc.page, doc.first_page.id);
 }
 
 }  // namespace fapiao::digital_ofd

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/zip.h"
+#include "platform/xml.h"
 #include "readers/ofd_layout/content.h"
 #include "readers/ofd_layout/document.h"
 #include "record/record.h"
@@ -21,13 +21,15 @@ struct Tags {
   GoodsList goods;   // from the run of goods tags
 };
 
-// Reads the tags of `doc` from its container. Missing or malformed tag files
-// give no tags; damaged zip data throws StopError.
-Tags read_tags(const zip::Archive& archive, const ofd_layout::OfdDocument& doc);
+// Reads the tags of the package's first page. Missing or malformed tag
+// files give no tags; damaged zip data throws StopError.
+Tags read_tags(const ofd_layout::Package& package);
 
 // The same from the tag file's XML and the page the refs point into
 // (`page_id` is the page's ID; refs to other pages are left out).
 Tags tags_from_xml(std::string_view tag_xml, const ofd_layout::Content& page,
+                   const std::string& page_id);
+Tags tags_from_doc(const xml::Document& tags, const ofd_layout::Content& page,
                    const std::string& page_id);
 
 }  // namespace fapiao::digital_ofd

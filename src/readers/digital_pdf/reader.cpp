@@ -57,34 +57,34 @@ bool accepts(const readers::Source& source) {
   return source.page.has_value() && has_digital_title(*source.page);
 }
 
-RecordMap read(const readers::Source& source) {
-  return read_page(*source.page, source.name, "PDF");
-}
+RecordMap read(const readers::Source& source) { return read_page(*source.page); }
 
-RecordMap read_page(const page::Page& page, const std::string& name, const std::string& file_type) {
+RecordMap read_page(const page::Page& page) {
   try {
-    return read_page_steps(page, name, file_type).record;
+    return read_page_steps(page).record;
   } catch (const StopError& e) {
     // A page that holds more than any invoice (the goods-line cap) fails
     // like any page this reader cannot read: in its row, not as a stop.
-    return RecordMap{
-        {"fileName", name}, {"fileType", file_type}, {"headline", "数电票解析失败：" + e.detail()}};
+    RecordMap record;
+    record.notice(NoticeKind::digital_failed, "headline", "数电票解析失败：" + e.detail());
+    return record;
   }
 }
 
-Reading read_page_steps(const page::Page& page, const std::string& name,
-                        const std::string& file_type) {
+Reading read_page_steps(const page::Page& page) {
   Reading r;
   const std::vector<Glyph> glyphs = form_glyphs(page);
   r.lines = make_lines(glyphs);
   r.title = largest_text(glyphs);
   const std::vector<TextLine>& lines = r.lines;
   RecordMap& record = r.record;
-  record["fileName"] = name;
-  record["fileType"] = file_type;
 
   const std::string number = invoice_number(lines);
-  record["headline"] = number.empty() ? std::string(kNoNumberMessage) : r.title;
+  if (number.empty()) {
+    record.notice(NoticeKind::digital_failed, "headline", std::string(kNoNumberMessage));
+  } else {
+    record["headline"] = r.title;
+  }
   record["InvoiceNo"] = number;
   record["IssueDate"] = issue_date(lines);
 

@@ -28,12 +28,11 @@ bool has_digital_title(const page::Page& page);
 
 // Reads any page built the way page::Page is (y up, in points; each char's box,
 // size and upright flag; the crop box, or all zero for the whole page) into a
-// record: `name` becomes fileName and `file_type` fileType. For pages made
-// from other containers' text objects as well as for PDF pages.
-RecordMap read_page(const page::Page& page, const std::string& name, const std::string& file_type);
+// record. For pages made from other containers' text objects as well as for
+// PDF pages.
+RecordMap read_page(const page::Page& page);
 
 // The same, keeping every intermediate step for fapiao-inspect.
-Reading read_page_steps(const page::Page& page, const std::string& name,
-                        const std::string& file_type);
+Reading read_page_steps(const page::Page& page);
 
 }  // namespace fapiao::digital_pdf

@@ -137,30 +137,25 @@ std::string date_text(std::string_view date) {
   return std::string(date);
 }
 
-RecordMap read_einvoice(std::string_view bytes, const std::string& file_name) {
+RecordMap read_einvoice(std::string_view bytes) {
   RecordMap map;
-  map["fileName"] = file_name;
-  map["fileType"] = std::string("XML");
-  if (bytes.size() > zip::kMaxMemberSize) {
-    map["headline"] = std::string(kTooLarge);
+  auto failed = [&map](std::string message) {
+    map.notice(NoticeKind::digital_failed, "headline", std::move(message));
     return map;
-  }
+  };
+  if (bytes.size() > zip::kMaxMemberSize) return failed(std::string(kTooLarge));
   std::optional<xml::Document> doc;
   try {
     doc = xml::Document::parse(bytes);
   } catch (const StopError& e) {
-    map["headline"] = std::string(kBroken) + "（" + e.detail() + "）";
-    return map;
+    return failed(std::string(kBroken) + "（" + e.detail() + "）");
   }
-  if (xml::local_name(doc->node(doc->root()).name) != "EInvoice") {
-    map["headline"] = std::string(kNotEInvoice);
-    return map;
-  }
+  if (xml::local_name(doc->node(doc->root()).name) != "EInvoice")
+    return failed(std::string(kNotEInvoice));
   try {
     return map_document(*doc, map);
   } catch (const StopError& e) {  // more goods lines than any invoice holds
-    map["headline"] = "数电票解析失败：" + e.detail();
-    return map;
+    return failed("数电票解析失败：" + e.detail());
   }
 }
 
@@ -169,6 +164,6 @@ bool accepts(const readers::Source& source) {
          is_einvoice_head(std::string_view(source.bytes).substr(0, kHeadLength));
 }
 
-RecordMap read(const readers::Source& source) { return read_einvoice(source.bytes, source.name); }
+RecordMap read(const readers::Source& source) { return read_einvoice(source.bytes); }
 
 }  // namespace fapiao::digital_xml

@@ -16,7 +16,7 @@ bool accepts(const readers::Source& source);
 RecordMap read(const readers::Source& source);
 
 // The record map of an EInvoice document held in `bytes`.
-RecordMap read_einvoice(std::string_view bytes, const std::string& file_name);
+RecordMap read_einvoice(std::string_view bytes);
 
 // A tax rate as the invoice prints it: a decimal fraction "0.13" becomes
 // "13%"; anything else ("*", "免税", "13%") stays as given.

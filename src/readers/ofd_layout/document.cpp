@@ -10,13 +10,10 @@ namespace fapiao::ofd_layout {
 
 namespace {
 
-Content read_part(const std::optional<std::string>& bytes) {
-  if (!bytes) return {};
-  try {
-    return read_content(xml::Document::parse(*bytes));
-  } catch (const StopError&) {
-    return {};  // not well-formed: nothing on it can be read
-  }
+// A page that is missing or not well-formed: nothing on it can be read.
+Content read_part(const Package& package, const std::string& member) {
+  const xml::Document* doc = package.readable_part(member);
+  return doc ? read_content(*doc) : Content{};
 }
 
 // The template pages the page names, by ID; a name the index does not know
@@ -34,11 +31,10 @@ std::vector<std::string> template_members(const DocumentIndex& index, const Cont
   return members;
 }
 
-std::vector<Content> read_templates(const zip::Archive& archive, const DocumentIndex& index,
-                                    const Content& page) {
+std::vector<Content> read_templates(const Package& package, const Content& page) {
   std::vector<Content> templates;
-  for (const std::string& member : template_members(index, page))
-    templates.push_back(read_part(archive.read_member(member)));
+  for (const std::string& member : template_members(package.index(), page))
+    templates.push_back(read_part(package, member));
   return templates;
 }
 
@@ -50,15 +46,19 @@ std::vector<const Content*> pointers(const std::vector<Content>& templates) {
 
 }  // namespace
 
-OfdDocument load(const zip::Archive& archive) {
+OfdDocument load(const Package& package) {
   OfdDocument doc;
-  doc.index = read_index(archive);
+  doc.index = package.index();
   doc.first_page = doc.index.pages.front();
-  const auto bytes = archive.read_member(doc.first_page.member);
-  doc.page_found = bytes.has_value();
-  doc.page = read_part(bytes);
-  doc.templates = read_templates(archive, doc.index, doc.page);
+  doc.page_found = package.has_part(doc.first_page.member);
+  doc.page = read_part(package, doc.first_page.member);
+  doc.templates = read_templates(package, doc.page);
   return doc;
+}
+
+const OfdDocument& Package::document() const {
+  if (!document_) document_ = std::make_shared<const OfdDocument>(load(*this));
+  return *document_;
 }
 
 std::vector<const Content*> OfdDocument::contents() const {
@@ -72,14 +72,14 @@ page::Page OfdDocument::layout() const {
   return to_pdf_page(page, under, page_area(page, under, index.page_area));
 }
 
-std::vector<page::Page> load_later_pages(const zip::Archive& archive, const OfdDocument& doc,
-                                         int max) {
+std::vector<page::Page> load_later_pages(const Package& package, int max) {
+  const DocumentIndex& index = package.index();
   std::vector<page::Page> pages;
-  for (std::size_t i = 1; i < doc.index.pages.size() && static_cast<int>(pages.size()) < max; ++i) {
-    const Content page = read_part(archive.read_member(doc.index.pages[i].member));
-    const std::vector<Content> templates = read_templates(archive, doc.index, page);
+  for (std::size_t i = 1; i < index.pages.size() && static_cast<int>(pages.size()) < max; ++i) {
+    const Content page = read_part(package, index.pages[i].member);
+    const std::vector<Content> templates = read_templates(package, page);
     const std::vector<const Content*> under = pointers(templates);
-    pages.push_back(to_pdf_page(page, under, page_area(page, under, doc.index.page_area)));
+    pages.push_back(to_pdf_page(page, under, page_area(page, under, index.page_area)));
   }
   return pages;
 }

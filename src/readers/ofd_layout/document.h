@@ -28,13 +28,13 @@ struct OfdDocument {
   std::vector<const Content*> contents() const;
 };
 
-// Reads the index, the first page and its templates. A missing or
-// malformed page reads as an empty one; damaged zip data throws StopError.
-OfdDocument load(const zip::Archive& archive);
+// Reads the index, the first page and its templates (Package::document
+// keeps what this gives). A missing or malformed page reads as an empty one;
+// damaged zip data throws StopError.
+OfdDocument load(const Package& package);
 
 // The pages after the first, in document order, each with its templates,
 // as PDF pages; at most `max` of them.
-std::vector<page::Page> load_later_pages(const zip::Archive& archive, const OfdDocument& doc,
-                                         int max);
+std::vector<page::Page> load_later_pages(const Package& package, int max);
 
 }  // namespace fapiao::ofd_layout

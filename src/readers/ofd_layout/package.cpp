@@ -10,6 +10,8 @@ namespace {
 
 constexpr const char* kDefaultDocument = "Doc_0/Document.xml";
 
+thread_local ParseCount* t_parse_count = nullptr;
+
 std::vector<PartRef> part_refs(const xml::Document& doc, const std::string& document,
                                std::string_view element) {
   std::vector<PartRef> out;
@@ -24,13 +26,47 @@ std::vector<PartRef> part_refs(const xml::Document& doc, const std::string& docu
 
 }  // namespace
 
-std::optional<xml::Document> parse_part(const std::optional<std::string>& bytes) {
-  if (!bytes) return std::nullopt;
-  try {
-    return xml::Document::parse(*bytes);
-  } catch (const StopError&) {
-    return std::nullopt;
+ParseCount::ParseCount() : outer_(t_parse_count) { t_parse_count = this; }
+ParseCount::~ParseCount() { t_parse_count = outer_; }
+
+Package::Package(zip::Archive archive) : archive_(std::move(archive)) {}
+
+const Package::Parsed& Package::parsed(const std::string& member) const {
+  auto found = parts_.find(member);
+  if (found != parts_.end()) return found->second;
+  const auto bytes = archive_.read_member(member);
+  Parsed parsed;
+  parsed.found = bytes.has_value();
+  if (bytes) {
+    if (t_parse_count) ++t_parse_count->by_member_[member];
+    try {
+      parsed.doc = xml::Document::parse(*bytes);
+    } catch (const StopError& e) {
+      parsed.error = e;
+    }
   }
+  return parts_.emplace(member, std::move(parsed)).first->second;
+}
+
+const xml::Document* Package::part(const std::string& member) const {
+  const Parsed& p = parsed(member);
+  if (p.error) throw *p.error;
+  return p.doc ? &*p.doc : nullptr;
+}
+
+const xml::Document* Package::readable_part(const std::string& member) const {
+  const Parsed& p = parsed(member);
+  return p.doc ? &*p.doc : nullptr;
+}
+
+const StopError* Package::parse_error(const std::string& member) const {
+  const Parsed& p = parsed(member);
+  return p.error ? &*p.error : nullptr;
+}
+
+const DocumentIndex& Package::index() const {
+  if (!index_) index_ = read_index(*this);
+  return *index_;
 }
 
 std::string resolve(const std::string& base_member, const std::string& location) {
@@ -41,17 +77,17 @@ std::string resolve(const std::string& base_member, const std::string& location)
   return slash == std::string::npos ? loc : base_member.substr(0, slash + 1) + loc;
 }
 
-DocumentIndex read_index(const zip::Archive& archive) {
+DocumentIndex read_index(const Package& package) {
   DocumentIndex index;
   index.document = kDefaultDocument;
-  if (auto ofd = parse_part(archive.read_member("OFD.xml"))) {
+  if (const xml::Document* ofd = package.readable_part("OFD.xml")) {
     if (auto root = ofd->find_local(ofd->root(), "DocRoot")) {
       std::string loc = strip_ws(ofd->text_below(*root));
-      if (!loc.empty() && archive.has_member(resolve("OFD.xml", loc)))
+      if (!loc.empty() && package.has_member(resolve("OFD.xml", loc)))
         index.document = resolve("OFD.xml", loc);
     }
   }
-  if (auto doc = parse_part(archive.read_member(index.document))) {
+  if (const xml::Document* doc = package.readable_part(index.document)) {
     index.pages = part_refs(*doc, index.document, "Page");
     index.templates = part_refs(*doc, index.document, "TemplatePage");
     if (auto tags = doc->find_local(doc->root(), "CustomTags")) {

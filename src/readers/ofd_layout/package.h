@@ -1,16 +1,21 @@
-// Where the parts of an OFD document lie in its container: the index of
-// OFD.xml and Document.xml, followed where it is readable, with the names
-// every generator seen uses as the fallback.
+// An OFD container opened once, and where the parts of its document lie: the
+// index of OFD.xml and Document.xml, followed where it is readable, with the
+// names every generator seen uses as the fallback.
 #pragma once
 
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/xml.h"
 #include "platform/zip.h"
+#include "util/error.h"
 
 namespace fapiao::ofd_layout {
+
+struct OfdDocument;  // document.h
 
 // A page or template page: its ID (what ObjectRefs and Template elements
 // name) and the container member holding its content.
@@ -28,14 +33,69 @@ struct DocumentIndex {
   std::string page_area;
 };
 
+// The container of one file, shared by every reader family that looks at
+// it: a member is parsed at most once, and the index and the first page are
+// loaded once, when first asked for, however many families ask.
+class Package {
+ public:
+  explicit Package(zip::Archive archive);
+
+  const zip::Archive& archive() const { return archive_; }
+  bool has_member(const std::string& member) const { return archive_.has_member(member); }
+
+  // The member's XML; nullptr when there is no such member. A member that
+  // is not well-formed throws its parse error, each time it is asked for;
+  // damaged zip data throws StopError from the container.
+  const xml::Document* part(const std::string& member) const;
+  // The same, but a member that is not well-formed reads as an absent one.
+  const xml::Document* readable_part(const std::string& member) const;
+  // Why the member is not well-formed; nullptr when it is, or is missing.
+  const StopError* parse_error(const std::string& member) const;
+  // Whether the member could be read at all (well-formed or not).
+  bool has_part(const std::string& member) const { return parsed(member).found; }
+
+  // The document's index (read_index).
+  const DocumentIndex& index() const;
+  // The first page with its templates (document.h: load).
+  const OfdDocument& document() const;
+
+ private:
+  struct Parsed {
+    bool found = false;
+    std::optional<xml::Document> doc;
+    std::optional<StopError> error;  // not well-formed
+  };
+  const Parsed& parsed(const std::string& member) const;
+
+  zip::Archive archive_;
+  // Filled while the file is read, which is on one thread.
+  mutable std::map<std::string, Parsed> parts_;
+  mutable std::optional<DocumentIndex> index_;
+  mutable std::shared_ptr<const OfdDocument> document_;
+};
+
+// Counts the members this thread parses while it lives, by name, so that a
+// test can see that each is parsed once per file.
+class ParseCount {
+ public:
+  ParseCount();
+  ~ParseCount();
+  ParseCount(const ParseCount&) = delete;
+  ParseCount& operator=(const ParseCount&) = delete;
+
+  const std::map<std::string, int>& by_member() const { return by_member_; }
+  void clear() { by_member_.clear(); }
+
+ private:
+  friend class Package;
+  std::map<std::string, int> by_member_;
+  ParseCount* outer_;
+};
+
 // Reads the index. A missing or unreadable OFD.xml or Document.xml gives the
 // fixed names (Doc_0/Document.xml, Doc_0/Pages/Page_0/Content.xml, ...);
 // damaged zip data still throws StopError from the container.
-DocumentIndex read_index(const zip::Archive& archive);
-
-// A member's XML, or no value when the member is missing or not well-formed
-// (a damaged part reads as an absent one).
-std::optional<xml::Document> parse_part(const std::optional<std::string>& bytes);
+DocumentIndex read_index(const Package& package);
 
 // `location` as a member name: relative to the folder of `base_member`, or
 // from the container's root when it starts with '/'.

@@ -4,8 +4,10 @@
 
 #include "platform/xml.h"
 #include "platform/zip.h"
+#include "readers/classic_pdf/inspect.h"
 #include "readers/railway/page.h"
 #include "readers/railway/xbrl.h"
+#include "readers/show.h"
 #include "util/error.h"
 #include "util/text.h"
 
@@ -13,9 +15,13 @@ namespace fapiao::railway {
 
 namespace {
 
-const char* const kFirstPage = "Doc_0/Pages/Page_0/Content.xml";
 const char* const kAttachments = "Doc_0/Attachs/Attachments.xml";
 const char* const kAttachsFolder = "Doc_0/Attachs/";
+
+struct XbrlFile {
+  std::string name;
+  std::string bytes;
+};
 
 // What the attached files gave: the first railway or air instance, and what
 // could not be read on the way.
@@ -47,25 +53,24 @@ Attached pdf_attachments(const page::Page& page) {
   return out;
 }
 
-std::optional<xml::Document> ofd_member(const zip::Archive& archive, const std::string& name) {
-  auto bytes = archive.read_member(name);
-  if (!bytes) return std::nullopt;
-  return xml::Document::parse(*bytes);
+// The first page as the document's index names it; nullptr when missing.
+const xml::Document* ofd_first_page(const ofd_layout::Package& package) {
+  return package.part(package.index().pages.front().member);
 }
 
 // The members the OFD's attachment list names (ofd:FileLoc, relative to the
 // list's folder, or absolute within the container).
-Attached ofd_attachments(const zip::Archive& archive) {
+Attached ofd_attachments(const ofd_layout::Package& package) {
   Attached out;
-  const auto list = ofd_member(archive, kAttachments);
-  if (!list) return out;
+  const xml::Document* list = package.part(kAttachments);
+  if (list == nullptr) return out;
   for (xml::NodeId loc : list->find_descendants(list->root(), "ofd:FileLoc")) {
     std::string path;
     for (xml::NodeId child : list->children(loc)) path += list->node(child).text;
     path = strip_ws(path);
     if (path.empty()) continue;
     const std::string member = path.starts_with('/') ? path.substr(1) : kAttachsFolder + path;
-    if (auto bytes = archive.read_member(member)) {
+    if (auto bytes = package.archive().read_member(member)) {
       try_attachment(member, *bytes, out);
     } else {
       out.problems.push_back("附件 " + printable(member) + " 不在文件中");
@@ -74,24 +79,28 @@ Attached ofd_attachments(const zip::Archive& archive) {
   return out;
 }
 
-RecordMap air_record(const std::string& name, const std::string& file_type) {
+RecordMap air_record() {
   RecordMap map;
-  map["fileName"] = name;
-  map["fileType"] = file_type;
-  map["headline"] = std::string(kAirMessage);
+  map.notice(NoticeKind::air_itinerary, "headline", std::string(kAirMessage));
   return map;
 }
 
-RecordMap ticket_record(const std::string& name, const std::string& file_type,
-                        const std::string& title, const Attached& attached, Ticket page) {
+RecordMap ticket_record(const std::string& title, const Attached& attached, Ticket page) {
   page.title = title;
-  if (attached.xbrl && attached.xbrl->kind == TicketKind::air) return air_record(name, file_type);
-  if (title == kAirTitle && !attached.xbrl) return air_record(name, file_type);
+  if (attached.xbrl && attached.xbrl->kind == TicketKind::air) return air_record();
+  if (title == kAirTitle && !attached.xbrl) return air_record();
   std::vector<std::string> notes = attached.problems;
-  if (!attached.xbrl) return to_record(page, name, file_type, notes);
+  if (!attached.xbrl) return to_record(page, notes);
   const Ticket& xbrl = attached.xbrl->ticket;
   for (std::string& d : differences(xbrl, page)) notes.push_back(std::move(d));
-  return to_record(xbrl, name, file_type, notes);
+  return to_record(xbrl, notes);
+}
+
+const xml::Document& require_first_page(const ofd_layout::Package& package) {
+  const xml::Document* page = ofd_first_page(package);
+  if (page == nullptr)
+    throw StopError("读取铁路电子客票", "缺少成员 " + package.index().pages.front().member);
+  return *page;
 }
 
 }  // namespace
@@ -101,42 +110,47 @@ bool accepts(const readers::Source& source) {
     const std::string title = pdf_title(*source.page);
     return title == kRailwayTitle || title == kAirTitle;
   }
-  if (!source.archive) return false;
+  if (!source.ofd) return false;
   // A page that cannot be read is left to the other readers and their messages.
   try {
-    const auto page = ofd_member(*source.archive, kFirstPage);
-    return page && !ofd_title(*page).empty();
-  } catch (const StopError&) {
+    const xml::Document* page = ofd_first_page(*source.ofd);
+    return page != nullptr && !ofd_title(*page).empty();
+  } catch (const StopError& e) {
+    if (!e.is_input_fault()) throw;
     return false;
   }
-}
-
-std::optional<XbrlFile> found_xbrl(const readers::Source& source) {
-  Attached attached;
-  if (source.page) attached = pdf_attachments(*source.page);
-  if (source.archive) attached = ofd_attachments(*source.archive);
-  if (!attached.xbrl) return std::nullopt;
-  return attached.file;
-}
-
-std::string page_text(const readers::Source& source) {
-  if (source.page) return pdf_text(*source.page);
-  if (!source.archive) return {};
-  const auto page = ofd_member(*source.archive, kFirstPage);
-  return page ? ofd_text(*page) : std::string();
 }
 
 RecordMap read(const readers::Source& source) {
   if (source.page) {
     const page::Page& page = *source.page;
-    return ticket_record(source.name, "PDF", pdf_title(page), pdf_attachments(page),
-                         read_page_text(pdf_text(page)));
+    return ticket_record(pdf_title(page), pdf_attachments(page), read_page_text(pdf_text(page)));
   }
-  const zip::Archive& archive = *source.archive;
-  const auto page = ofd_member(archive, kFirstPage);
-  if (!page) throw StopError("读取铁路电子客票", std::string("缺少成员 ") + kFirstPage);
-  return ticket_record(source.name, "OFD", ofd_title(*page), ofd_attachments(archive),
-                       read_page_text(ofd_text(*page)));
+  const xml::Document& page = require_first_page(*source.ofd);
+  return ticket_record(ofd_title(page), ofd_attachments(*source.ofd),
+                       read_page_text(ofd_text(page)));
+}
+
+bool inspect(const readers::Source& source, const readers::Shown& out) {
+  // A misrecognised ticket shows in the page's text and table as the classic
+  // rules see them.
+  bool ok = !source.page || classic_pdf::inspect_page(*source.page, out.steps);
+  ok &= readers::show_step(out.beside, [&] {
+    out.beside << "== 铁路电子客票：页面文本 ==\n";
+    const xml::Document* page = source.page ? nullptr : ofd_first_page(*source.ofd);
+    out.beside << (source.page ? pdf_text(*source.page)
+                   : page      ? ofd_text(*page)
+                               : std::string())
+               << "\n";
+    Attached attached = source.page ? pdf_attachments(*source.page) : ofd_attachments(*source.ofd);
+    if (attached.xbrl) {
+      out.beside << "== 铁路电子客票：XBRL附件 " << terminal_safe(attached.file.name) << " ==\n"
+                 << printable(attached.file.bytes) << "\n";
+    } else {
+      out.beside << "== 铁路电子客票：未找到XBRL附件，字段取自页面 ==\n";
+    }
+  });
+  return ok;
 }
 
 }  // namespace fapiao::railway

@@ -20,13 +20,9 @@ bool accepts(const readers::Source& source);
 // is kept and the difference is listed under kDifferencesKey (ticket.h).
 RecordMap read(const readers::Source& source);
 
-// For fapiao-inspect: the attached XBRL file the reader uses, if any, and
-// the page text its page rules read.
-struct XbrlFile {
-  std::string name;
-  std::string bytes;
-};
-std::optional<XbrlFile> found_xbrl(const readers::Source& source);
-std::string page_text(const readers::Source& source);
+// For fapiao-inspect: the page text the page rules read and the attached
+// XBRL file used, if any (after the record); for a PDF, its page as the
+// classic rules see it (before).
+bool inspect(const readers::Source& source, const readers::Shown& out);
 
 }  // namespace fapiao::railway

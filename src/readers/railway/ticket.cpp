@@ -106,11 +106,8 @@ std::string trip_line(const Ticket& t) {
   return line;
 }
 
-RecordMap to_record(const Ticket& t, const std::string& file_name, const std::string& file_type,
-                    const std::vector<std::string>& diffs) {
+RecordMap to_record(const Ticket& t, const std::vector<std::string>& diffs) {
   RecordMap map;
-  map["fileName"] = file_name;
-  map["fileType"] = file_type;
   map["headline"] = t.title.empty() ? std::string(kRailwayTitle) : t.title;
   map["InvoiceNo"] = t.number;
   map["IssueDate"] = printed_date(t.issue_date);

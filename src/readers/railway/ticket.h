@@ -41,8 +41,7 @@ struct Ticket {
 
 // The record of a railway ticket: `ticket` is what is kept; `differences`
 // goes under kDifferencesKey when not empty.
-RecordMap to_record(const Ticket& ticket, const std::string& file_name,
-                    const std::string& file_type, const std::vector<std::string>& differences);
+RecordMap to_record(const Ticket& ticket, const std::vector<std::string>& differences);
 
 // The Note line: train, stations, date and time, seat, passenger, and what
 // the ticket is when it is not a plain sale (退票费, a re-issue, remarks).

@@ -35,8 +35,8 @@ TEST(OfdFromLayout, TheGridComesFromThePathObjects) {
       {"layout_no_rules.ofd", false},
   };
   for (const auto& [file, has_grid] : cases) {
-    const auto archive = zip::Archive::open_file(kDir + file);
-    EXPECT_EQ(find_grid(ofd_layout::load(archive).layout()).has_value(), has_grid) << file;
+    const ofd_layout::Package package(zip::Archive::open_file(kDir + file));
+    EXPECT_EQ(find_grid(package.document().layout()).has_value(), has_grid) << file;
   }
 }
 

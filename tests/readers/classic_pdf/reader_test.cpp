@@ -7,7 +7,6 @@
 #include <string>
 
 #include "expect_stop.h"
-#include "platform/pdf.h"
 #include "readers/choose.h"
 #include "readers/classic_pdf/page_parts.h"
 #include "readers/pdf_text/page_text.h"
@@ -55,10 +54,7 @@ const std::string kRawInvoice =
     "收款人：王陆 复核：李思 开票人：王梅 销售方：（章）";
 
 TEST(ReaderFrame, ReadsEveryFieldOfAWholeInvoiceText) {
-  const RecordMap record =
-      classic_pdf::read_page("a/b.pdf", normalise_page_text(kRawInvoice), page::Page{});
-  EXPECT_EQ(text(record, "fileName"), "a/b.pdf");
-  EXPECT_EQ(text(record, "fileType"), "PDF");
+  const RecordMap record = classic_pdf::read_page(normalise_page_text(kRawInvoice), page::Page{});
   EXPECT_EQ(record.at("TaxControlCode"),
             Value(TextList{"0696/79+6663/1*8*0462405794", "<>9200518*10-0<9>051-736759",
                            "+0+72243>6>-817</15<*25<>70", "52>6>/6200518*10-0<9>057267"}));
@@ -90,16 +86,17 @@ TEST(ReaderFrame, ReadsEveryFieldOfAWholeInvoiceText) {
   // A page without graphics has no grid: a note message and no goods value.
   EXPECT_FALSE(text(record, "Note").empty());
   EXPECT_TRUE(std::holds_alternative<std::monostate>(record.at("GoodsInfos")));
-  EXPECT_EQ(record.size(), 26u);  // 25 fields and the amount in words
+  EXPECT_EQ(record.size(), 24u);  // 23 fields and the amount in words
+  EXPECT_EQ(record.notices, (std::vector<Notice>{{NoticeKind::table_failed, "Note"}}));
 }
 
 TEST(ReaderFrame, PageThatFailsTheGateGetsTheMessageOnly) {
   for (const std::string& txt :
        {std::string(kImagePageText), std::string("电子发票（增值税专用发票）\n价税合计")}) {
-    const RecordMap record = classic_pdf::read_page("x.pdf", txt, page::Page{});
-    EXPECT_EQ(record.size(), 3u);
+    const RecordMap record = classic_pdf::read_page(txt, page::Page{});
+    EXPECT_EQ(record.size(), 1u);
     EXPECT_EQ(text(record, "headline"), std::string(kGateMessage));
-    EXPECT_EQ(text(record, "fileType"), "PDF");
+    EXPECT_EQ(record.notices, (std::vector<Notice>{{NoticeKind::not_an_invoice, "headline"}}));
   }
 }
 
@@ -109,7 +106,7 @@ TEST(ReaderFrame, ZoneNotFoundLeavesItsCharactersForTheBuyer) {
       "密\n纳税人识别号:\n"
       "地址、电话:甲路1号 021-555 码 12\n开户行及账号:\n合计 ￥1.00 ￥0.10\n价税合计 (小写)￥1.10\n"
       "名称:乙\n纳税人识别号:\n地址、电话:\n开户行及账号:\n收款人:a 复核:b 开票人:c";
-  const RecordMap record = classic_pdf::read_page("x.pdf", txt, page::Page{});
+  const RecordMap record = classic_pdf::read_page(txt, page::Page{});
   EXPECT_EQ(record.at("TaxControlCode"), Value(std::string(kZoneFailureMessage)));
   EXPECT_EQ(text(record, "BuyerAddrTel"), "甲路1号 021-555 码 12");
   EXPECT_EQ(text(record, "SellerTaxID"), " ");
@@ -118,11 +115,10 @@ TEST(ReaderFrame, ZoneNotFoundLeavesItsCharactersForTheBuyer) {
 }
 
 TEST(ReaderFrame, StopsPropagateWithTheirStep) {
-  expect_stop([] { classic_pdf::read_page("x.pdf", "某省增值税电子普通发票\n合计", page::Page{}); },
+  expect_stop([] { classic_pdf::read_page("某省增值税电子普通发票\n合计", page::Page{}); },
               "切分发票文本", "价税合计");
-  expect_stop(
-      [] { classic_pdf::read_page("x.pdf", "某省增值税电子普通发票\n价税合计", page::Page{}); },
-      "读取发票代码", "未找到“发票代码”");
+  expect_stop([] { classic_pdf::read_page("某省增值税电子普通发票\n价税合计", page::Page{}); },
+              "读取发票代码", "未找到“发票代码”");
 }
 
 // The whole reader on a PDF written by reportlab: text from the PDF layer,

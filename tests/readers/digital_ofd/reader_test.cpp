@@ -4,7 +4,6 @@
 
 #include <map>
 
-#include "page/lines.h"
 #include "readers/choose.h"
 #include "readers/classic_ofd/reader.h"
 #include "readers/digital_fields/fields.h"
@@ -83,7 +82,7 @@ TEST(DigitalOfd, ReadsEveryTaggedFieldThroughTheObjectRefs) {
     SCOPED_TRACE(c.file);
     const auto source = readers::open_file(kDir + c.file);
     ASSERT_EQ(readers::choose(source).name, "digital_ofd");
-    const RecordMap m = digital_ofd::read(source);
+    const RecordMap m = readers::read_with(readers::choose(source), source);
     for (const auto& [key, value] : c.fields) EXPECT_EQ(text(m, key), value) << key;
     EXPECT_EQ(goods_rows(m), c.goods);
   }
@@ -112,7 +111,7 @@ TEST(DigitalOfd, OtherOfdFilesStayWithTheClassicReader) {
 
 TEST(DigitalOfd, TheLayoutMergesTheTemplatesLabelsWithThePagesValues) {
   const auto source = readers::open_file(kDir + "no_tags.ofd");
-  const auto doc = ofd_layout::load(*source.archive);
+  const auto& doc = source.ofd->document();
   const page::Page page = doc.layout();
   const std::string lines = page::extract_text(page.chars).value_or("");
   // Labels from the template and values from the page end on one line.

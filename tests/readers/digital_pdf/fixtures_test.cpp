@@ -10,8 +10,8 @@
 #include "platform/pdf.h"
 #include "readers/choose.h"
 #include "readers/digital_pdf/reader.h"
+#include "record/goods_cell.h"
 #include "record/record.h"
-#include "report/goods_cell.h"
 
 namespace fapiao::digital_pdf {
 namespace {
@@ -98,7 +98,7 @@ TEST(DigitalFixtures, EveryFieldAndTheGoodsCell) {
   for (const Expected& e : kFixtures) {
     const readers::Source source = readers::open_file(fixture(e.file));
     EXPECT_EQ(readers::choose(source).name, "digital_pdf") << e.file;
-    RecordMap map = readers::choose(source).read(source);
+    RecordMap map = readers::read_with(readers::choose(source), source);
     EXPECT_EQ(text_of(map.at("fileType")), "PDF") << e.file;
     for (std::string_view key : kInvoiceKeys) {
       if (key == "fileName" || key == "fileType" || key == "GoodsInfos") continue;

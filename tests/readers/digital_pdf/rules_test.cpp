@@ -247,9 +247,9 @@ TEST(DigitalReader, AnEmptyOrStrangePageGivesMessagesNotStops) {
   for (const char* text : {"", "电子发票（普通发票）", "名称名称项目名称合计价税合计开票人备"}) {
     PageBuilder b;
     b.text(20, 20, text, 20);
-    const RecordMap record = read_page(b.page, "x.pdf", "OFD");
+    const RecordMap record = read_page(b.page);
     EXPECT_EQ(std::get<std::string>(record.at("headline")), kNoNumberMessage) << text;
-    EXPECT_EQ(std::get<std::string>(record.at("fileType")), "OFD");
+    EXPECT_EQ(record.notices, (std::vector<Notice>{{NoticeKind::digital_failed, "headline"}}));
   }
 }
 

@@ -119,7 +119,7 @@ TEST(DigitalXml, ReadsEveryMappedElementInAnyOrder) {
     SCOPED_TRACE(c.file);
     const auto source = readers::open_file(kDir + c.file);
     ASSERT_EQ(readers::choose(source).name, "digital_xml");
-    const RecordMap m = digital_xml::read(source);
+    const RecordMap m = readers::read_with(readers::choose(source), source);
     for (const auto& [key, value] : common) EXPECT_EQ(text(m, key), value) << key;
     for (const auto& [key, value] : c.fields) EXPECT_EQ(text(m, key), value) << key;
     if (c.file != "utf16.xml") {
@@ -150,7 +150,7 @@ TEST(DigitalXml, MissingBlocksLeaveFieldsEmptyAndBrokenFilesGetAMessage) {
   const auto other = readers::open_file(kDir + "not_einvoice.xml");
   EXPECT_THROW(readers::choose(other), StopError);
   // Should one reach the reader anyway, it says what it is.
-  EXPECT_EQ(text(digital_xml::read_einvoice("<Invoice/>", "x.xml"), "headline"),
+  EXPECT_EQ(text(digital_xml::read_einvoice("<Invoice/>"), "headline"),
             "数电票解析失败：XML文件的根元素不是EInvoice");
 }
 
@@ -182,9 +182,8 @@ TEST(DigitalXml, GoodsOrTagsAboveTheirCapsFailInTheTitle) {
     for (std::size_t i = 0; i < lines; ++i) xml += line;
     return xml + "</EInvoiceData></EInvoice>";
   };
-  EXPECT_EQ(goods_rows(digital_xml::read_einvoice(invoice(kMaxGoodsLines), "x.xml")).size(),
-            kMaxGoodsLines);
-  const RecordMap over = digital_xml::read_einvoice(invoice(kMaxGoodsLines + 1), "x.xml");
+  EXPECT_EQ(goods_rows(digital_xml::read_einvoice(invoice(kMaxGoodsLines))).size(), kMaxGoodsLines);
+  const RecordMap over = digital_xml::read_einvoice(invoice(kMaxGoodsLines + 1));
   EXPECT_EQ(text(over, "headline"),
             "数电票解析失败：IssuItemInformation 中的货物行超过 10000 行的上限，不是正常的发票");
   EXPECT_EQ(over.count("GoodsInfos"), 0u);
@@ -192,7 +191,7 @@ TEST(DigitalXml, GoodsOrTagsAboveTheirCapsFailInTheTitle) {
   for (std::size_t i = 0; i < xml::kMaxTags; ++i) many_tags += "<a/>";
   many_tags += "</EInvoice>";
   EXPECT_EQ(
-      text(digital_xml::read_einvoice(many_tags, "x.xml"), "headline"),
+      text(digital_xml::read_einvoice(many_tags), "headline"),
       "数电票解析失败：XML文件不完整或格式错误（XML文档有 1000002 个标签，超过上限 1000000 个）");
 }
 

@@ -130,7 +130,7 @@ TEST(RailwayReader, MapsEachFixtureIntoTheRecord) {
     SCOPED_TRACE(c.file);
     const auto source = readers::open_file(kDir + c.file);
     EXPECT_EQ(readers::choose(source).name, "railway");
-    const RecordMap m = read(source);
+    const RecordMap m = readers::read_with(readers::choose(source), source);
     EXPECT_EQ(text(m, "fileType"), c.type);
     EXPECT_EQ(text(m, "headline"), "电子发票（铁路电子客票）");
     EXPECT_EQ(text(m, "InvoiceNo"), c.number);

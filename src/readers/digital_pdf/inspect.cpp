@@ -1,35 +1,32 @@
-#include "inspect/digital_view.h"
+#include "readers/digital_pdf/inspect.h"
 
 #include <cstdio>
 
 #include "readers/digital_pdf/reader.h"
+#include "readers/show.h"
 
-namespace fapiao::inspect {
+namespace fapiao::digital_pdf {
 
 namespace {
 
-using digital_pdf::npos;
-
 // Two decimals are plenty to tell lines and regions apart.
 std::string number(double v) {
-  if (v == digital_pdf::kNowhere) return "∞";
-  if (v == -digital_pdf::kNowhere) return "-∞";
+  if (v == kNowhere) return "∞";
+  if (v == -kNowhere) return "-∞";
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.2f", v);
   return buf;
 }
 
-void print_lines(const std::vector<digital_pdf::TextLine>& lines, std::ostream& out,
-                 const char* indent) {
+void print_lines(const std::vector<TextLine>& lines, std::ostream& out, const char* indent) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const auto& line = lines[i];
     out << indent << "[" << i << "] " << number(line.top) << "–" << number(line.bottom) << " x "
-        << number(line.glyphs.front().x0) << ": " << digital_pdf::line_text(line) << "\n";
+        << number(line.glyphs.front().x0) << ": " << line_text(line) << "\n";
   }
 }
 
-void print_party(const char* label, const std::optional<digital_pdf::Party>& party,
-                 std::ostream& out) {
+void print_party(const char* label, const std::optional<Party>& party, std::ostream& out) {
   out << label << "：";
   if (!party) {
     out << "（未找到）\n";
@@ -49,7 +46,7 @@ void print_anchor(const char* label, std::size_t index, std::ostream& out) {
 }  // namespace
 
 void print_digital_steps(const page::Page& page, std::ostream& out) {
-  const digital_pdf::Reading r = digital_pdf::read_page_steps(page, "", "PDF");
+  const Reading r = read_page_steps(page);
   out << "== 数电票：文本行（上沿–下沿，单位pt，自页面顶部量起）==\n";
   print_lines(r.lines, out, "");
   out << "== 数电票：标题（最大字号的文字）==\n" << r.title << "\n";
@@ -67,4 +64,8 @@ void print_digital_steps(const page::Page& page, std::ostream& out) {
   print_lines(r.note_lines, out, "");
 }
 
-}  // namespace fapiao::inspect
+bool inspect(const readers::Source& source, const readers::Shown& out) {
+  return readers::show_step(out.steps, [&] { print_digital_steps(*source.page, out.steps); });
+}
+
+}  // namespace fapiao::digital_pdf

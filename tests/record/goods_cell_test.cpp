@@ -1,4 +1,4 @@
-#include "report/goods_cell.h"
+#include "record/goods_cell.h"
 
 #include <gtest/gtest.h>
 
