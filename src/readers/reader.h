@@ -25,7 +25,7 @@ enum class Format { pdf, ofd, xml };
 struct Source {
   std::string name;  // the file as the record's fileName gives it
   Format format = Format::pdf;
-  std::optional<page::Page> page;           // Format::pdf: the first page
+  std::optional<page::Page> page;          // Format::pdf: the first page
   std::optional<ofd_layout::Package> ofd;  // Format::ofd: the container
   std::string bytes;  // Format::xml: the whole file; a PDF from memory: its bytes
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "expect_stop.h"
+#include "platform/pdf.h"
 #include "readers/choose.h"
 #include "readers/classic_pdf/page_parts.h"
 #include "readers/pdf_text/page_text.h"

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "page/lines.h"
 #include "readers/choose.h"
 #include "readers/classic_ofd/reader.h"
 #include "readers/digital_fields/fields.h"
