@@ -35,7 +35,8 @@ bool has_xml_extension(std::string_view name) {
 bool is_einvoice_file(const std::filesystem::path& root, const std::vector<std::string>& parts) {
   try {
     return digital_xml::is_einvoice_head(fs::read_regular(root, parts, digital_xml::kHeadLength));
-  } catch (const StopError&) {
+  } catch (const StopError& e) {
+    if (!e.is_input_fault()) throw;
     return false;
   }
 }

@@ -39,9 +39,10 @@ Record read_file(const InvoiceFile& file) {
     e.set_file(shown);
     throw;
   } catch (const std::bad_alloc&) {
-    throw StopError("读取发票", "内存不足", shown);
+    throw StopError(ErrorKind::system, "读取发票", "内存不足", shown);
   } catch (const std::exception& e) {
-    throw StopError("读取发票", e.what(), shown);
+    // Readers throw nothing else by design: anything else is this program's fault.
+    throw StopError(ErrorKind::internal, "读取发票", e.what(), shown);
   }
   Record record(std::move(map));
   record.fields["fileName"] = printable(file.relative);
@@ -63,6 +64,8 @@ std::vector<Record> read_files(const std::vector<InvoiceFile>& files, std::ostre
     try {
       return read_file(files[i]);
     } catch (const StopError& e) {
+      // Memory, I/O or a fault of this program would fail the next file too.
+      if (e.is_run_fault()) throw;
       stop_messages[i] = stopped_title(e);
       return stopped_record(printable(files[i].relative), file_type_of(files[i]), stop_messages[i]);
     }
@@ -135,7 +138,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   for (const auto& bad : unreadable)
     stopped.push_back({terminal_safe(bad.shown), unreadable_folder_text(bad), true});
   if (files.size() > kMaxReportRecords)
-    throw StopError("收集发票文件", "找到 " + std::to_string(files.size()) +
+    throw StopError(ErrorKind::limit, "收集发票文件", "找到 " + std::to_string(files.size()) +
                                         " 个PDF/OFD/XML文件，超过报表最多可容纳的 " +
                                         std::to_string(kMaxReportRecords) +
                                         " 行；请把文件分到几个文件夹中分批处理");

@@ -17,7 +17,8 @@ class Progress;
 
 struct ReadSettings {
   // A file that would stop the run gets a row of its own (stopped_record)
-  // and goes into `stopped`; the run goes on.
+  // and goes into `stopped`; the run goes on. A fault of the run itself
+  // (StopError::is_run_fault: memory, I/O, this program) still stops it.
   bool keep_going = false;
   Progress* progress = nullptr;
   std::vector<StoppedFile>* stopped = nullptr;

@@ -66,6 +66,8 @@ Walk walk_files(const std::filesystem::path& root);
 // a regular file (a pipe, a device, a folder) is refused without being read,
 // so nothing can block or stream forever. StopError saying what went wrong:
 // missing, no permission, a name too long, not a regular file, a read error.
+// Its kind is format: a file that cannot be read is that file's fault, like a
+// damaged one (with --keep-going it gets its row), not the run's.
 std::string read_regular(const std::filesystem::path& root, const Parts& parts,
                          std::size_t max_bytes);
 // The same for one path.

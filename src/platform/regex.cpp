@@ -96,7 +96,7 @@ Regex::Regex(std::string_view pattern) : pattern_(pattern) {
   const std::string translated = translate_pattern(pattern);
   std::unique_ptr<pcre2_compile_context, CompileContextDeleter> cctx(
       pcre2_compile_context_create(nullptr));
-  if (!cctx) throw StopError("编译正则表达式", "内存不足");
+  if (!cctx) throw StopError(ErrorKind::system, "编译正则表达式", "内存不足");
   // Only the line feed ends a line, whatever PCRE2 was built with.
   pcre2_set_newline(cctx.get(), PCRE2_NEWLINE_LF);
 
@@ -106,13 +106,13 @@ Regex::Regex(std::string_view pattern) : pattern_(pattern) {
   compiled->code.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(translated.data()),
                                      translated.size(), PCRE2_UTF, &error, &offset, cctx.get()));
   if (!compiled->code) {
-    throw StopError("编译正则表达式", "表达式“" + pattern_ + "”有误：" + pcre2_message(error));
+    throw StopError(ErrorKind::internal, "编译正则表达式", "表达式“" + pattern_ + "”有误：" + pcre2_message(error));
   }
   // JIT code is one to three orders of magnitude faster on the backtracking
   // that "(.*)" chains do on long lines; without JIT the interpreter runs.
   pcre2_jit_compile(compiled->code.get(), PCRE2_JIT_COMPLETE);
   compiled->context.reset(pcre2_match_context_create(nullptr));
-  if (!compiled->context) throw StopError("编译正则表达式", "内存不足");
+  if (!compiled->context) throw StopError(ErrorKind::system, "编译正则表达式", "内存不足");
   pcre2_set_match_limit(compiled->context.get(), kMatchLimit);
   pcre2_set_depth_limit(compiled->context.get(), kDepthLimit);
   pcre2_set_heap_limit(compiled->context.get(), kHeapLimitKiB);
@@ -130,6 +130,7 @@ struct Span {
 std::optional<Span> match_at(const pcre2_code* code, pcre2_match_context* context,
                              pcre2_match_data* data, std::string_view subject, std::size_t offset,
                              uint32_t options, const std::string& pattern) {
+  fault_point::pass();
   const auto run = [&](uint32_t extra) {
     return pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), offset,
                        options | PCRE2_NO_UTF_CHECK | extra, data, context);
@@ -140,11 +141,11 @@ std::optional<Span> match_at(const pcre2_code* code, pcre2_match_context* contex
   if (rc == PCRE2_ERROR_JIT_STACKLIMIT) rc = run(PCRE2_NO_JIT);
   if (rc == PCRE2_ERROR_NOMATCH) return std::nullopt;
   if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT) {
-    throw StopError("匹配正则表达式",
+    throw StopError(ErrorKind::limit, "匹配正则表达式",
                     "文本过于复杂，表达式“" + pattern + "”超出了匹配的步数或内存限制");
   }
   if (rc < 0) {
-    throw StopError("匹配正则表达式", "表达式“" + pattern + "”匹配出错：" + pcre2_message(rc));
+    throw StopError(rc == PCRE2_ERROR_NOMEMORY ? ErrorKind::system : ErrorKind::internal, "匹配正则表达式", "表达式“" + pattern + "”匹配出错：" + pcre2_message(rc));
   }
   const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data);
   return Span{ov[0], ov[1]};
@@ -165,7 +166,7 @@ std::optional<std::string> Regex::search(std::string_view text) const {
   const std::string_view subject = valid_subject(text, storage);
   std::unique_ptr<pcre2_match_data, MatchDataDeleter> data(
       pcre2_match_data_create_from_pattern(compiled_->code.get(), nullptr));
-  if (!data) throw StopError("匹配正则表达式", "内存不足");
+  if (!data) throw StopError(ErrorKind::system, "匹配正则表达式", "内存不足");
   const auto span = match_at(compiled_->code.get(), compiled_->context.get(), data.get(), subject,
                              0, 0, pattern_);
   if (!span) return std::nullopt;
@@ -177,7 +178,7 @@ std::vector<std::string> Regex::find_all(std::string_view text) const {
   const std::string_view subject = valid_subject(text, storage);
   std::unique_ptr<pcre2_match_data, MatchDataDeleter> data(
       pcre2_match_data_create_from_pattern(compiled_->code.get(), nullptr));
-  if (!data) throw StopError("匹配正则表达式", "内存不足");
+  if (!data) throw StopError(ErrorKind::system, "匹配正则表达式", "内存不足");
 
   std::vector<std::string> matches;
   std::size_t offset = 0;

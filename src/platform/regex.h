@@ -19,7 +19,7 @@ namespace fapiao {
 class Regex {
  public:
   // Compiles once. A pattern that does not compile is a programming error and
-  // throws StopError naming the pattern.
+  // throws StopError (internal) naming the pattern.
   explicit Regex(std::string_view pattern);
 
   // The leftmost match, or no value.

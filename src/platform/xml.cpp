@@ -163,7 +163,7 @@ Node make_node(const pugi::xml_node& src, std::vector<Attribute>& attributes,
 void check_tag_count(std::string_view text) {
   const auto tags = static_cast<std::size_t>(std::count(text.begin(), text.end(), '<'));
   if (tags > kMaxTags)
-    throw StopError(kStep, "XML文档有 " + std::to_string(tags) + " 个标签，超过上限 " +
+    throw StopError(ErrorKind::limit, kStep, "XML文档有 " + std::to_string(tags) + " 个标签，超过上限 " +
                                std::to_string(kMaxTags) + " 个");
 }
 

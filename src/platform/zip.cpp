@@ -35,6 +35,10 @@ struct ErrorHolder {
   int code() { return zip_error_code_zip(&error); }
 };
 
+// libzip's own memory running out is the machine's failure; any other code
+// is the archive's (a file that cannot be opened is that file's fault too).
+ErrorKind kind_of(int code) { return code == ZIP_ER_MEMORY ? ErrorKind::system : ErrorKind::format; }
+
 [[noreturn]] void throw_open_error(int code) {
   ErrorHolder err(code);
   switch (code) {
@@ -43,7 +47,8 @@ struct ErrorHolder {
     case ZIP_ER_READ:
       throw StopError(kStep, "无法打开或读取文件（" + err.text() + "）");
     default:
-      throw StopError(kStep, "文件不是有效的OFD（zip）压缩包（" + err.text() + "）");
+      throw StopError(kind_of(code), kStep,
+                      "文件不是有效的OFD（zip）压缩包（" + err.text() + "）");
   }
 }
 
@@ -95,7 +100,7 @@ Archive Archive::open_memory(std::string bytes) {
   ErrorHolder err;
   std::unique_ptr<zip_source_t, SourceFreer> source(
       zip_source_buffer_create(impl->memory.data(), impl->memory.size(), 0, &err.error));
-  if (!source) throw StopError(kStep, "无法读取OFD数据（" + err.text() + "）");
+  if (!source) throw StopError(ErrorKind::system, kStep, "无法读取OFD数据（" + err.text() + "）");
   zip_t* z = zip_open_from_source(source.get(), ZIP_RDONLY, &err.error);
   if (z == nullptr) throw_open_error(err.code());
   source.release();  // now owned by the archive
@@ -116,7 +121,7 @@ std::optional<std::string> Archive::read_member(const std::string& name, std::si
   zip_stat_init(&st);
   if (zip_stat_index(z, static_cast<zip_uint64_t>(index), 0, &st) == 0 &&
       (st.valid & ZIP_STAT_SIZE) && st.size > cap)
-    throw StopError(kStep,
+    throw StopError(ErrorKind::limit, kStep,
                     "压缩包成员 " + name + " 解压后超过 " + size_limit_text(cap) + " 的上限");
 
   std::unique_ptr<zip_file_t, FileCloser> file(
@@ -124,7 +129,8 @@ std::optional<std::string> Archive::read_member(const std::string& name, std::si
   if (!file) {
     zip_error_t* err = zip_get_error(z);
     if (is_unopenable(zip_error_code_zip(err))) return std::nullopt;
-    throw StopError(kStep, "压缩包成员 " + name + " 已损坏（" + zip_error_strerror(err) + "）");
+    throw StopError(kind_of(zip_error_code_zip(err)), kStep,
+                    "压缩包成员 " + name + " 已损坏（" + zip_error_strerror(err) + "）");
   }
 
   // The declared size may lie; the cap is enforced on what actually comes out.
@@ -137,11 +143,12 @@ std::optional<std::string> Archive::read_member(const std::string& name, std::si
       zip_error_t* err = zip_file_get_error(file.get());
       std::string why = zip_error_code_zip(err) == ZIP_ER_CRC ? std::string("校验和不符")
                                                               : zip_error_strerror(err);
-      throw StopError(kStep, "压缩包成员 " + name + " 的数据已损坏（" + why + "）");
+      throw StopError(kind_of(zip_error_code_zip(err)), kStep,
+                      "压缩包成员 " + name + " 的数据已损坏（" + why + "）");
     }
     if (n == 0) break;
     if (data.size() + static_cast<std::size_t>(n) > cap)
-      throw StopError(kStep,
+      throw StopError(ErrorKind::limit, kStep,
                       "压缩包成员 " + name + " 解压后超过 " + size_limit_text(cap) + " 的上限");
     data.append(buffer, static_cast<std::size_t>(n));
   }

@@ -78,7 +78,7 @@ Source open_bytes(std::string bytes, const std::string& name) {
   Source source{name, require_format(std::string_view(bytes).substr(0, kSniffLength)), {}, {}, {}};
   // An XML reader tells a file that large from a real invoice itself.
   if (bytes.size() > kMaxFileBytes && source.format != Format::xml)
-    throw StopError(kStep, "文件超过 64 MiB，不是发票文件");
+    throw StopError(ErrorKind::limit, kStep, "文件超过 64 MiB，不是发票文件");
   switch (source.format) {
     case Format::pdf:
       source.page = pdf::load_first_page_from_memory(bytes, name);
@@ -97,7 +97,7 @@ Source open_bytes(std::string bytes, const std::string& name) {
 const Reader& choose(const Source& source) {
   for (const Reader& reader : kReaders)
     if (reader.accepts(source)) return reader;
-  throw StopError(kStep, source.format == Format::xml ? "XML文件目前不能被本程序处理"
+  throw StopError(ErrorKind::unsupported, kStep, source.format == Format::xml ? "XML文件目前不能被本程序处理"
                                                       : "没有能读取此文件的读取器");
 }
 

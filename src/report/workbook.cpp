@@ -149,7 +149,7 @@ void check_text_length(const Record& record, const std::string& key, const Value
   if (const auto it = record.fields.find("fileName"); it != record.fields.end())
     if (const auto* name = std::get_if<std::string>(&it->second)) file = *name;
   throw StopError(
-      kStep,
+      ErrorKind::limit, kStep,
       "文件“" + file + "”的字段“" + title_of(key) + "”（" + key + "）" +
           (cut ? std::string("的长度") : "长 " + std::to_string(units) + " 个 UTF-16 单位，") +
           "超过 Excel 单元格最多 32767 个 UTF-16 单位的限制（Excel "
@@ -282,7 +282,7 @@ void write_report(const std::string& output_path, std::vector<Record>& records,
                   const std::string& res_path, bool with_summary) {
   if (records.size() > kMaxReportRecords)
     throw StopError(
-        kStep,
+        ErrorKind::limit, kStep,
         "共有 " + std::to_string(records.size()) +
             " 个发票文件，超过 Excel 工作表最多 65535 行的限制；请把文件分到几个文件夹中分别处理");
   ReportWriter writer(res_path);

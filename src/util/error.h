@@ -3,6 +3,7 @@
 // there; and its kind, which decides who may catch it.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -49,6 +50,9 @@ class StopError : public std::runtime_error {
   bool is_input_fault() const {
     return kind_ == ErrorKind::format || kind_ == ErrorKind::unsupported;
   }
+  // A fault of the run, not of the file being read: it stops the run
+  // whoever catches it, also when the run keeps going past unreadable files.
+  bool is_run_fault() const { return kind_ == ErrorKind::system || kind_ == ErrorKind::internal; }
 
  private:
   ErrorKind kind_;
@@ -56,6 +60,19 @@ class StopError : public std::runtime_error {
   std::string detail_;
   std::string file_;
 };
+
+// Lets a test reach a catch site with an error of any kind: the next shared
+// rule step on this thread (a regular-expression match, the goods-line room)
+// throws the armed error, once. Nothing arms it outside the tests.
+namespace fault_point {
+inline thread_local std::optional<StopError> armed;
+inline void pass() {
+  if (!armed) return;
+  StopError error = std::move(*armed);
+  armed.reset();
+  throw error;
+}
+}  // namespace fault_point
 
 inline std::string_view error_kind_name(ErrorKind kind) {
   switch (kind) {

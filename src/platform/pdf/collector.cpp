@@ -139,14 +139,18 @@ Collector::~Collector() {
   fz_drop_text(ctx_, last_text_);
 }
 
-void Collector::fail(const char* why) noexcept {
+void Collector::fail(const char* why, ErrorKind kind) noexcept {
   if (failure_.empty()) {
+    failure_kind_ = kind;
     try {
       failure_ = why;
     } catch (...) {
       // Keeping the reason failed; the abort below still stops the run.
     }
-    if (failure_.empty()) failure_.push_back('!');
+    if (failure_.empty()) {
+      failure_.push_back('!');
+      failure_kind_ = ErrorKind::system;
+    }
   }
   cookie.abort = 1;
 }
@@ -179,7 +183,7 @@ void Collector::save() noexcept {
   try {
     states_.push_back(states_.back());
   } catch (...) {
-    fail("内存不足");
+    fail("内存不足", ErrorKind::system);
   }
 }
 
@@ -200,7 +204,7 @@ void Collector::enter_form(pdf_obj* resources) noexcept {
   try {
     resources_.push_back(resources);
   } catch (...) {
-    fail("内存不足");
+    fail("内存不足", ErrorKind::system);
   }
 }
 
@@ -213,7 +217,7 @@ void Collector::set_page_resources(pdf_obj* resources) noexcept {
   try {
     resources_.assign(1, resources);
   } catch (...) {
-    fail("内存不足");
+    fail("内存不足", ErrorKind::system);
   }
 }
 
@@ -255,7 +259,7 @@ void Collector::select_font(const char* name, pdf_font_desc* desc, float size) n
     pdf_keep_font(ctx_, desc);
     state().font = static_cast<int>(fonts_.size() - 1);
   } catch (...) {
-    fail("内存不足");
+    fail("内存不足", ErrorKind::system);
   }
 }
 
@@ -295,7 +299,7 @@ void Collector::queue_string(const unsigned char* bytes, std::size_t len) noexce
       }
     }
   } catch (...) {
-    fail("内存不足");
+    fail("内存不足", ErrorKind::system);
   }
 }
 
@@ -335,7 +339,7 @@ void Collector::paint_path(const fz_path* path, fz_matrix ctm, bool stroke, bool
     return;
   }
   if (walk.failed) {
-    fail("内存不足");
+    fail("内存不足", ErrorKind::system);
     return;
   }
   try {
@@ -348,7 +352,7 @@ void Collector::paint_path(const fz_path* path, fz_matrix ctm, bool stroke, bool
     page::Paint paint{state().fill, state().stroke, stroke, fill};
     page::add_painted_path(walk.ops, paint, page);
   } catch (...) {
-    fail("内存不足");
+    fail("内存不足", ErrorKind::system);
     return;
   }
   for (int k = 0; k < 3; ++k) {
@@ -463,7 +467,7 @@ void Collector::show_text(const fz_text* text, fz_matrix ctm) noexcept {
       }
     }
   } catch (...) {
-    fail("内存不足");
+    fail("内存不足", ErrorKind::system);
   }
 }
 

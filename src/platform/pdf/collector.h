@@ -15,6 +15,7 @@
 #include "platform/pdf.h"
 #include "platform/pdf/float_text.h"
 #include "platform/pdf/limits.h"
+#include "util/error.h"
 
 namespace fapiao::pdf::detail {
 
@@ -102,10 +103,12 @@ class Collector {
   fz_cookie cookie{};
   OriginalOps original;
 
-  // Why collection stopped early (empty while all is well). Once set, the
-  // interpreter is asked to abort.
+  // Why collection stopped early (empty while all is well), and whether a
+  // limit was reached or memory ran out. Once set, the interpreter is asked
+  // to abort.
   const std::string& failure() const { return failure_; }
-  void fail(const char* why) noexcept;
+  ErrorKind failure_kind() const { return failure_kind_; }
+  void fail(const char* why, ErrorKind kind = ErrorKind::limit) noexcept;
   // Counts work and stops the run when the time budget is spent.
   void tick() noexcept;
   // A sub-path the content draws (m, re): counted as it is built, so that a
@@ -150,6 +153,7 @@ class Collector {
   std::size_t objects_ = 0;
   std::size_t drawn_subpaths_ = 0;
   std::string failure_;
+  ErrorKind failure_kind_ = ErrorKind::limit;
 
   std::vector<GraphicsState> states_;
   std::size_t lost_saves_ = 0;  // saves beyond max_state_depth, counted only

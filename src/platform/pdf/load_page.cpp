@@ -249,11 +249,11 @@ struct Crowded {};
 
 StopError too_big(const Engine& engine, const std::string& name) {
   if (engine.crowded() && !detail::reading_alone()) throw Crowded{};
-  return StopError(kReadStep, "文件过大或过于复杂，超出了可用内存上限", name);
+  return StopError(ErrorKind::limit, kReadStep, "文件过大或过于复杂，超出了可用内存上限", name);
 }
 
 StopError too_slow(const std::string& name) {
-  return StopError(kOpenStep, "打开或修复文件超时，文件已损坏或过于复杂", name);
+  return StopError(ErrorKind::limit, kOpenStep, "打开或修复文件超时，文件已损坏或过于复杂", name);
 }
 
 // The budget left until `deadline`, as limits for one page.
@@ -295,8 +295,9 @@ page::Page read_page(Engine& engine, pdf_document* doc, pdf_page* raw_page, cons
     ran = run_contents(ctx, doc, page.page, ctm, &collector);
   }
   if (engine.memory_exhausted()) throw too_big(engine, name);
-  if (timed.expired) throw StopError(kReadStep, "页面内容过于复杂，读取超时", name);
-  if (!collector.failure().empty()) throw StopError(kReadStep, collector.failure(), name);
+  if (timed.expired) throw StopError(ErrorKind::limit, kReadStep, "页面内容过于复杂，读取超时", name);
+  if (!collector.failure().empty())
+    throw StopError(collector.failure_kind(), kReadStep, collector.failure(), name);
   if (!ran) throw StopError(kReadStep, "第一页的内容已损坏，无法解析", name);
 
   read_annots(ctx, page.page, ctm, out);
@@ -316,7 +317,7 @@ std::vector<page::Page> load_once(std::string_view bytes, const std::string& nam
     started = &detail::shared_engine(limits.memory_cap);
   } catch (const std::bad_alloc&) {
     if (!detail::reading_alone()) throw Crowded{};
-    throw StopError(kOpenStep, "内存不足，无法启动PDF引擎", name);
+    throw StopError(ErrorKind::system, kOpenStep, "内存不足，无法启动PDF引擎", name);
   }
   Engine& engine = *started;
   fz_context* ctx = engine.ctx();
@@ -339,7 +340,7 @@ std::vector<page::Page> load_once(std::string_view bytes, const std::string& nam
 
   const int unlocked = unlock(ctx, doc.doc);
   if (unlocked == 0) {
-    throw StopError(kOpenStep, "文件设有打开密码，无法以空密码打开", name);
+    throw StopError(ErrorKind::unsupported, kOpenStep, "文件设有打开密码，无法以空密码打开", name);
   }
   if (unlocked < 0) {
     if (engine.memory_exhausted()) throw too_big(engine, name);
@@ -403,9 +404,9 @@ std::string read_pdf_file(const std::string& path) {
   try {
     bytes = fs::read_regular(fs::to_path(path), kMaxFile + 1);
   } catch (StopError& e) {
-    throw StopError(kOpenStep, e.detail(), path);
+    throw StopError(e.kind(), kOpenStep, e.detail(), path);
   }
-  if (bytes.size() > kMaxFile) throw StopError(kOpenStep, "文件超过 64 MiB，不是发票文件", path);
+  if (bytes.size() > kMaxFile) throw StopError(ErrorKind::limit, kOpenStep, "文件超过 64 MiB，不是发票文件", path);
   return bytes;
 }
 

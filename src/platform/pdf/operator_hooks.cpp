@@ -82,7 +82,7 @@ void hook_rg(fz_context* ctx, pdf_processor* proc, float r, float g, float b) {
   try {
     col().set_fill(list_of(r, g, b));
   } catch (...) {
-    col().fail("内存不足");
+    col().fail("内存不足", ErrorKind::system);
   }
   col().original.op_rg(ctx, proc, r, g, b);
 }
@@ -91,7 +91,7 @@ void hook_RG(fz_context* ctx, pdf_processor* proc, float r, float g, float b) {
   try {
     col().set_stroke(list_of(r, g, b));
   } catch (...) {
-    col().fail("内存不足");
+    col().fail("内存不足", ErrorKind::system);
   }
   col().original.op_RG(ctx, proc, r, g, b);
 }
@@ -100,7 +100,7 @@ void hook_k(fz_context* ctx, pdf_processor* proc, float c, float m, float y, flo
   try {
     col().set_fill(list_of(c, m, y, k));
   } catch (...) {
-    col().fail("内存不足");
+    col().fail("内存不足", ErrorKind::system);
   }
   col().original.op_k(ctx, proc, c, m, y, k);
 }
@@ -109,7 +109,7 @@ void hook_K(fz_context* ctx, pdf_processor* proc, float c, float m, float y, flo
   try {
     col().set_stroke(list_of(c, m, y, k));
   } catch (...) {
-    col().fail("内存不足");
+    col().fail("内存不足", ErrorKind::system);
   }
   col().original.op_K(ctx, proc, c, m, y, k);
 }
@@ -118,7 +118,7 @@ void hook_sc_color(fz_context* ctx, pdf_processor* proc, int n, float* color) {
   try {
     col().set_fill(list_of_n(n, color));
   } catch (...) {
-    col().fail("内存不足");
+    col().fail("内存不足", ErrorKind::system);
   }
   col().original.op_sc_color(ctx, proc, n, color);
 }
@@ -127,7 +127,7 @@ void hook_SC_color(fz_context* ctx, pdf_processor* proc, int n, float* color) {
   try {
     col().set_stroke(list_of_n(n, color));
   } catch (...) {
-    col().fail("内存不足");
+    col().fail("内存不足", ErrorKind::system);
   }
   col().original.op_SC_color(ctx, proc, n, color);
 }
@@ -144,7 +144,7 @@ void hook_sc_pattern(fz_context* ctx, pdf_processor* proc, const char* name, pdf
   try {
     col().set_fill(pattern_colour(n, color));
   } catch (...) {
-    col().fail("内存不足");
+    col().fail("内存不足", ErrorKind::system);
   }
   col().original.op_sc_pattern(ctx, proc, name, pat, n, color);
 }
@@ -154,7 +154,7 @@ void hook_SC_pattern(fz_context* ctx, pdf_processor* proc, const char* name, pdf
   try {
     col().set_stroke(pattern_colour(n, color));
   } catch (...) {
-    col().fail("内存不足");
+    col().fail("内存不足", ErrorKind::system);
   }
   col().original.op_SC_pattern(ctx, proc, name, pat, n, color);
 }

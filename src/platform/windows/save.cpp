@@ -80,11 +80,11 @@ void save_new_file(const std::string& path, std::span<const std::uint8_t> bytes,
   file.h = create_temporary(target, tmp);
   if (file.h == INVALID_HANDLE_VALUE)
     throw StopError(
-        step, "无法在目标文件夹中建立临时文件（" + error_text(GetLastError()) + "）：" + path);
+        ErrorKind::system, step, "无法在目标文件夹中建立临时文件（" + error_text(GetLastError()) + "）：" + path);
   auto fail = [&](const std::string& what, DWORD code) {
     file.close();
     DeleteFileW(tmp.c_str());
-    throw StopError(step, what + "（" + error_text(code) + "）：" + path);
+    throw StopError(ErrorKind::system, step, what + "（" + error_text(code) + "）：" + path);
   };
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -105,7 +105,7 @@ void save_new_file(const std::string& path, std::span<const std::uint8_t> bytes,
     if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) {
       file.close();
       DeleteFileW(tmp.c_str());
-      throw StopError(step, "同名文件已存在，不会覆盖它：" + path);
+      throw StopError(ErrorKind::system, step, "同名文件已存在，不会覆盖它：" + path);
     }
     fail("无法以该文件名保存", code);
   }

@@ -94,7 +94,7 @@ class Layout {
         e.clsid = &child.clsid;
       } else {
         if (child.data.size() > 0xFFFFFFFFu / 2)
-          throw StopError(kSaveStep, "数据流“" + child.name + "”过大");
+          throw StopError(ErrorKind::limit, kSaveStep, "数据流“" + child.name + "”过大");
         e.data = &child.data;
         e.size = static_cast<std::uint32_t>(child.data.size());
       }

@@ -87,7 +87,8 @@ bool Sheet::is_date_format(std::uint16_t xf) const {
     try {
       ByteReader in(ByteView(rec.body).subspan(2));
       return custom_date(read_unicode_string(in));
-    } catch (const StopError&) {
+    } catch (const StopError& e) {
+      if (!e.is_input_fault()) throw;
       return false;  // a damaged format record shows no date we can trust
     }
   }
@@ -117,7 +118,7 @@ void Sheet::set_row_height(std::uint32_t row, std::uint16_t twips) {
   const auto it =
       row < kMaxRows ? sheet.rows.find(static_cast<std::uint16_t>(row)) : sheet.rows.end();
   if (it == sheet.rows.end() || !it->second.row_record)
-    throw StopError("设置Excel行高", "要设置行高的行不存在");
+    throw StopError(ErrorKind::internal, "设置Excel行高", "要设置行高的行不存在");
   Bytes& rest = it->second.row_record->rest;
   patch_u16(rest, 0, std::clamp<std::uint16_t>(twips, 20, kMaxRowHeight));
   rest[6] |= 0x40;  // fUnsynced: the height was chosen, not taken from the font

@@ -133,7 +133,8 @@ class TableReader {
     if (rec.type == rt::kString && cell.kind == CellKind::Text) {
       try {
         cell.keep().text = from_utf16(read_string_record(rec.body));
-      } catch (const StopError&) {
+      } catch (const StopError& e) {
+        if (!e.is_input_fault()) throw;
         // A long cached result runs on in CONTINUE; the formula itself is intact.
       }
     }

@@ -141,7 +141,7 @@ Bytes build_workbook_stream(const BookData& book) {
     put_bytes(out, sheet.dirty ? build_worksheet(sheet) : build_untouched_substream(sheet));
   }
   if (out.size() > 0xFFFFFFFFu)
-    throw StopError("保存Excel文件", "工作簿超过 4 GB，Excel 格式无法容纳");
+    throw StopError(ErrorKind::limit, "保存Excel文件", "工作簿超过 4 GB，Excel 格式无法容纳");
 
   for (const auto& entry : book.sheets)
     patch_u32(out, boundsheet_body[entry.boundsheet_at],

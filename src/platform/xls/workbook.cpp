@@ -36,7 +36,7 @@ Bytes read_file(const std::string& path) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(fs::to_path(path), ec);
   if (ec) throw StopError(kReadStep, "文件不存在或无法读取");
-  if (size > kMaxFileSize) throw StopError(kReadStep, "文件过大，不是Excel模板");
+  if (size > kMaxFileSize) throw StopError(ErrorKind::limit, kReadStep, "文件过大，不是Excel模板");
   std::ifstream in(fs::to_path(path), std::ios::binary);
   Bytes data(static_cast<std::size_t>(size));
   if (!in || !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size)))
@@ -52,7 +52,7 @@ std::size_t find_workbook_stream(const CfbEntry& root) {
     for (auto& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     if (lower == "workbook") return i;
     if (lower == "book")
-      throw StopError(kReadStep, "是 Excel 5.0/95 格式的工作簿，需要 Excel 97-2003 格式");
+      throw StopError(ErrorKind::unsupported, kReadStep, "是 Excel 5.0/95 格式的工作簿，需要 Excel 97-2003 格式");
   }
   damaged("没有 Workbook 数据流");
 }
@@ -69,7 +69,7 @@ constexpr const char* kTempPrefix = ".fapiao-save.";
 constexpr auto kStaleAfter = std::chrono::minutes(1);
 
 [[noreturn]] void save_failed(const std::string& what, int err, const std::string& path) {
-  throw StopError(kSaveStep, what + "（" + std::strerror(err) + "）：" + path);
+  throw StopError(ErrorKind::system, kSaveStep, what + "（" + std::strerror(err) + "）：" + path);
 }
 
 void write_all(int fd, const Bytes& bytes) {
@@ -95,7 +95,7 @@ struct Fd {
 };
 
 void refuse_existing(int err, const std::string& path) {
-  if (err == EEXIST) throw StopError(kSaveStep, "同名文件已存在，不会覆盖它：" + path);
+  if (err == EEXIST) throw StopError(ErrorKind::system, kSaveStep, "同名文件已存在，不会覆盖它：" + path);
   save_failed("无法以该文件名保存", err, path);
 }
 
@@ -207,7 +207,7 @@ Workbook Workbook::open(const std::string& path) {
   } catch (const StopError& e) {
     // The path goes into the description: the error's file is the invoice
     // file being read, which a clerk would move out of the folder.
-    throw StopError(e.step(), e.detail() + "：" + path, e.file());
+    throw StopError(e.kind(), e.step(), e.detail() + "：" + path, e.file());
   }
 }
 
@@ -239,7 +239,7 @@ SheetData& sheet_data(BookData& book, std::size_t index) {
 
 void check_position(std::uint32_t row, std::uint32_t col) {
   if (row >= kMaxRows || col >= kMaxCols)
-    throw StopError(kWriteStep, "单元格位置超出 Excel 工作表范围（最多 65536 行、256 列）");
+    throw StopError(ErrorKind::limit, kWriteStep, "单元格位置超出 Excel 工作表范围（最多 65536 行、256 列）");
 }
 
 // The cell stored at (row, col), or null when that row or cell does not exist.
@@ -254,7 +254,7 @@ const StoredCell* find_stored(BookData& book, std::size_t index, std::uint32_t r
 
 void check_xf(const BookData& book, std::uint16_t xf) {
   if (xf >= book.xf_count)
-    throw StopError(kWriteStep, "单元格格式编号 " + std::to_string(xf) + " 在工作簿中不存在");
+    throw StopError(ErrorKind::internal, kWriteStep, "单元格格式编号 " + std::to_string(xf) + " 在工作簿中不存在");
 }
 
 }  // namespace
@@ -299,7 +299,7 @@ void Sheet::write_text(std::uint32_t row, std::uint32_t col, std::string_view ut
   check_xf(*book_, xf);
   std::u16string text = to_utf16(utf8);
   if (text.size() > kMaxCellText)
-    throw StopError(kWriteStep, "文本长 " + std::to_string(text.size()) +
+    throw StopError(ErrorKind::limit, kWriteStep, "文本长 " + std::to_string(text.size()) +
                                     " 个字符，超过 Excel 单元格上限 32767 个字符");
   StoredCell cell;
   cell.kind = CellKind::Text;
@@ -308,7 +308,7 @@ void Sheet::write_text(std::uint32_t row, std::uint32_t col, std::string_view ut
   if (found != book_->sst_lookup.end()) {
     cell.sst = found->second;
   } else {
-    if (book_->sst.size() >= 0xFFFFFFFFu) throw StopError(kWriteStep, "共享字符串过多");
+    if (book_->sst.size() >= 0xFFFFFFFFu) throw StopError(ErrorKind::limit, kWriteStep, "共享字符串过多");
     cell.sst = static_cast<std::uint32_t>(book_->sst.size());
     book_->sst_lookup.emplace(text, *cell.sst);
     book_->sst.push_back(SstEntry{std::move(text), false, false, {}, {}});
@@ -321,7 +321,7 @@ void Sheet::write_text(std::uint32_t row, std::uint32_t col, std::string_view ut
 void Sheet::write_number(std::uint32_t row, std::uint32_t col, double value, std::uint16_t xf) {
   check_position(row, col);
   check_xf(*book_, xf);
-  if (!std::isfinite(value)) throw StopError(kWriteStep, "数字单元格不能存放无穷大或非数");
+  if (!std::isfinite(value)) throw StopError(ErrorKind::internal, kWriteStep, "数字单元格不能存放无穷大或非数");
   StoredCell cell;
   cell.kind = CellKind::Number;
   cell.number = value;
@@ -348,7 +348,7 @@ void Sheet::set_xf(std::uint32_t row, std::uint32_t col, std::uint16_t xf) {
   StoredCell* found = row >= kMaxRows || col >= kMaxCols || r == sheet.rows.end()
                           ? nullptr
                           : r->second.cells.find(static_cast<std::uint16_t>(col));
-  if (found == nullptr) throw StopError(kWriteStep, "要设置格式的单元格不存在");
+  if (found == nullptr) throw StopError(ErrorKind::internal, kWriteStep, "要设置格式的单元格不存在");
   StoredCell& cell = *found;
   cell.xf = xf;
   if (cell.has_raw()) patch_u16(cell.kept->raw, kCellXfOffset, xf);

@@ -44,9 +44,10 @@ RecordMap read_from_layout(const ofd_layout::Package& package) {
   RecordMap record;
   try {
     record = classic_pdf::read_page(std::move(txt), page, HeaderLabels::may_be_missing);
-  } catch (const StopError&) {
+  } catch (const StopError& e) {
     // A form the rules cannot read (a label missing or drawn apart) is a
     // file without its data, as before: no half-read record, and no stop.
+    if (e.is_run_fault()) throw;
     return unreadable();
   }
   // An OFD's record keeps the fields it has always had; the amount in words

@@ -79,6 +79,7 @@ RecordMap read(const readers::Source& source) {
   try {
     return read_invoice(*source.ofd);
   } catch (const StopError& e) {
+    if (e.is_run_fault()) throw;
     RecordMap map;
     map.notice(NoticeKind::digital_failed, "headline", "数电票解析失败：" + e.detail());
     return map;

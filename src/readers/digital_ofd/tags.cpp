@@ -97,7 +97,8 @@ Tags tags_from_xml(std::string_view tag_xml, const ofd_layout::Content& page,
   std::optional<xml::Document> doc;
   try {
     doc = xml::Document::parse(tag_xml);
-  } catch (const StopError&) {
+  } catch (const StopError& e) {
+    if (e.is_run_fault()) throw;
     return {};
   }
   return tags_from_doc(*doc, page, page_id);
@@ -131,7 +132,7 @@ Tags tags_from_doc(const xml::Document& tag_doc, const ofd_layout::Content& page
       // References can name one text object any number of times.
       collected += it->second->text.size();
       if (collected > kMaxTagText)
-        throw StopError("读取数电票OFD标签", "自定义标签引用的文字超过 " +
+        throw StopError(ErrorKind::limit, "读取数电票OFD标签", "自定义标签引用的文字超过 " +
                                                  std::to_string(kMaxTagText >> 20) +
                                                  " MiB，不是正常的发票");
     }

@@ -65,6 +65,7 @@ RecordMap read_page(const page::Page& page) {
   } catch (const StopError& e) {
     // A page that holds more than any invoice (the goods-line cap) fails
     // like any page this reader cannot read: in its row, not as a stop.
+    if (e.is_run_fault()) throw;
     RecordMap record;
     record.notice(NoticeKind::digital_failed, "headline", "数电票解析失败：" + e.detail());
     return record;

@@ -148,6 +148,7 @@ RecordMap read_einvoice(std::string_view bytes) {
   try {
     doc = xml::Document::parse(bytes);
   } catch (const StopError& e) {
+    if (e.is_run_fault()) throw;
     return failed(std::string(kBroken) + "（" + e.detail() + "）");
   }
   if (xml::local_name(doc->node(doc->root()).name) != "EInvoice")
@@ -155,6 +156,7 @@ RecordMap read_einvoice(std::string_view bytes) {
   try {
     return map_document(*doc, map);
   } catch (const StopError& e) {  // more goods lines than any invoice holds
+    if (e.is_run_fault()) throw;
     return failed("数电票解析失败：" + e.detail());
   }
 }

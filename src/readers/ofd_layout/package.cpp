@@ -42,6 +42,7 @@ const Package::Parsed& Package::parsed(const std::string& member) const {
     try {
       parsed.doc = xml::Document::parse(*bytes);
     } catch (const StopError& e) {
+      if (e.is_run_fault()) throw;  // not the part's: never kept as its answer
       parsed.error = e;
     }
   }

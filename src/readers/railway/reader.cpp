@@ -37,6 +37,7 @@ void try_attachment(const std::string& name, const std::string& bytes, Attached&
     out.xbrl = parse_xbrl(bytes);
     if (out.xbrl) out.file = {name, bytes};
   } catch (const StopError& e) {
+    if (e.is_run_fault()) throw;
     out.problems.push_back("附件 " + printable(name) + " 无法读取：" + e.detail());
   }
 }
