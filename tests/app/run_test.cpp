@@ -83,6 +83,43 @@ TEST(Run, ReadingFillsRelativeNamesAndNamesTheFileOnAStop) {
   }
 }
 
+TEST(Run, KeepGoingGivesAFileFaultItsRowButStopsOnARunFault) {
+  const std::vector<InvoiceFile> files = {
+      {"basic.ofd", "basic.ofd", stdfs::path(FAPIAO_FIXTURES "/ofd") / "basic.ofd"}};
+  struct Case {
+    ErrorKind kind;
+    bool row;
+  };
+  const Case cases[] = {{ErrorKind::format, true},
+                        {ErrorKind::unsupported, true},
+                        {ErrorKind::limit, true},
+                        {ErrorKind::system, false},
+                        {ErrorKind::internal, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(error_kind_name(c.kind)));
+    std::vector<StoppedFile> stopped;
+    ReadSettings settings;
+    settings.keep_going = true;
+    settings.stopped = &stopped;
+    std::ostringstream out;
+    // Thrown by the reader's first rule step: the reading is on this thread.
+    fault_point::armed.emplace(c.kind, "测试", "注入的故障");
+    try {
+      const auto records = read_files(files, out, settings);
+      EXPECT_TRUE(c.row);
+      ASSERT_EQ(stopped.size(), 1u);
+      EXPECT_NE(stopped[0].message.find("注入的故障"), std::string::npos);
+      EXPECT_EQ(records.size(), 1u);
+    } catch (const StopError& e) {
+      EXPECT_FALSE(c.row);
+      EXPECT_EQ(e.kind(), c.kind);
+      EXPECT_EQ(e.file(), "basic.ofd");
+    }
+    EXPECT_FALSE(fault_point::armed.has_value());
+    fault_point::armed.reset();
+  }
+}
+
 Record invoice(RecordMap fields, std::vector<Notice> notices = {}) {
   fields.notices = std::move(notices);
   Record record(std::move(fields));
