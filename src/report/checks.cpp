@@ -57,7 +57,7 @@ bool refers_to_list(const GoodsList& goods) {
 // a number (a ticket read from its page alone has no tax to show, for one).
 std::string unreadable(const std::string& name, const Value* value) {
   const auto* text = value ? std::get_if<std::string>(value) : nullptr;
-  const bool blank = !value || (text && strip_ws(*text).empty());
+  const bool blank = !value || (text && is_white_space_only(*text));
   return name + (blank ? "为空" : "不是数字");
 }
 
@@ -76,7 +76,7 @@ GoodsSum sum_goods(const GoodsList& goods, const char* key, bool tax) {
     if (!cents) {
       sum.bad_line = i + 1;
       const auto* text = value ? std::get_if<std::string>(value) : nullptr;
-      sum.blank = !value || (text && strip_ws(*text).empty());
+      sum.blank = !value || (text && is_white_space_only(*text));
       return sum;
     }
     sum.cents += *cents;

@@ -190,6 +190,27 @@ std::string strip_ws(std::string_view utf8) {
   return to_utf8(u);
 }
 
+bool is_white_space_only(std::string_view utf8) {
+  for (char32_t cp : to_u32(utf8))
+    if (!is_white_space(cp)) return false;
+  return true;
+}
+
+std::string collapse_spaces(std::string_view utf8) {
+  std::string out;
+  bool in_space = false;
+  for (char32_t cp : to_u32(utf8)) {
+    if (is_white_space(cp)) {
+      in_space = true;
+      continue;
+    }
+    if (in_space && !out.empty()) out += ' ';
+    in_space = false;
+    append_utf8(out, cp);
+  }
+  return out;
+}
+
 std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
   if (from.empty()) return std::string(text);
   std::string out;

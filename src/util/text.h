@@ -36,6 +36,10 @@ bool is_white_space(char32_t cp);
 // Removes white space at the start / at both ends.
 std::string strip_leading_ws(std::string_view utf8);
 std::string strip_ws(std::string_view utf8);
+// Empty or nothing but white space.
+bool is_white_space_only(std::string_view utf8);
+// White-space runs as one space, ends trimmed.
+std::string collapse_spaces(std::string_view utf8);
 
 // Replaces every non-overlapping occurrence of `from` (left to right, one pass).
 std::string replace_all(std::string_view text, std::string_view from, std::string_view to);

@@ -16,12 +16,6 @@ const char* const kAttachment = kAttachmentMember;
 const char* const kFirstTemplate = "Doc_0/Tpls/Tpl_0/Content.xml";
 const char* const kStep = "读取OFD发票";
 
-bool is_white_space_only(std::string_view text) {
-  for (char32_t cp : to_u32(text))
-    if (!is_white_space(cp)) return false;
-  return true;
-}
-
 // The member's XML, or nullptr when it is missing; one that is not
 // well-formed stops, naming the member.
 const xml::Document* parse_member(const ofd_layout::Package& package, const std::string& member) {

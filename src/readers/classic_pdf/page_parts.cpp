@@ -43,7 +43,7 @@ std::string without_note_text(std::string_view txt_t, const std::vector<std::str
   std::vector<std::u32string> notes;
   for (const std::string& note : note_lines) {
     // The page text is normalised; the note's characters are as drawn.
-    if (!remove_spaces(strip_ws(note)).empty()) notes.push_back(to_u32(normalise_page_text(note)));
+    if (!is_white_space_only(note)) notes.push_back(to_u32(normalise_page_text(note)));
   }
   if (notes.empty()) return std::string(txt_t);
   std::string out;

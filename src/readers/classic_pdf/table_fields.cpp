@@ -102,7 +102,7 @@ std::string note_from_table(const page::Page& page, const std::optional<Grid>& g
   // Lines top first, joined with nothing between: a note wrapped by the
   // issuing software reads as the one text it was typed as.
   for (const std::string& text : *lines) note += text;
-  if (strip_ws(note).empty()) return "";
+  if (is_white_space_only(note)) return "";
   return note;
 }
 

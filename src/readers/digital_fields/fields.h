@@ -17,14 +17,6 @@ inline constexpr std::string_view kNoInvoiceNo = "数电票解析失败：未找
 inline constexpr std::string_view kOrdinaryTitle = "电子发票（普通发票）";
 inline constexpr std::string_view kSpecialTitle = "电子发票（增值税专用发票）";
 
-// An amount as printed ("¥ 1,0" no; "¥264.00" yes) as a plain number text:
-// currency signs and white space removed, then `-?digits[.digits]`, else the
-// empty text. With `stars`, a printed "***" (tax-exempt) is kept as "***".
-std::string plain_amount(std::string_view printed, bool stars);
-
-// White-space runs as one space, ends trimmed.
-std::string collapse_spaces(std::string_view text);
-
 // Payee and Checker (`收款人：name`, `复核人：name`), and with `party_lines`,
 // where the note is written as `key:value;` pairs, the buyer's and seller's
 // address and telephone and bank and account lines; each is set where the

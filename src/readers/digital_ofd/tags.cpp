@@ -39,7 +39,7 @@ std::string goods_value(std::string_view key, const std::string& value) {
 }
 
 std::string header_value(std::string_view key, const std::string& value) {
-  return key == "Note" ? digital_fields::collapse_spaces(value) : strip_ws(value);
+  return key == "Note" ? collapse_spaces(value) : strip_ws(value);
 }
 
 class GoodsRun {

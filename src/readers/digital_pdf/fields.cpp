@@ -2,7 +2,8 @@
 
 #include <array>
 
-#include "readers/digital_pdf/plain_number.h"
+#include "util/note_fields.h"
+#include "util/printed.h"
 #include "util/text.h"
 
 namespace fapiao::digital_pdf {
@@ -13,7 +14,6 @@ bool is_colon(char32_t cp) { return cp == U':' || cp == U'：'; }
 bool is_digit(char32_t cp) { return cp >= U'0' && cp <= U'9'; }
 bool is_yen(char32_t cp) { return cp == U'¥' || cp == U'￥'; }
 bool is_star(char32_t cp) { return cp == U'*' || cp == U'＊'; }
-bool ends_field(char32_t cp) { return cp == U';' || cp == U'；' || is_white_space(cp); }
 
 // Past `label` and an optional colon at `p`, or npos when `label` is not there.
 std::size_t after_label(std::u32string_view text, std::u32string_view label, std::size_t p) {
@@ -51,57 +51,6 @@ std::size_t date_at(std::u32string_view text, std::size_t p) {
 
 std::u32string plain_or_empty(std::u32string text) {
   return is_plain_number(text) ? text : std::u32string();
-}
-
-std::u32string_view trim(std::u32string_view text) {
-  while (!text.empty() && is_white_space(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_white_space(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-// `label`, a colon, then the value up to ; or white space.
-std::string short_value(std::u32string_view note, std::u32string_view label) {
-  std::size_t p = note.find(label);
-  while (p != npos && (p + label.size() >= note.size() || !is_colon(note[p + label.size()])))
-    p = note.find(label, p + 1);
-  if (p == npos) return {};
-  p += label.size() + 1;
-  while (p < note.size() && is_white_space(note[p])) ++p;
-  std::size_t end = p;
-  while (end < note.size() && !ends_field(note[end])) ++end;
-  return to_utf8(note.substr(p, end - p));
-}
-
-// "A:x; B:y;" with both parts, each part up to its ';' (or the end), white
-// space around a part and a lone "-" (a blank part) dropped; parts joined by
-// one space. Empty when the pair is not written so.
-std::string pair_value(std::u32string_view note, std::u32string_view first,
-                       std::u32string_view second) {
-  for (std::size_t at = note.find(first); at != npos; at = note.find(first, at + 1)) {
-    std::size_t p = at + first.size();
-    if (p >= note.size() || !is_colon(note[p])) continue;
-    ++p;
-    std::size_t semi = note.find_first_of(U";；", p);
-    if (semi == npos) continue;
-    const std::u32string_view a = trim(note.substr(p, semi - p));
-    std::size_t q = semi + 1;
-    while (q < note.size() && is_white_space(note[q])) ++q;
-    if (note.compare(q, second.size(), second) != 0) continue;
-    q += second.size();
-    if (q >= note.size() || !is_colon(note[q])) continue;
-    ++q;
-    std::size_t end = note.find_first_of(U";；", q);
-    if (end == npos) end = note.size();
-    const std::u32string_view b = trim(note.substr(q, end - q));
-    std::u32string out;
-    for (std::u32string_view part : {a, b}) {
-      if (part.empty() || part == U"-") continue;
-      if (!out.empty()) out += U' ';
-      out += part;
-    }
-    return to_utf8(out);
-  }
-  return {};
 }
 
 }  // namespace
@@ -201,31 +150,17 @@ std::string clerk_on(const TextLine& line) {
 
 std::string note_text(const std::vector<TextLine>& note_lines) {
   std::string out;
-  for (const TextLine& line : note_lines) {
-    std::u32string text;
-    bool gap = false;
-    for (char32_t cp : line.text) {
-      if (is_white_space(cp)) {
-        gap = true;
-        continue;
-      }
-      if (gap && !text.empty()) text += U' ';
-      gap = false;
-      text += cp;
-    }
-    out += to_utf8(text);
-  }
+  for (const TextLine& line : note_lines) out += collapse_spaces(to_utf8(line.text));
   return out;
 }
 
 void read_note_fields(const std::string& note, RecordMap& record) {
-  const std::u32string text = to_u32(note);
-  record["Payee"] = short_value(text, U"收款人");
-  record["Checker"] = short_value(text, U"复核人");
-  record["BuyerAddrTel"] = pair_value(text, U"购买方地址", U"电话");
-  record["BuyerFinancialAccount"] = pair_value(text, U"购方开户银行", U"银行账号");
-  record["SellerAddrTel"] = pair_value(text, U"销售方地址", U"电话");
-  record["SellerFinancialAccount"] = pair_value(text, U"销方开户银行", U"银行账号");
+  record["Payee"] = note_value(note, "收款人");
+  record["Checker"] = note_value(note, "复核人");
+  record["BuyerAddrTel"] = note_pair(note, "购买方地址", "电话");
+  record["BuyerFinancialAccount"] = note_pair(note, "购方开户银行", "银行账号");
+  record["SellerAddrTel"] = note_pair(note, "销售方地址", "电话");
+  record["SellerFinancialAccount"] = note_pair(note, "销方开户银行", "银行账号");
 }
 
 }  // namespace fapiao::digital_pdf

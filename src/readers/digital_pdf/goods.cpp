@@ -4,8 +4,8 @@
 #include <array>
 #include <utility>
 
-#include "readers/digital_pdf/plain_number.h"
 #include "record/catalogue.h"
+#include "util/printed.h"
 #include "util/text.h"
 
 namespace fapiao::digital_pdf {

@@ -5,6 +5,7 @@
 #include "readers/digital_fields/fields.h"
 #include "readers/digital_xml/sniff.h"
 #include "util/error.h"
+#include "util/printed.h"
 #include "util/text.h"
 
 namespace fapiao::digital_xml {
@@ -14,13 +15,6 @@ namespace {
 constexpr std::string_view kBroken = "数电票解析失败：XML文件不完整或格式错误";
 constexpr std::string_view kTooLarge = "数电票解析失败：XML文件超过64 MiB，不是发票数据文件";
 constexpr std::string_view kNotEInvoice = "数电票解析失败：XML文件的根元素不是EInvoice";
-
-bool all_digits(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
 
 // Element values by local name below a block; a missing block or element
 // gives the empty text.
@@ -64,7 +58,7 @@ GoodsList goods_of(const xml::Document& doc) {
     g.set("Quantity", line.get("Quantity"));
     g.set("Price", line.get("UnPrice"));
     g.set("Amount", line.get("Amount"));
-    g.set("TaxScheme", rate_text(line.get("TaxRate")));
+    g.set("TaxScheme", rate_percent(line.get("TaxRate")));
     g.set("TaxAmount", line.get("ComTaxAm"));
     goods.push_back(std::move(g));
   }
@@ -82,7 +76,7 @@ RecordMap map_document(const xml::Document& doc, RecordMap map) {
   std::string number = supervision.get("InvoiceNumber");
   if (number.empty()) number = block("Header").get("EIid");
   map["InvoiceNo"] = number;
-  map["IssueDate"] = date_text(supervision.get("IssueTime"));
+  map["IssueDate"] = printed_date(supervision.get("IssueTime"));
   map["BuyerName"] = buyer.get("BuyerName");
   map["BuyerTaxID"] = buyer.get("BuyerIdNum");
   map["BuyerAddrTel"] = join_parts(buyer.get("BuyerAddr"), buyer.get("BuyerTelNum"));
@@ -105,37 +99,6 @@ RecordMap map_document(const xml::Document& doc, RecordMap map) {
 }
 
 }  // namespace
-
-std::string rate_text(std::string_view rate) {
-  const auto point = rate.find('.');
-  const std::string_view whole = rate.substr(0, point);
-  const std::string_view frac =
-      point == std::string_view::npos ? std::string_view() : rate.substr(point + 1);
-  if (!all_digits(whole) || (point != std::string_view::npos && !all_digits(frac)))
-    return std::string(rate);
-  // Two places to the left: the fraction's first two digits join the whole.
-  std::string digits = std::string(whole) + std::string(frac);
-  std::string f(frac);
-  while (f.size() < 2) {
-    f += '0';
-    digits += '0';
-  }
-  std::string int_part = digits.substr(0, whole.size() + 2);
-  std::string frac_part = f.substr(2);
-  while (int_part.size() > 1 && int_part.front() == '0') int_part.erase(0, 1);
-  while (!frac_part.empty() && frac_part.back() == '0') frac_part.pop_back();
-  return int_part + (frac_part.empty() ? "" : "." + frac_part) + "%";
-}
-
-std::string date_text(std::string_view date) {
-  const std::string_view day = date.substr(0, 10);
-  if (day.size() == 10 && day[4] == '-' && day[7] == '-' && all_digits(day.substr(0, 4)) &&
-      all_digits(day.substr(5, 2)) && all_digits(day.substr(8, 2)) &&
-      (date.size() == 10 || date[10] == ' ' || date[10] == 'T'))
-    return std::string(day.substr(0, 4)) + "年" + std::string(day.substr(5, 2)) + "月" +
-           std::string(day.substr(8, 2)) + "日";
-  return std::string(date);
-}
 
 RecordMap read_einvoice(std::string_view bytes) {
   RecordMap map;

@@ -18,12 +18,4 @@ RecordMap read(const readers::Source& source);
 // The record map of an EInvoice document held in `bytes`.
 RecordMap read_einvoice(std::string_view bytes);
 
-// A tax rate as the invoice prints it: a decimal fraction "0.13" becomes
-// "13%"; anything else ("*", "免税", "13%") stays as given.
-std::string rate_text(std::string_view rate);
-
-// "2026-05-05" (time of day after it ignored) -> "2026年05月05日"; anything
-// else stays as given.
-std::string date_text(std::string_view date);
-
 }  // namespace fapiao::digital_xml

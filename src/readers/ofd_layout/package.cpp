@@ -17,7 +17,7 @@ std::vector<PartRef> part_refs(const xml::Document& doc, const std::string& docu
   std::vector<PartRef> out;
   for (xml::NodeId node : doc.find_all_local(doc.root(), element)) {
     auto loc = doc.attribute(node, "BaseLoc");
-    if (!loc || strip_ws(*loc).empty()) continue;
+    if (!loc || is_white_space_only(*loc)) continue;
     out.push_back(
         {std::string(doc.attribute(node, "ID").value_or("")), resolve(document, strip_ws(*loc))});
   }

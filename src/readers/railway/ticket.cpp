@@ -3,18 +3,12 @@
 #include <array>
 
 #include "util/numbers.h"
+#include "util/printed.h"
 #include "util/text.h"
 
 namespace fapiao::railway {
 
 namespace {
-
-// 2025-04-25 -> 2025年04月25日; any other text stays.
-std::string printed_date(const std::string& iso) {
-  const auto parts = split(iso, "-");
-  if (parts.size() != 3) return iso;
-  return parts[0] + "年" + parts[1] + "月" + parts[2] + "日";
-}
 
 std::string business_word(const std::string& business) {
   if (business.empty() || business == "售") return {};
@@ -27,13 +21,6 @@ void append_part(std::string& line, const std::string& part) {
   if (part.empty()) return;
   if (!line.empty()) line += ' ';
   line += part;
-}
-
-bool is_digits(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
 }
 
 struct Field {
@@ -74,21 +61,6 @@ bool same(const std::string& a, const std::string& b, bool amount) {
 }
 
 }  // namespace
-
-std::string rate_percent(std::string_view rate) {
-  std::string text = strip_ws(rate);
-  if (text.ends_with('%')) return text;
-  const auto point = text.find('.');
-  std::string whole = text.substr(0, point);
-  std::string frac = point == std::string::npos ? std::string() : text.substr(point + 1);
-  if (!is_digits(whole) || (point != std::string::npos && !is_digits(frac))) return {};
-  frac.resize(std::max<std::size_t>(frac.size(), 2), '0');
-  whole += frac.substr(0, 2);
-  std::string rest = frac.substr(2);
-  whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
-  while (!rest.empty() && rest.back() == '0') rest.pop_back();
-  return whole + (rest.empty() ? "" : "." + rest) + "%";
-}
 
 std::string trip_line(const Ticket& t) {
   std::string line;

@@ -47,9 +47,6 @@ RecordMap to_record(const Ticket& ticket, const std::vector<std::string>& differ
 // the ticket is when it is not a plain sale (退票费, a re-issue, remarks).
 std::string trip_line(const Ticket& ticket);
 
-// 0.09 -> 9%, 0.135 -> 13.5%, 9% -> 9%; empty or unreadable -> empty.
-std::string rate_percent(std::string_view rate);
-
 // The fields where both sources give a value and the values differ, each as
 // "label：XBRL为 a，页面为 b".
 std::vector<std::string> differences(const Ticket& xbrl, const Ticket& page);

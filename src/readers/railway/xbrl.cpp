@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/xml.h"
+#include "util/printed.h"
 #include "util/text.h"
 
 namespace fapiao::railway {

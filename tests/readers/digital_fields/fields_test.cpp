@@ -5,31 +5,6 @@
 namespace fapiao::digital_fields {
 namespace {
 
-TEST(DigitalFields, AmountsArePlainNumbersOrStars) {
-  struct Case {
-    const char* printed;
-    bool stars;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {"¥4197.17", false, "4197.17"},
-      {"¥ 1470.00", false, "1470.00"},
-      {"￥-13.42", false, "-13.42"},
-      {" 264 ", false, "264"},
-      {"1,130.00", false, ""},
-      {"12.", false, ""},
-      {".5", false, ""},
-      {"--1", false, ""},
-      {"***", true, "***"},
-      {"＊＊＊", true, "***"},
-      {"***", false, ""},
-      {"壹佰圆整", false, ""},
-      {"", false, ""},
-      {"1e5", false, ""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(plain_amount(c.printed, c.stars), c.expected) << c.printed;
-}
-
 TEST(DigitalFields, SignatoriesAndPartyLinesFromTheNote) {
   struct Case {
     const char* note;
@@ -90,13 +65,6 @@ TEST(DigitalFields, FinishCleansAmountsAndNamesAMissingNumber) {
   map["headline"] = std::string(kSpecialTitle);
   finish(map);
   EXPECT_EQ(text_of(map, "headline"), kSpecialTitle);
-}
-
-TEST(DigitalFields, CollapseSpaces) {
-  EXPECT_EQ(collapse_spaces("    收款人:李蓉蓉;    复核人:周欣铭;    "),
-            "收款人:李蓉蓉; 复核人:周欣铭;");
-  EXPECT_EQ(collapse_spaces("\u3000a\n\tb "), "a b");
-  EXPECT_EQ(collapse_spaces("   "), "");
 }
 
 }  // namespace

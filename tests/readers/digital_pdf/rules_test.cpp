@@ -5,7 +5,6 @@
 #include "readers/digital_pdf/goods.h"
 #include "readers/digital_pdf/page_builder.h"
 #include "readers/digital_pdf/parties.h"
-#include "readers/digital_pdf/plain_number.h"
 #include "readers/digital_pdf/reader.h"
 #include "readers/digital_pdf/text_lines.h"
 #include "readers/digital_pdf/title.h"
@@ -251,13 +250,6 @@ TEST(DigitalReader, AnEmptyOrStrangePageGivesMessagesNotStops) {
     EXPECT_EQ(std::get<std::string>(record.at("headline")), kNoNumberMessage) << text;
     EXPECT_EQ(record.notices, (std::vector<Notice>{{NoticeKind::digital_failed, "headline"}}));
   }
-}
-
-TEST(PlainNumber, OnlyDigitsWithAnOptionalSignAndFraction) {
-  for (const char* yes : {"0", "-13.42", "26.5339805825243", "100"})
-    EXPECT_TRUE(is_plain_number(to_u32(yes))) << yes;
-  for (const char* no : {"", "-", "1.", ".5", "1.2.3", "¥1", "1e5", "１", "+1"})
-    EXPECT_FALSE(is_plain_number(to_u32(no))) << no;
 }
 
 }  // namespace

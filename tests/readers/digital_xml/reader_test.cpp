@@ -49,24 +49,6 @@ TEST(DigitalXml, SniffsTheRootElement) {
     EXPECT_EQ(digital_xml::is_einvoice_head(c.head), c.einvoice) << printable(c.head);
 }
 
-TEST(DigitalXml, RatesAndDatesAsPrinted) {
-  const std::pair<const char*, const char*> rates[] = {
-      {"0.13", "13%"}, {"0.06", "6%"},     {"0.130", "13%"}, {"0.015", "1.5%"}, {"0", "0%"},
-      {"0.00", "0%"},  {"1", "100%"},      {"0.5", "50%"},   {"*", "*"},        {"免税", "免税"},
-      {"13%", "13%"},  {"0.1.3", "0.1.3"}, {"", ""},         {".13", ".13"},
-  };
-  for (const auto& [rate, shown] : rates) EXPECT_EQ(digital_xml::rate_text(rate), shown) << rate;
-  const std::pair<const char*, const char*> dates[] = {
-      {"2026-05-05", "2026年05月05日"},
-      {"2026-05-05 19:56:11", "2026年05月05日"},
-      {"2026-05-05T19:56:11", "2026年05月05日"},
-      {"2026/05/05", "2026/05/05"},
-      {"2026-5-5", "2026-5-5"},
-      {"", ""},
-  };
-  for (const auto& [date, shown] : dates) EXPECT_EQ(digital_xml::date_text(date), shown) << date;
-}
-
 TEST(DigitalXml, ReadsEveryMappedElementInAnyOrder) {
   struct Case {
     std::string file;

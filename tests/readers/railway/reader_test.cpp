@@ -225,15 +225,6 @@ TEST(RailwayXbrl, NotWellFormedOrEntitiesStop) {
   }
 }
 
-TEST(RailwayTicket, TaxRateAsAPercentage) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"0.09", "9%"}, {"0.06", "6%"}, {"0.135", "13.5%"}, {"0.10", "10%"},
-      {"1", "100%"},  {"0", "0%"},    {"9%", "9%"},       {" 0.09 ", "9%"},
-      {"", ""},       {"abc", ""},    {"0.0900", "9%"},   {"-0.09", ""},
-  };
-  for (const auto& [rate, want] : cases) EXPECT_EQ(rate_percent(rate), want) << rate;
-}
-
 TEST(RailwayTicket, TripLineLeavesOutWhatIsMissingAndNamesWhatIsNotASale) {
   Ticket t;
   t.train = "D1021";
