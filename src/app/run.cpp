@@ -138,10 +138,10 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   for (const auto& bad : unreadable)
     stopped.push_back({terminal_safe(bad.shown), unreadable_folder_text(bad), true});
   if (files.size() > kMaxReportRecords)
-    throw StopError(ErrorKind::limit, "收集发票文件", "找到 " + std::to_string(files.size()) +
-                                        " 个PDF/OFD/XML文件，超过报表最多可容纳的 " +
-                                        std::to_string(kMaxReportRecords) +
-                                        " 行；请把文件分到几个文件夹中分批处理");
+    throw StopError(
+        ErrorKind::limit, "收集发票文件",
+        "找到 " + std::to_string(files.size()) + " 个PDF/OFD/XML文件，超过报表最多可容纳的 " +
+            std::to_string(kMaxReportRecords) + " 行；请把文件分到几个文件夹中分批处理");
   if (files.empty()) err << no_invoice_files_message(folder) << std::flush;
   // A template problem shows before any file is read, not after all of them.
   check_template(program_folder, !files.empty());

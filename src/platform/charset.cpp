@@ -32,7 +32,8 @@ struct Converter {
 
 std::string to_utf8(std::string_view bytes, const std::string& from) {
   Converter conv(from);
-  if (!conv.valid()) throw StopError(ErrorKind::unsupported, kStep, "不支持的字符编码 " + shown_name(from));
+  if (!conv.valid())
+    throw StopError(ErrorKind::unsupported, kStep, "不支持的字符编码 " + shown_name(from));
 
   std::string out;
   out.resize(bytes.size() * 2 + 16);

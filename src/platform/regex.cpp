@@ -106,7 +106,8 @@ Regex::Regex(std::string_view pattern) : pattern_(pattern) {
   compiled->code.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(translated.data()),
                                      translated.size(), PCRE2_UTF, &error, &offset, cctx.get()));
   if (!compiled->code) {
-    throw StopError(ErrorKind::internal, "编译正则表达式", "表达式“" + pattern_ + "”有误：" + pcre2_message(error));
+    throw StopError(ErrorKind::internal, "编译正则表达式",
+                    "表达式“" + pattern_ + "”有误：" + pcre2_message(error));
   }
   // JIT code is one to three orders of magnitude faster on the backtracking
   // that "(.*)" chains do on long lines; without JIT the interpreter runs.
@@ -145,7 +146,8 @@ std::optional<Span> match_at(const pcre2_code* code, pcre2_match_context* contex
                     "文本过于复杂，表达式“" + pattern + "”超出了匹配的步数或内存限制");
   }
   if (rc < 0) {
-    throw StopError(rc == PCRE2_ERROR_NOMEMORY ? ErrorKind::system : ErrorKind::internal, "匹配正则表达式", "表达式“" + pattern + "”匹配出错：" + pcre2_message(rc));
+    throw StopError(rc == PCRE2_ERROR_NOMEMORY ? ErrorKind::system : ErrorKind::internal,
+                    "匹配正则表达式", "表达式“" + pattern + "”匹配出错：" + pcre2_message(rc));
   }
   const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data);
   return Span{ov[0], ov[1]};

@@ -163,8 +163,9 @@ Node make_node(const pugi::xml_node& src, std::vector<Attribute>& attributes,
 void check_tag_count(std::string_view text) {
   const auto tags = static_cast<std::size_t>(std::count(text.begin(), text.end(), '<'));
   if (tags > kMaxTags)
-    throw StopError(ErrorKind::limit, kStep, "XML文档有 " + std::to_string(tags) + " 个标签，超过上限 " +
-                               std::to_string(kMaxTags) + " 个");
+    throw StopError(ErrorKind::limit, kStep,
+                    "XML文档有 " + std::to_string(tags) + " 个标签，超过上限 " +
+                        std::to_string(kMaxTags) + " 个");
 }
 
 std::string pugi_error(const pugi::xml_parse_result& result) {

@@ -37,7 +37,9 @@ struct ErrorHolder {
 
 // libzip's own memory running out is the machine's failure; any other code
 // is the archive's (a file that cannot be opened is that file's fault too).
-ErrorKind kind_of(int code) { return code == ZIP_ER_MEMORY ? ErrorKind::system : ErrorKind::format; }
+ErrorKind kind_of(int code) {
+  return code == ZIP_ER_MEMORY ? ErrorKind::system : ErrorKind::format;
+}
 
 [[noreturn]] void throw_open_error(int code) {
   ErrorHolder err(code);
@@ -47,8 +49,7 @@ ErrorKind kind_of(int code) { return code == ZIP_ER_MEMORY ? ErrorKind::system :
     case ZIP_ER_READ:
       throw StopError(kStep, "无法打开或读取文件（" + err.text() + "）");
     default:
-      throw StopError(kind_of(code), kStep,
-                      "文件不是有效的OFD（zip）压缩包（" + err.text() + "）");
+      throw StopError(kind_of(code), kStep, "文件不是有效的OFD（zip）压缩包（" + err.text() + "）");
   }
 }
 

@@ -97,8 +97,9 @@ Source open_bytes(std::string bytes, const std::string& name) {
 const Reader& choose(const Source& source) {
   for (const Reader& reader : kReaders)
     if (reader.accepts(source)) return reader;
-  throw StopError(ErrorKind::unsupported, kStep, source.format == Format::xml ? "XML文件目前不能被本程序处理"
-                                                      : "没有能读取此文件的读取器");
+  throw StopError(
+      ErrorKind::unsupported, kStep,
+      source.format == Format::xml ? "XML文件目前不能被本程序处理" : "没有能读取此文件的读取器");
 }
 
 RecordMap read_with(const Reader& reader, const Source& source) {

@@ -32,8 +32,9 @@ void shrink(Value& value) {
 void require_goods_room(std::size_t count, const std::string& step, std::string_view where) {
   fault_point::pass();
   if (count < kMaxGoodsLines) return;
-  throw StopError(ErrorKind::limit, step, std::string(where) + "的货物行超过 " + std::to_string(kMaxGoodsLines) +
-                            " 行的上限，不是正常的发票");
+  throw StopError(ErrorKind::limit, step,
+                  std::string(where) + "的货物行超过 " + std::to_string(kMaxGoodsLines) +
+                      " 行的上限，不是正常的发票");
 }
 
 void RecordMap::notice(NoticeKind kind, const std::string& key, std::string message) {

@@ -20,8 +20,10 @@ TEST(FaultKinds, ARunFaultInsideAReadersRulesIsNeverItsRow) {
   // Each fixture passes a fault point inside the code its family guards
   // with a catch (the rules of the layout, the goods lines, the note).
   const char* const fixtures[] = {
-      FAPIAO_FIXTURES "/digital_pdf/horizontal.pdf",  FAPIAO_FIXTURES "/digital_xml/full.xml",
-      FAPIAO_FIXTURES "/digital_ofd/tags_template.ofd", FAPIAO_FIXTURES "/ofd/layout_page.ofd",
+      FAPIAO_FIXTURES "/digital_pdf/horizontal.pdf",
+      FAPIAO_FIXTURES "/digital_xml/full.xml",
+      FAPIAO_FIXTURES "/digital_ofd/tags_template.ofd",
+      FAPIAO_FIXTURES "/ofd/layout_page.ofd",
   };
   for (const char* fixture : fixtures) {
     for (const ErrorKind kind : {ErrorKind::system, ErrorKind::internal}) {

@@ -15,7 +15,7 @@ TEST(NoteValue, TheFirstLabelWithAValue) {
       {"收款人： 熊静 复核人：谌皋", "熊静"},
       {"收款人：熊静；复核人：谌皋", "熊静"},
       {"收款人:; 收款人:甲;", "甲"},  // an empty one is passed over
-      {"收款人 :甲", ""},              // the colon follows the label
+      {"收款人 :甲", ""},             // the colon follows the label
       {"收款人", ""},
       {"", ""},
   };
@@ -34,7 +34,7 @@ TEST(NotePair, TwoItemsOneAfterTheOther) {
       {"购买方地址:-;电话:0400-660", "0400-660"},
       {"购买方地址: ; 电话: ;", ""},
       {"购买方地址:上海市; 电话:1897;3476", "上海市 1897"},
-      {"购买方地址:上海市 电话:1897", ""},         // no semicolon between them
+      {"购买方地址:上海市 电话:1897", ""},           // no semicolon between them
       {"购买方地址:上海市; 备注:x; 电话:1897", ""},  // not one after the other
       {"购买方地址:甲; 户名:乙; 购买方地址:上海市; 电话:1897", "上海市 1897"},
       {"", ""},

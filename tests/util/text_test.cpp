@@ -63,7 +63,8 @@ TEST(WhiteSpace, CollapsedRunsAndWhiteSpaceOnly) {
             "收款人:李蓉蓉; 复核人:周欣铭;");
   EXPECT_EQ(collapse_spaces("\u3000a\n\tb "), "a b");
   EXPECT_EQ(collapse_spaces("   "), "");
-  for (const char* blank : {"", " ", "\u3000\t\n"}) EXPECT_TRUE(is_white_space_only(blank)) << blank;
+  for (const char* blank : {"", " ", "\u3000\t\n"})
+    EXPECT_TRUE(is_white_space_only(blank)) << blank;
   for (const char* text : {"a", " a ", "\u3000x"}) EXPECT_FALSE(is_white_space_only(text)) << text;
 }
 

@@ -295,7 +295,8 @@ page::Page read_page(Engine& engine, pdf_document* doc, pdf_page* raw_page, cons
     ran = run_contents(ctx, doc, page.page, ctm, &collector);
   }
   if (engine.memory_exhausted()) throw too_big(engine, name);
-  if (timed.expired) throw StopError(ErrorKind::limit, kReadStep, "页面内容过于复杂，读取超时", name);
+  if (timed.expired)
+    throw StopError(ErrorKind::limit, kReadStep, "页面内容过于复杂，读取超时", name);
   if (!collector.failure().empty())
     throw StopError(collector.failure_kind(), kReadStep, collector.failure(), name);
   if (!ran) throw StopError(kReadStep, "第一页的内容已损坏，无法解析", name);
@@ -406,7 +407,8 @@ std::string read_pdf_file(const std::string& path) {
   } catch (StopError& e) {
     throw StopError(e.kind(), kOpenStep, e.detail(), path);
   }
-  if (bytes.size() > kMaxFile) throw StopError(ErrorKind::limit, kOpenStep, "文件超过 64 MiB，不是发票文件", path);
+  if (bytes.size() > kMaxFile)
+    throw StopError(ErrorKind::limit, kOpenStep, "文件超过 64 MiB，不是发票文件", path);
   return bytes;
 }
 

@@ -80,7 +80,8 @@ void save_new_file(const std::string& path, std::span<const std::uint8_t> bytes,
   file.h = create_temporary(target, tmp);
   if (file.h == INVALID_HANDLE_VALUE)
     throw StopError(
-        ErrorKind::system, step, "无法在目标文件夹中建立临时文件（" + error_text(GetLastError()) + "）：" + path);
+        ErrorKind::system, step,
+        "无法在目标文件夹中建立临时文件（" + error_text(GetLastError()) + "）：" + path);
   auto fail = [&](const std::string& what, DWORD code) {
     file.close();
     DeleteFileW(tmp.c_str());

@@ -64,9 +64,11 @@ Sheet Workbook::add_sheet(std::string_view name) {
   BookData& book = *data_;
   const std::u16string name16 = to_utf16(name);
   if (name16.empty() || name16.size() > 31)
-    throw StopError(ErrorKind::internal, kStep, "工作表名称必须有 1 到 31 个字符：" + std::string(name));
+    throw StopError(ErrorKind::internal, kStep,
+                    "工作表名称必须有 1 到 31 个字符：" + std::string(name));
   for (const auto& entry : book.sheets)
-    if (entry.name == name) throw StopError(ErrorKind::internal, kStep, "工作表“" + std::string(name) + "”已存在");
+    if (entry.name == name)
+      throw StopError(ErrorKind::internal, kStep, "工作表“" + std::string(name) + "”已存在");
 
   std::optional<std::size_t> last;
   for (std::size_t i = 0; i < book.globals.size(); ++i)
@@ -100,7 +102,8 @@ Sheet Workbook::add_sheet(std::string_view name) {
 }
 
 void Sheet::set_column_width(std::uint16_t first, std::uint16_t last, std::uint16_t width) {
-  if (first > last || last >= kMaxCols) throw StopError(ErrorKind::internal, kStep, "列宽的列号超出 Excel 工作表范围");
+  if (first > last || last >= kMaxCols)
+    throw StopError(ErrorKind::internal, kStep, "列宽的列号超出 Excel 工作表范围");
   auto& sheet = book_->substreams[book_->sheets[index_].substream];
   Bytes body;
   put_u16(body, first);

@@ -52,7 +52,8 @@ std::size_t find_workbook_stream(const CfbEntry& root) {
     for (auto& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     if (lower == "workbook") return i;
     if (lower == "book")
-      throw StopError(ErrorKind::unsupported, kReadStep, "是 Excel 5.0/95 格式的工作簿，需要 Excel 97-2003 格式");
+      throw StopError(ErrorKind::unsupported, kReadStep,
+                      "是 Excel 5.0/95 格式的工作簿，需要 Excel 97-2003 格式");
   }
   damaged("没有 Workbook 数据流");
 }
@@ -95,7 +96,8 @@ struct Fd {
 };
 
 void refuse_existing(int err, const std::string& path) {
-  if (err == EEXIST) throw StopError(ErrorKind::system, kSaveStep, "同名文件已存在，不会覆盖它：" + path);
+  if (err == EEXIST)
+    throw StopError(ErrorKind::system, kSaveStep, "同名文件已存在，不会覆盖它：" + path);
   save_failed("无法以该文件名保存", err, path);
 }
 
@@ -239,7 +241,8 @@ SheetData& sheet_data(BookData& book, std::size_t index) {
 
 void check_position(std::uint32_t row, std::uint32_t col) {
   if (row >= kMaxRows || col >= kMaxCols)
-    throw StopError(ErrorKind::limit, kWriteStep, "单元格位置超出 Excel 工作表范围（最多 65536 行、256 列）");
+    throw StopError(ErrorKind::limit, kWriteStep,
+                    "单元格位置超出 Excel 工作表范围（最多 65536 行、256 列）");
 }
 
 // The cell stored at (row, col), or null when that row or cell does not exist.
@@ -254,7 +257,8 @@ const StoredCell* find_stored(BookData& book, std::size_t index, std::uint32_t r
 
 void check_xf(const BookData& book, std::uint16_t xf) {
   if (xf >= book.xf_count)
-    throw StopError(ErrorKind::internal, kWriteStep, "单元格格式编号 " + std::to_string(xf) + " 在工作簿中不存在");
+    throw StopError(ErrorKind::internal, kWriteStep,
+                    "单元格格式编号 " + std::to_string(xf) + " 在工作簿中不存在");
 }
 
 }  // namespace
@@ -299,8 +303,9 @@ void Sheet::write_text(std::uint32_t row, std::uint32_t col, std::string_view ut
   check_xf(*book_, xf);
   std::u16string text = to_utf16(utf8);
   if (text.size() > kMaxCellText)
-    throw StopError(ErrorKind::limit, kWriteStep, "文本长 " + std::to_string(text.size()) +
-                                    " 个字符，超过 Excel 单元格上限 32767 个字符");
+    throw StopError(
+        ErrorKind::limit, kWriteStep,
+        "文本长 " + std::to_string(text.size()) + " 个字符，超过 Excel 单元格上限 32767 个字符");
   StoredCell cell;
   cell.kind = CellKind::Text;
   cell.xf = xf;
@@ -308,7 +313,8 @@ void Sheet::write_text(std::uint32_t row, std::uint32_t col, std::string_view ut
   if (found != book_->sst_lookup.end()) {
     cell.sst = found->second;
   } else {
-    if (book_->sst.size() >= 0xFFFFFFFFu) throw StopError(ErrorKind::limit, kWriteStep, "共享字符串过多");
+    if (book_->sst.size() >= 0xFFFFFFFFu)
+      throw StopError(ErrorKind::limit, kWriteStep, "共享字符串过多");
     cell.sst = static_cast<std::uint32_t>(book_->sst.size());
     book_->sst_lookup.emplace(text, *cell.sst);
     book_->sst.push_back(SstEntry{std::move(text), false, false, {}, {}});
@@ -321,7 +327,8 @@ void Sheet::write_text(std::uint32_t row, std::uint32_t col, std::string_view ut
 void Sheet::write_number(std::uint32_t row, std::uint32_t col, double value, std::uint16_t xf) {
   check_position(row, col);
   check_xf(*book_, xf);
-  if (!std::isfinite(value)) throw StopError(ErrorKind::internal, kWriteStep, "数字单元格不能存放无穷大或非数");
+  if (!std::isfinite(value))
+    throw StopError(ErrorKind::internal, kWriteStep, "数字单元格不能存放无穷大或非数");
   StoredCell cell;
   cell.kind = CellKind::Number;
   cell.number = value;
@@ -348,7 +355,8 @@ void Sheet::set_xf(std::uint32_t row, std::uint32_t col, std::uint16_t xf) {
   StoredCell* found = row >= kMaxRows || col >= kMaxCols || r == sheet.rows.end()
                           ? nullptr
                           : r->second.cells.find(static_cast<std::uint16_t>(col));
-  if (found == nullptr) throw StopError(ErrorKind::internal, kWriteStep, "要设置格式的单元格不存在");
+  if (found == nullptr)
+    throw StopError(ErrorKind::internal, kWriteStep, "要设置格式的单元格不存在");
   StoredCell& cell = *found;
   cell.xf = xf;
   if (cell.has_raw()) patch_u16(cell.kept->raw, kCellXfOffset, xf);

@@ -132,9 +132,9 @@ Tags tags_from_doc(const xml::Document& tag_doc, const ofd_layout::Content& page
       // References can name one text object any number of times.
       collected += it->second->text.size();
       if (collected > kMaxTagText)
-        throw StopError(ErrorKind::limit, "读取数电票OFD标签", "自定义标签引用的文字超过 " +
-                                                 std::to_string(kMaxTagText >> 20) +
-                                                 " MiB，不是正常的发票");
+        throw StopError(ErrorKind::limit, "读取数电票OFD标签",
+                        "自定义标签引用的文字超过 " + std::to_string(kMaxTagText >> 20) +
+                            " MiB，不是正常的发票");
     }
     if (!has_refs) continue;
     if (is_goods_key(key)) {
