@@ -3,7 +3,6 @@
 // there; and its kind, which decides who may catch it.
 #pragma once
 
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -63,15 +62,14 @@ class StopError : public std::runtime_error {
 
 // Lets a test reach a catch site with an error of any kind: the next shared
 // rule step on this thread (a regular-expression match, the goods-line room)
-// throws the armed error, once. Nothing arms it outside the tests.
+// throws an error of the armed kind, once. Nothing arms it outside the tests.
+// The state is plain (no thread-local object with a destructor, which
+// MinGW's runtime may free before it runs).
 namespace fault_point {
-inline thread_local std::optional<StopError> armed;
-inline void pass() {
-  if (!armed) return;
-  StopError error = std::move(*armed);
-  armed.reset();
-  throw error;
-}
+void arm(ErrorKind kind);
+void disarm();
+bool is_armed();
+void pass();
 }  // namespace fault_point
 
 inline std::string_view error_kind_name(ErrorKind kind) {

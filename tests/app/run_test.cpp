@@ -103,7 +103,7 @@ TEST(Run, KeepGoingGivesAFileFaultItsRowButStopsOnARunFault) {
     settings.stopped = &stopped;
     std::ostringstream out;
     // Thrown by the reader's first rule step: the reading is on this thread.
-    fault_point::armed.emplace(c.kind, "测试", "注入的故障");
+    fault_point::arm(c.kind);
     try {
       const auto records = read_files(files, out, settings);
       EXPECT_TRUE(c.row);
@@ -115,8 +115,8 @@ TEST(Run, KeepGoingGivesAFileFaultItsRowButStopsOnARunFault) {
       EXPECT_EQ(e.kind(), c.kind);
       EXPECT_EQ(e.file(), "basic.ofd");
     }
-    EXPECT_FALSE(fault_point::armed.has_value());
-    fault_point::armed.reset();
+    EXPECT_FALSE(fault_point::is_armed());
+    fault_point::disarm();
   }
 }
 

@@ -10,8 +10,8 @@ namespace {
 
 // Arms the fault point for one reading and disarms it whatever happens.
 struct Armed {
-  explicit Armed(ErrorKind kind) { fault_point::armed.emplace(kind, "测试", "注入的故障"); }
-  ~Armed() { fault_point::armed.reset(); }
+  explicit Armed(ErrorKind kind) { fault_point::arm(kind); }
+  ~Armed() { fault_point::disarm(); }
   Armed(const Armed&) = delete;
   Armed& operator=(const Armed&) = delete;
 };
@@ -42,7 +42,7 @@ TEST(FaultKinds, ARunFaultInsideAReadersRulesIsNeverItsRow) {
     SCOPED_TRACE(fixture);
     Armed armed(ErrorKind::format);
     EXPECT_NO_THROW(read_file(fixture));
-    EXPECT_FALSE(fault_point::armed.has_value());
+    EXPECT_FALSE(fault_point::is_armed());
   }
 }
 
