@@ -83,6 +83,9 @@ Source open_bytes(std::string bytes, const std::string& name) {
     case Format::pdf:
       source.page = pdf::load_first_page_from_memory(bytes, name);
       source.bytes = std::move(bytes);  // for a reader that reads later pages
+      source.later_pages = [](const Source& opened, int max) {
+        return pdf::load_later_pages_from_memory(opened.bytes, opened.name, max);
+      };
       break;
     case Format::ofd:
       source.ofd.emplace(zip::Archive::open_memory(std::move(bytes)));

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "page/page.h"
 #include "readers/ofd_layout/package.h"
@@ -28,6 +29,10 @@ struct Source {
   std::optional<page::Page> page;          // Format::pdf: the first page
   std::optional<ofd_layout::Package> ofd;  // Format::ofd: the container
   std::string bytes;  // Format::xml: the whole file; a PDF from memory: its bytes
+  // Format::pdf: pages 2, 3, ... of the file, at most `max`, for a reader that
+  // needs more than the first page. The engine that loads them stays with
+  // whoever opened the file, so a family's rules need no PDF engine.
+  std::vector<page::Page> (*later_pages)(const Source& source, int max) = nullptr;
 };
 
 // What a family shows fapiao-inspect of a file it reads: the steps its

@@ -1,6 +1,5 @@
 #include "readers/classic_pdf/reader.h"
 
-#include "platform/pdf.h"
 #include "readers/classic_pdf/field_rules.h"
 #include "readers/classic_pdf/list_pages.h"
 #include "readers/classic_pdf/page_parts.h"
@@ -16,9 +15,8 @@ RecordMap read(const readers::Source& source) {
   RecordMap record = read_page(page_text(*source.page), *source.page);
   const auto goods = record.find("GoodsInfos");
   if (goods != record.end() && refers_to_list_pages(goods->second)) {
-    const auto pages = source.bytes.empty() ? pdf::load_later_pages(source.name, kMaxListPages)
-                                            : pdf::load_later_pages_from_memory(
-                                                  source.bytes, source.name, kMaxListPages);
+    const auto pages =
+        source.later_pages ? source.later_pages(source, kMaxListPages) : std::vector<page::Page>{};
     if (auto listed = goods_from_list_pages(pages)) goods->second = std::move(*listed);
   }
   return record;
