@@ -66,6 +66,14 @@ struct EmbeddedFile {
   bool skipped = false;  // true when the bytes were not kept (too large, or undecodable)
 };
 
+// The QR code printed on a page: the text it decodes to and where it was
+// found, for fapiao-inspect ("image", "inline image", "render" for a PDF;
+// the image resource's name for an OFD).
+struct QrCode {
+  std::string text;
+  std::string found_in;
+};
+
 struct Page {
   double width = 0, height = 0;      // of the media box (as displayed)
   std::array<double, 4> mediabox{};  // as the file gives it
@@ -81,6 +89,9 @@ struct Page {
   std::vector<Object> curves;  // every other painted sub-path
   std::vector<Object> edges;   // every line, and the four sides of every rect
   std::vector<Object> annots;
+  // The first QR code that decoded on the page; no value when none did (or
+  // none was looked for).
+  std::optional<QrCode> qr;
   // Of the whole document, not of the page: gathered while it was open.
   std::vector<EmbeddedFile> embedded_files;
 };
