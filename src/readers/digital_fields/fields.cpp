@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/regex.h"
+#include "record/keys.h"
 #include "util/text.h"
 
 namespace fapiao::digital_fields {
@@ -21,8 +22,8 @@ bool is_plain_number(std::string_view text) {
   return i > frac_start && i == text.size();
 }
 
-void set_if_empty(RecordMap& map, const std::string& key, const std::string& value) {
-  if (!value.empty() && text_of(map, key).empty()) map[key] = value;
+void set_if_empty(RecordMap& map, Key key, const std::string& value) {
+  if (!value.empty() && field_text(map, key).empty()) map[key] = value;
 }
 
 // The note's `key:value` items, cut at semicolons (either width).
@@ -71,13 +72,6 @@ std::string signatory(const std::string& note, const Regex& rule) {
 
 }  // namespace
 
-std::string text_of(const RecordMap& map, const std::string& key) {
-  auto it = map.find(key);
-  if (it == map.end()) return {};
-  if (const auto* s = std::get_if<std::string>(&it->second)) return *s;
-  return {};
-}
-
 std::string plain_amount(std::string_view printed, bool stars) {
   std::string text;
   for (char32_t cp : to_u32(printed))
@@ -105,25 +99,23 @@ std::string collapse_spaces(std::string_view text) {
 void fill_from_note(RecordMap& map, bool party_lines) {
   static const Regex kPayee("(?<=收款人[:：])\\s*[^;；\\s]+");
   static const Regex kChecker("(?<=复核人[:：])\\s*[^;；\\s]+");
-  const std::string note = text_of(map, "Note");
+  const std::string note = field_text(map, keys::Note);
   if (note.empty()) return;
-  set_if_empty(map, "Payee", signatory(note, kPayee));
-  set_if_empty(map, "Checker", signatory(note, kChecker));
+  set_if_empty(map, keys::Payee, signatory(note, kPayee));
+  set_if_empty(map, keys::Checker, signatory(note, kChecker));
   if (!party_lines) return;
   const auto items = note_items(note);
-  set_if_empty(map, "BuyerAddrTel", pair_line(items, "购买方地址", "电话"));
-  set_if_empty(map, "BuyerFinancialAccount", pair_line(items, "购方开户银行", "银行账号"));
-  set_if_empty(map, "SellerAddrTel", pair_line(items, "销售方地址", "电话"));
-  set_if_empty(map, "SellerFinancialAccount", pair_line(items, "销方开户银行", "银行账号"));
+  set_if_empty(map, keys::BuyerAddrTel, pair_line(items, "购买方地址", "电话"));
+  set_if_empty(map, keys::BuyerFinancialAccount, pair_line(items, "购方开户银行", "银行账号"));
+  set_if_empty(map, keys::SellerAddrTel, pair_line(items, "销售方地址", "电话"));
+  set_if_empty(map, keys::SellerFinancialAccount, pair_line(items, "销方开户银行", "银行账号"));
 }
 
 void finish(RecordMap& map) {
-  for (auto key : kAmountKeys) {
-    const std::string k(key);
-    map[k] = plain_amount(text_of(map, k), k == "TaxTotalAmount");
-  }
-  if (strip_ws(text_of(map, "InvoiceNo")).empty())
-    map.notice(NoticeKind::digital_failed, "headline", std::string(kNoInvoiceNo));
+  for (auto key : kAmountKeys)
+    map[key] = plain_amount(field_text(map, key), key == keys::TaxTotalAmount);
+  if (strip_ws(field_text(map, keys::InvoiceNo)).empty())
+    map.notice(NoticeKind::digital_failed, keys::headline, std::string(kNoInvoiceNo));
 }
 
 }  // namespace fapiao::digital_fields

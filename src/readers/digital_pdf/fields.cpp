@@ -3,6 +3,7 @@
 #include <array>
 
 #include "readers/digital_pdf/plain_number.h"
+#include "record/keys.h"
 #include "util/text.h"
 
 namespace fapiao::digital_pdf {
@@ -220,12 +221,12 @@ std::string note_text(const std::vector<TextLine>& note_lines) {
 
 void read_note_fields(const std::string& note, RecordMap& record) {
   const std::u32string text = to_u32(note);
-  record["Payee"] = short_value(text, U"收款人");
-  record["Checker"] = short_value(text, U"复核人");
-  record["BuyerAddrTel"] = pair_value(text, U"购买方地址", U"电话");
-  record["BuyerFinancialAccount"] = pair_value(text, U"购方开户银行", U"银行账号");
-  record["SellerAddrTel"] = pair_value(text, U"销售方地址", U"电话");
-  record["SellerFinancialAccount"] = pair_value(text, U"销方开户银行", U"银行账号");
+  record[keys::Payee] = short_value(text, U"收款人");
+  record[keys::Checker] = short_value(text, U"复核人");
+  record[keys::BuyerAddrTel] = pair_value(text, U"购买方地址", U"电话");
+  record[keys::BuyerFinancialAccount] = pair_value(text, U"购方开户银行", U"银行账号");
+  record[keys::SellerAddrTel] = pair_value(text, U"销售方地址", U"电话");
+  record[keys::SellerFinancialAccount] = pair_value(text, U"销方开户银行", U"银行账号");
 }
 
 }  // namespace fapiao::digital_pdf
