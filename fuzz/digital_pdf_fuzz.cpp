@@ -12,6 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto page = fuzz::decode_page(fuzz::bytes_of(data, size));
   (void)digital_pdf::has_digital_title(page);
   Record record(digital_pdf::read_page(page));
-  (void)goods_cell_text(record.fields["GoodsInfos"]);
+  (void)goods_cell_text(record.fields[keys::GoodsInfos]);
   return 0;
 }

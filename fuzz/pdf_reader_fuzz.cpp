@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace fapiao;
   fuzz::stop_is_fine([&] {
     Record record(readers::read_bytes(std::string(fuzz::bytes_of(data, size)), "fuzz.pdf"));
-    (void)goods_cell_text(record.fields["GoodsInfos"]);
+    (void)goods_cell_text(record.fields[keys::GoodsInfos]);
   });
   return 0;
 }

@@ -15,16 +15,16 @@ namespace {
 fapiao::Record sample_record() {
   using namespace fapiao;
   GoodsLine line;
-  line.set("orderNo", 1LL);
-  line.set("Item", std::string("*餐饮服务*餐费"));
-  line.set("Amount", std::string("100.00"));
-  RecordMap map{{"fileName", std::string("a\\b.pdf")},
-                {"fileType", std::string("PDF")},
-                {"InvoiceNo", std::string("12345678")},
-                {"TaxInclusiveTotalAmount", std::string("113.00")},
-                {"TaxTotalAmount", std::string("***")},
-                {"TaxControlCode", TextList{"0123456789+-*/<>", "9876543210<>/*-+"}},
-                {"GoodsInfos", GoodsList{line}}};
+  line.set(keys::orderNo, 1LL);
+  line.set(keys::Item, std::string("*餐饮服务*餐费"));
+  line.set(keys::Amount, std::string("100.00"));
+  RecordMap map{{keys::fileName, std::string("a\\b.pdf")},
+                {keys::fileType, std::string("PDF")},
+                {keys::InvoiceNo, std::string("12345678")},
+                {keys::TaxInclusiveTotalAmount, std::string("113.00")},
+                {keys::TaxTotalAmount, std::string("***")},
+                {keys::TaxControlCode, TextList{"0123456789+-*/<>", "9876543210<>/*-+"}},
+                {keys::GoodsInfos, GoodsList{line}}};
   return Record(std::move(map));
 }
 

@@ -12,12 +12,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes(fuzz::bytes_of(data, size));
   fuzz::stop_is_fine([&] {
     Record record(readers::read_bytes(bytes, "fuzz.xml"));
-    (void)goods_cell_text(record.fields["GoodsInfos"]);
+    (void)goods_cell_text(record.fields[keys::GoodsInfos]);
   });
   // More goods lines than any invoice holds stop the run.
   fuzz::stop_is_fine([&] {
     Record direct(digital_xml::read_einvoice(bytes));
-    (void)goods_cell_text(direct.fields["GoodsInfos"]);
+    (void)goods_cell_text(direct.fields[keys::GoodsInfos]);
   });
   return 0;
 }

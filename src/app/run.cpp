@@ -11,6 +11,7 @@
 #include "app/progress.h"
 #include "platform/fs.h"
 #include "readers/choose.h"
+#include "record/keys.h"
 #include "report/checks.h"
 #include "report/duplicates.h"
 #include "report/totals.h"
@@ -45,7 +46,7 @@ Record read_file(const InvoiceFile& file) {
     throw StopError(ErrorKind::internal, "读取发票", e.what(), shown);
   }
   Record record(std::move(map));
-  record.fields["fileName"] = printable(file.relative);
+  record.fields[keys::fileName] = printable(file.relative);
   return record;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "record/keys.h"
 #include "report/checks.h"
 #include "report/duplicates.h"
 #include "util/text.h"
@@ -10,13 +11,6 @@
 namespace fapiao {
 
 namespace {
-
-std::string text(const Record& record, const char* key) {
-  const auto it = record.fields.find(key);
-  if (it == record.fields.end()) return {};
-  const auto* value = std::get_if<std::string>(&it->second);
-  return value ? *value : std::string();
-}
 
 // The lines that count the messages readers leave in records instead of
 // stopping, by the notices' kinds. An air itinerary has always been counted
@@ -48,14 +42,14 @@ Record kept_for_summaries(Record&& record) {
   // packed with the rest of what lasts the whole run, while the record's own
   // texts may lie among the reading thread's short-lived blocks.
   // An empty text or no value reads as a missing key everywhere it is read.
-  auto keep = [&](const char* key) {
+  auto keep = [&](Key key) {
     const auto it = record.fields.find(key);
     if (it == record.fields.end() || std::holds_alternative<std::monostate>(it->second)) return;
     if (const auto* text = std::get_if<std::string>(&it->second); text && text->empty()) return;
     kept.emplace(key, Value(it->second));
   };
-  for (const char* key : {"fileName", "TaxInclusiveTotalAmount", "TaxTotalAmount",
-                          "TaxExclusiveTotalAmount", kDuplicateKey, kCheckKey})
+  for (Key key : {keys::fileName, keys::TaxInclusiveTotalAmount, keys::TaxTotalAmount,
+                  keys::TaxExclusiveTotalAmount, keys::DuplicateOf, keys::Checks})
     keep(key);
   kept.notices = record.fields.notices;
   Record out{RecordMap{}};
@@ -65,7 +59,8 @@ Record kept_for_summaries(Record&& record) {
 
 Record stopped_record(const std::string& relative, const std::string& file_type,
                       const std::string& message) {
-  return Record(RecordMap{{"fileName", relative}, {"fileType", file_type}, {"headline", message}});
+  return Record(RecordMap{
+      {keys::fileName, relative}, {keys::fileType, file_type}, {keys::headline, message}});
 }
 
 std::string run_summary(const std::vector<Record>& records,
@@ -87,8 +82,8 @@ std::string run_summary(const std::vector<Record>& records,
   for (const auto& record : records) {
     if (!is_duplicate(record)) continue;
     ++duplicate_count;
-    duplicates += "    " + terminal_safe(text(record, "fileName")) + " 重复 " +
-                  terminal_safe(text(record, kDuplicateKey)) + "\n";
+    duplicates += "    " + terminal_safe(field_text(record.fields, keys::fileName)) + " 重复 " +
+                  terminal_safe(field_text(record.fields, keys::DuplicateOf)) + "\n";
   }
   out += "重复发票：" + std::to_string(duplicate_count) + " 个文件";
   out += duplicate_count ? "（汇总表中只计一次）\n" + duplicates : "\n";
@@ -96,11 +91,11 @@ std::string run_summary(const std::vector<Record>& records,
   std::string failed;
   std::size_t failed_count = 0;
   for (const auto& record : records) {
-    const std::string result = text(record, kCheckKey);
+    const std::string result = field_text(record.fields, keys::Checks);
     if (result.empty() || result == kAllAgree) continue;
     ++failed_count;
-    failed +=
-        "    " + terminal_safe(text(record, "fileName")) + "：" + terminal_safe(result) + "\n";
+    failed += "    " + terminal_safe(field_text(record.fields, keys::fileName)) + "：" +
+              terminal_safe(result) + "\n";
   }
   out += "核对不一致：" + std::to_string(failed_count) + " 个文件\n" + failed;
 

@@ -13,6 +13,7 @@
 #include "readers/digital_pdf/reader.h"
 #include "readers/digital_xml/reader.h"
 #include "readers/railway/reader.h"
+#include "record/keys.h"
 #include "util/error.h"
 
 namespace fapiao::readers {
@@ -107,8 +108,8 @@ const Reader& choose(const Source& source) {
 
 RecordMap read_with(const Reader& reader, const Source& source) {
   RecordMap record = reader.read(source);
-  record["fileName"] = source.name;
-  record["fileType"] = std::string(file_type(source.format));
+  record[keys::fileName] = source.name;
+  record[keys::fileType] = std::string(file_type(source.format));
   return record;
 }
 

@@ -6,27 +6,25 @@
 
 #include <array>
 #include <optional>
-#include <string>
 #include <string_view>
+
+#include "record/keys.h"
 
 namespace fapiao {
 
 struct CatalogueEntry {
-  std::string_view key;
+  Key key;
   std::string_view title;
 };
 
-// The 34 invoice fields in catalogue order, and the 9 goods fields.
+// The 34 invoice fields in catalogue order, and the 9 goods fields (their
+// keys are kInvoiceKeys and kGoodsKeys of keys.h, in the same order).
 extern const std::array<CatalogueEntry, 34> kInvoiceFields;
-extern const std::array<std::string_view, 34> kInvoiceKeys;
 extern const std::array<CatalogueEntry, 9> kGoodsFields;
-extern const std::array<std::string_view, 9> kGoodsKeys;
-// TaxInclusiveTotalAmount, TaxTotalAmount, TaxExclusiveTotalAmount.
-extern const std::array<std::string_view, 3> kAmountKeys;
 
 // The invoice field whose title is `title` exactly.
-std::optional<std::string> key_for_title(std::string_view title);
+std::optional<Key> key_for_title(std::string_view title);
 
-bool is_amount_key(std::string_view key);
+bool is_amount_key(Key key);
 
 }  // namespace fapiao

@@ -8,7 +8,7 @@ void complete_lines(GoodsList& goods) {
   if (goods.empty()) goods.emplace_back();
   for (auto& line : goods)
     for (auto key : kGoodsKeys)
-      if (!line.contains(std::string(key))) line.set(std::string(key), std::string());
+      if (!line.contains(key)) line.set(key, std::string());
 }
 
 // UTF-16 units of UTF-8 text: one per code point, two above U+FFFF (whose
@@ -29,7 +29,7 @@ std::string text_of(const GoodsList& goods, std::size_t max_units) {
     const std::size_t line_start = out.size();
     for (auto key : kGoodsKeys) {
       out += "ψ";
-      if (const auto* v = line.find(std::string(key))) out += goods_value_text(*v);
+      if (const auto* v = line.find(key)) out += goods_value_text(*v);
     }
     out += '\n';
     units += utf16_units(std::string_view(out).substr(line_start));

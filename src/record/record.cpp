@@ -37,12 +37,12 @@ void require_goods_room(std::size_t count, const std::string& step, std::string_
                       " 行的上限，不是正常的发票");
 }
 
-void RecordMap::notice(NoticeKind kind, const std::string& key, std::string message) {
+void RecordMap::notice(NoticeKind kind, Key key, std::string message) {
   (*this)[key] = std::move(message);
   note(kind, key);
 }
 
-void RecordMap::note(NoticeKind kind, const std::string& key) {
+void RecordMap::note(NoticeKind kind, Key key) {
   if (std::find(notices.begin(), notices.end(), Notice{kind, key}) == notices.end())
     notices.push_back({kind, key});
 }
@@ -52,9 +52,19 @@ bool RecordMap::has_notice(NoticeKind kind) const {
                      [kind](const Notice& n) { return n.kind == kind; });
 }
 
+const Value* field(const RecordMap& map, Key key) {
+  const auto it = map.find(key);
+  return it == map.end() ? nullptr : &it->second;
+}
+
+std::string field_text(const RecordMap& map, Key key) {
+  const Value* value = field(map, key);
+  const auto* text = value ? std::get_if<std::string>(value) : nullptr;
+  return text ? *text : std::string();
+}
+
 Record::Record(RecordMap map) : fields(std::move(map)) {
-  for (auto key_view : kInvoiceKeys) {
-    const std::string key(key_view);
+  for (auto key : kInvoiceKeys) {
     auto it = fields.find(key);
     if (it == fields.end()) it = fields.emplace(key, std::string()).first;
     if (!is_amount_key(key)) continue;

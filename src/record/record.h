@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "record/catalogue.h"
+#include "record/keys.h"
 #include "util/ordered_map.h"
 
 namespace fapiao {
@@ -18,7 +19,7 @@ namespace fapiao {
 // is accepted and printed in its shortest form, should a reader produce one).
 using GoodsValue = std::variant<std::string, long long, double>;
 // One goods line: goods key -> value, in the order the reader set them.
-using GoodsLine = OrderedMap<GoodsValue>;
+using GoodsLine = OrderedMap<GoodsValue, Key>;
 using GoodsList = std::vector<GoodsLine>;
 using TextList = std::vector<std::string>;
 
@@ -29,11 +30,6 @@ inline constexpr std::size_t kMaxGoodsLines = 10'000;
 // Throws StopError(step, ...) when a list of `count` goods lines may not take
 // another one; `where` says where the lines come from.
 void require_goods_room(std::size_t count, const std::string& step, std::string_view where);
-
-// Side values a reader may add beside the catalogue fields: they are not
-// report columns, but the run's checks read them.
-// The total in words as the invoice prints it (价税合计（大写））, PDFs only.
-inline constexpr const char* kAmountInWordsKey = "AmountInWords";
 
 // A value of the record map. std::monostate is "no value".
 using Value = std::variant<std::monostate, std::string, double, TextList, GoodsList>;
@@ -53,22 +49,27 @@ enum class NoticeKind {
 // A message in the field `key`, and its kind.
 struct Notice {
   NoticeKind kind;
-  std::string key;
+  Key key;
   bool operator==(const Notice&) const = default;
 };
 
 // What a reader returns: field key -> value, and the notices of the messages
 // it left in the fields. Consumers look values up by key.
-struct RecordMap : std::map<std::string, Value> {
-  using std::map<std::string, Value>::map;
+struct RecordMap : std::map<Key, Value> {
+  using std::map<Key, Value>::map;
   std::vector<Notice> notices;
 
   // Puts `message` into `key` as a notice of `kind`.
-  void notice(NoticeKind kind, const std::string& key, std::string message);
+  void notice(NoticeKind kind, Key key, std::string message);
   // Marks the message already in `key` as a notice of `kind`.
-  void note(NoticeKind kind, const std::string& key);
+  void note(NoticeKind kind, Key key);
   bool has_notice(NoticeKind kind) const;
 };
+
+// The value under `key`, or nullptr when the map has none.
+const Value* field(const RecordMap& map, Key key);
+// The text under `key`; empty when the map has none or holds no text there.
+std::string field_text(const RecordMap& map, Key key);
 
 // The record of one input file. Construction takes the reader's map over,
 // adds every missing catalogue key as the empty text and turns the amount

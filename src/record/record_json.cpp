@@ -27,7 +27,7 @@ std::string json_value(const Value& v) {
       out += i ? ", {" : "{";
       bool first = true;
       for (const auto& [key, value] : goods[i]) {
-        out += (first ? "" : ", ") + json_string(key) + ": " + json_goods_value(value);
+        out += (first ? "" : ", ") + json_string(key.text()) + ": " + json_goods_value(value);
         first = false;
       }
       out += "}";
@@ -41,13 +41,12 @@ std::string json_value(const Value& v) {
 std::string record_to_json(const RecordMap& record) {
   std::string out = "{";
   bool first = true;
-  auto emit = [&](const std::string& key, const Value& value) {
-    out += (first ? "\n  " : ",\n  ") + json_string(key) + ": " + json_value(value);
+  auto emit = [&](Key key, const Value& value) {
+    out += (first ? "\n  " : ",\n  ") + json_string(key.text()) + ": " + json_value(value);
     first = false;
   };
-  std::set<std::string> done;
-  for (auto key_view : kInvoiceKeys) {
-    std::string key(key_view);
+  std::set<Key> done;
+  for (auto key : kInvoiceKeys) {
     if (auto it = record.find(key); it != record.end()) {
       emit(key, it->second);
       done.insert(key);

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "record/keys.h"
 #include "report/amount_words.h"
 #include "report/cents.h"
 #include "util/text.h"
@@ -12,11 +13,6 @@ namespace {
 
 // No amount comes near it (cents_of refuses magnitudes of 1e13 yuan).
 constexpr long long kUnread = std::numeric_limits<long long>::min();
-
-const Value* field(const Record& record, const std::string& key) {
-  const auto it = record.fields.find(key);
-  return it == record.fields.end() ? nullptr : &it->second;
-}
 
 std::string text_of(const Value* value) {
   const auto* text = value ? std::get_if<std::string>(value) : nullptr;
@@ -46,7 +42,7 @@ std::optional<long long> goods_cents(const GoodsValue& value, bool tax) {
 // "see the attached list": the lines on the invoice are not the goods.
 bool refers_to_list(const GoodsList& goods) {
   for (const auto& line : goods)
-    if (const auto* item = line.find("Item"))
+    if (const auto* item = line.find(keys::Item))
       if (const auto* text = std::get_if<std::string>(item);
           text && contains(remove_spaces(*text), "详见销货清单"))
         return true;
@@ -68,7 +64,7 @@ struct GoodsSum {
   std::size_t bad_line = 0;
   bool blank = false;
 };
-GoodsSum sum_goods(const GoodsList& goods, const char* key, bool tax) {
+GoodsSum sum_goods(const GoodsList& goods, Key key, bool tax) {
   GoodsSum sum;
   for (std::size_t i = 0; i < goods.size(); ++i) {
     const GoodsValue* value = goods[i].find(key);
@@ -86,17 +82,17 @@ GoodsSum sum_goods(const GoodsList& goods, const char* key, bool tax) {
 
 void check_goods(const Record& record, long long net, std::optional<long long> tax,
                  std::vector<std::string>& failed) {
-  const Value* goods_value = field(record, "GoodsInfos");
+  const Value* goods_value = field(record.fields, keys::GoodsInfos);
   const auto* goods = goods_value ? std::get_if<GoodsList>(goods_value) : nullptr;
   if (!goods || goods->empty() || refers_to_list(*goods)) return;
-  const GoodsSum amounts = sum_goods(*goods, "Amount", false);
+  const GoodsSum amounts = sum_goods(*goods, keys::Amount, false);
   if (amounts.bad_line)
     failed.push_back("第" + std::to_string(amounts.bad_line) + "行货物的金额" +
                      (amounts.blank ? "为空" : "不是数字"));
   else if (amounts.cents != net)
     failed.push_back("货物金额合计" + cents_text(amounts.cents) + "≠不含税金额" + cents_text(net));
   if (!tax) return;
-  const GoodsSum taxes = sum_goods(*goods, "TaxAmount", true);
+  const GoodsSum taxes = sum_goods(*goods, keys::TaxAmount, true);
   if (taxes.bad_line)
     failed.push_back("第" + std::to_string(taxes.bad_line) + "行货物的税额" +
                      (taxes.blank ? "为空" : "不是数字"));
@@ -105,7 +101,7 @@ void check_goods(const Record& record, long long net, std::optional<long long> t
 }
 
 void check_words(const Record& record, long long total, std::vector<std::string>& failed) {
-  const std::string words = strip_ws(text_of(field(record, kAmountInWordsKey)));
+  const std::string words = strip_ws(field_text(record.fields, keys::AmountInWords));
   if (words.empty()) {
     failed.push_back("未找到大写金额");
     return;
@@ -121,15 +117,15 @@ void check_words(const Record& record, long long total, std::vector<std::string>
 }  // namespace
 
 std::optional<std::vector<std::string>> failed_checks(const Record& record) {
-  const Value* total_value = field(record, "TaxInclusiveTotalAmount");
+  const Value* total_value = field(record.fields, keys::TaxInclusiveTotalAmount);
   const auto total = total_value ? rounded_cents(*total_value) : std::nullopt;
   if (!total) return std::nullopt;
 
   std::vector<std::string> failed;
-  const auto tax = tax_cents(field(record, "TaxTotalAmount"));
-  const Value* net_value = field(record, "TaxExclusiveTotalAmount");
+  const auto tax = tax_cents(field(record.fields, keys::TaxTotalAmount));
+  const Value* net_value = field(record.fields, keys::TaxExclusiveTotalAmount);
   const long long net = net_value ? rounded_cents(*net_value).value_or(kUnread) : kUnread;
-  if (!tax) failed.push_back(unreadable("税额合计", field(record, "TaxTotalAmount")));
+  if (!tax) failed.push_back(unreadable("税额合计", field(record.fields, keys::TaxTotalAmount)));
   if (net == kUnread) failed.push_back(unreadable("不含税金额", net_value));
   if (net != kUnread && tax && net + *tax != *total)
     failed.push_back("不含税金额+税额合计≠价税合计（" + cents_text(net) + "+" + cents_text(*tax) +
@@ -137,9 +133,10 @@ std::optional<std::vector<std::string>> failed_checks(const Record& record) {
   if (net != kUnread) check_goods(record, net, tax, failed);
   // The amount in words is checked where the reader handed it over (the
   // classic PDF form prints it in the 价税合计 row).
-  if (field(record, kAmountInWordsKey) != nullptr) check_words(record, *total, failed);
+  if (field(record.fields, keys::AmountInWords) != nullptr) check_words(record, *total, failed);
   // Where a ticket's attached data and its page disagree, the data was kept.
-  if (const auto* differences = std::get_if<TextList>(field(record, "XbrlPageDifferences")))
+  if (const auto* differences =
+          std::get_if<TextList>(field(record.fields, keys::XbrlPageDifferences)))
     failed.insert(failed.end(), differences->begin(), differences->end());
   return failed;
 }
@@ -149,7 +146,7 @@ bool mark_check(Record& record) {
   if (!failed) return false;
   std::string text = failed->empty() ? std::string(kAllAgree) : std::string();
   for (std::size_t k = 0; k < failed->size(); ++k) text += (k ? "；" : "") + (*failed)[k];
-  record.fields[kCheckKey] = text;
+  record.fields[keys::Checks] = text;
   return !failed->empty();
 }
 

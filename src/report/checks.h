@@ -10,8 +10,8 @@
 
 namespace fapiao {
 
-// Where the report keeps each record's result (column "核对").
-inline constexpr const char* kCheckKey = "Checks";
+// The column of each record's result (keys::Checks), and the result when
+// every check agrees.
 inline constexpr const char* kCheckTitle = "核对";
 inline constexpr const char* kAllAgree = "一致";
 
@@ -23,10 +23,10 @@ inline constexpr const char* kAllAgree = "一致";
 // was not read (a failure row), so there is nothing to check.
 std::optional<std::vector<std::string>> failed_checks(const Record& record);
 
-// Sets kCheckKey of one record as mark_checks does; true when a check failed.
+// Sets keys::Checks of one record as mark_checks does; true when a check failed.
 bool mark_check(Record& record);
 
-// Sets kCheckKey of every record whose total was read to kAllAgree or to
+// Sets keys::Checks of every record whose total was read to kAllAgree or to
 // its failed checks joined by "；". Returns the positions of the records
 // with failed checks.
 std::vector<std::size_t> mark_checks(std::vector<Record>& records);

@@ -2,19 +2,16 @@
 
 #include <unordered_map>
 
+#include "record/keys.h"
 #include "util/text.h"
 
 namespace fapiao {
 
 namespace {
 
-std::string text_field(const Record& record, const char* key) {
-  const auto it = record.fields.find(key);
-  if (it == record.fields.end()) return {};
-  const auto* text = std::get_if<std::string>(&it->second);
-  if (!text) return {};
+std::string without_white_space(std::string_view text) {
   std::string out;
-  for (char32_t c : to_u32(*text))
+  for (char32_t c : to_u32(text))
     if (!is_white_space(c)) append_utf8(out, c);
   return out;
 }
@@ -22,10 +19,10 @@ std::string text_field(const Record& record, const char* key) {
 }  // namespace
 
 std::optional<std::string> invoice_identity(const Record& record) {
-  const std::string number = text_field(record, "InvoiceNo");
+  const std::string number = without_white_space(field_text(record.fields, keys::InvoiceNo));
   if (number.empty()) return std::nullopt;
   // The separator cannot occur in either part once white space is gone.
-  return text_field(record, "InvoiceCode") + " " + number;
+  return without_white_space(field_text(record.fields, keys::InvoiceCode)) + " " + number;
 }
 
 std::vector<std::optional<std::size_t>> find_duplicates(const std::vector<Record>& records) {
@@ -45,13 +42,11 @@ bool DuplicateMarker::mark(Record& record) {
   if (!identity) return false;
   const auto found = first_name_.find(*identity);
   if (found == first_name_.end()) {
-    Value name = std::string();
-    if (const auto it = record.fields.find("fileName"); it != record.fields.end())
-      name = it->second;
-    first_name_.emplace(*identity, std::move(name));
+    const Value* name = field(record.fields, keys::fileName);
+    first_name_.emplace(*identity, name ? *name : Value(std::string()));
     return false;
   }
-  record.fields[kDuplicateKey] = found->second;
+  record.fields[keys::DuplicateOf] = found->second;
   return true;
 }
 
@@ -63,10 +58,7 @@ std::size_t mark_duplicates(std::vector<Record>& records) {
 }
 
 bool is_duplicate(const Record& record) {
-  const auto it = record.fields.find(kDuplicateKey);
-  if (it == record.fields.end()) return false;
-  const auto* text = std::get_if<std::string>(&it->second);
-  return text && !text->empty();
+  return !field_text(record.fields, keys::DuplicateOf).empty();
 }
 
 }  // namespace fapiao

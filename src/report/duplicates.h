@@ -11,9 +11,8 @@
 
 namespace fapiao {
 
-// Where the report keeps, per record, the relative name of the earlier file
-// it repeats (column "重复"); not a field of any invoice.
-inline constexpr const char* kDuplicateKey = "DuplicateOf";
+// The column of keys::DuplicateOf: per record, the relative name of the
+// earlier file it repeats; not a field of any invoice.
 inline constexpr const char* kDuplicateTitle = "重复";
 
 // The invoice's identity: its code (empty for fully digital invoices) and
@@ -24,7 +23,7 @@ std::optional<std::string> invoice_identity(const Record& record);
 // invoice, if any.
 std::vector<std::optional<std::size_t>> find_duplicates(const std::vector<Record>& records);
 
-// Sets kDuplicateKey of every repeat to the earlier file's name. Returns
+// Sets keys::DuplicateOf of every repeat to the earlier file's name. Returns
 // the number of repeats.
 std::size_t mark_duplicates(std::vector<Record>& records);
 
@@ -32,7 +31,7 @@ std::size_t mark_duplicates(std::vector<Record>& records);
 // identity and file name of each first record, not the records.
 class DuplicateMarker {
  public:
-  // Sets kDuplicateKey when the record repeats one marked before; true then.
+  // Sets keys::DuplicateOf when the record repeats one marked before; true then.
   bool mark(Record& record);
 
  private:

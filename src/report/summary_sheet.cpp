@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "record/keys.h"
 #include "report/cents.h"
 #include "report/duplicates.h"
 #include "report/totals.h"
@@ -11,14 +12,7 @@ namespace fapiao {
 
 namespace {
 
-std::string file_name(const Record& record) {
-  const auto it = record.fields.find("fileName");
-  if (it == record.fields.end()) return {};
-  const auto* text = std::get_if<std::string>(&it->second);
-  return text ? *text : std::string();
-}
-
-long long amount(const Record& record, const char* key) {
+long long amount(const Record& record, Key key) {
   const auto it = record.fields.find(key);
   if (it == record.fields.end()) return 0;
   return rounded_cents(it->second).value_or(0);
@@ -37,7 +31,7 @@ void add(FolderSummary& to, const FolderSummary& from) {
 std::vector<FolderSummary> summarize_by_folder(const std::vector<Record>& records) {
   std::vector<FolderSummary> rows{{kRootFolderKey}};
   for (const auto& record : records) {
-    const std::string key = folder_key(file_name(record));
+    const std::string key = folder_key(field_text(record.fields, keys::fileName));
     auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.key == key; });
     if (row == rows.end()) row = rows.insert(rows.end(), FolderSummary{key});
     if (is_duplicate(record)) {
@@ -45,9 +39,9 @@ std::vector<FolderSummary> summarize_by_folder(const std::vector<Record>& record
       continue;
     }
     ++row->invoices;
-    row->net_cents += amount(record, "TaxExclusiveTotalAmount");
-    row->tax_cents += amount(record, "TaxTotalAmount");
-    row->total_cents += amount(record, "TaxInclusiveTotalAmount");
+    row->net_cents += amount(record, keys::TaxExclusiveTotalAmount);
+    row->tax_cents += amount(record, keys::TaxTotalAmount);
+    row->total_cents += amount(record, keys::TaxInclusiveTotalAmount);
   }
   FolderSummary total{kGrandTotalKey};
   for (const auto& row : rows) add(total, row);

@@ -1,6 +1,7 @@
 #include "report/totals.h"
 
 #include "platform/fs.h"
+#include "record/keys.h"
 #include "util/error.h"
 #include "util/money.h"
 #include "util/numbers.h"
@@ -25,13 +26,12 @@ std::string text_of(const Value& v) {
 }
 
 double amount_of(const Record& record) {
-  auto it = record.fields.find("TaxInclusiveTotalAmount");
+  auto it = record.fields.find(keys::TaxInclusiveTotalAmount);
   if (it == record.fields.end() || std::holds_alternative<std::monostate>(it->second)) return 0.0;
   if (const auto* d = std::get_if<double>(&it->second)) return *d;
   if (const auto* s = std::get_if<std::string>(&it->second); s && s->empty()) return 0.0;
 
-  std::string file;
-  if (auto f = record.fields.find("fileName"); f != record.fields.end()) file = text_of(f->second);
+  const std::string file = field_text(record.fields, keys::fileName);
   throw StopError("汇总价税合计",
                   "价税合计“" + printable(text_of(it->second)) + "”不是数字，无法相加", file);
 }
@@ -49,11 +49,8 @@ OrderedMap<double> sum_by_folder(const std::vector<Record>& records) {
   // Added in cents, so that a total is the sum of the printed figures.
   OrderedMap<MoneySum> sums{{kGrandTotalKey, MoneySum()}, {kRootFolderKey, MoneySum()}};
   for (const auto& record : records) {
-    std::string name;
-    if (auto f = record.fields.find("fileName"); f != record.fields.end())
-      name = text_of(f->second);
     const double amount = amount_of(record);
-    const std::string key = folder_key(name);
+    const std::string key = folder_key(field_text(record.fields, keys::fileName));
     if (MoneySum* entry = sums.find(key)) {
       entry->add(amount);
     } else {

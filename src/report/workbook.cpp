@@ -100,10 +100,10 @@ std::string header_text(const std::optional<xls::Cell>& cell) {
 }
 
 // A column title names an invoice field or one of the run's own columns.
-std::optional<std::string> column_key(std::string_view title) {
+std::optional<Key> column_key(std::string_view title) {
   if (auto key = key_for_title(title)) return key;
-  if (title == kDuplicateTitle) return std::string(kDuplicateKey);
-  if (title == kCheckTitle) return std::string(kCheckKey);
+  if (title == kDuplicateTitle) return keys::DuplicateOf;
+  if (title == kCheckTitle) return keys::Checks;
   return std::nullopt;
 }
 
@@ -133,24 +133,22 @@ std::size_t line_count(const Value& value) {
   return std::max<std::size_t>(1, text->back() == '\n' ? feeds : feeds + 1);
 }
 
-std::string title_of(std::string_view key) {
+std::string title_of(Key key) {
   for (const auto& entry : kInvoiceFields)
     if (entry.key == key) return std::string(entry.title);
-  return std::string(key);
+  return std::string(key.text());
 }
 
 // `cut`: the text was built only until it passed the limit.
-void check_text_length(const Record& record, const std::string& key, const Value& value, bool cut) {
+void check_text_length(const Record& record, Key key, const Value& value, bool cut) {
   const auto text = cell_text(value);
   if (!text) return;
   const std::size_t units = utf16_units(*text);
   if (units <= xls::kMaxCellText) return;
-  std::string file;
-  if (const auto it = record.fields.find("fileName"); it != record.fields.end())
-    if (const auto* name = std::get_if<std::string>(&it->second)) file = *name;
+  const std::string file = field_text(record.fields, keys::fileName);
   throw StopError(
       ErrorKind::limit, kStep,
-      "文件“" + file + "”的字段“" + title_of(key) + "”（" + key + "）" +
+      "文件“" + file + "”的字段“" + title_of(key) + "”（" + std::string(key.text()) + "）" +
           (cut ? std::string("的长度") : "长 " + std::to_string(units) + " 个 UTF-16 单位，") +
           "超过 Excel 单元格最多 32767 个 UTF-16 单位的限制（Excel "
           "按 UTF-16 单位计长度：一般汉字算 1 个，扩展区汉字等算 2 个）",
@@ -180,7 +178,7 @@ namespace {
 struct Plan {
   std::optional<xls::Sheet> sheet;
   std::vector<std::optional<xls::Cell>> header;
-  std::vector<std::optional<std::string>> keys;
+  std::vector<std::optional<Key>> keys;
 };
 
 StopError not_a_field(const std::vector<std::optional<xls::Cell>>& header, std::uint32_t i,
@@ -252,14 +250,14 @@ void ReportWriter::write_row(Record& record) {
   std::size_t height = 0;
   for (std::uint32_t i = 0; i < plan_.size(); ++i) {
     if (!plan_[i]) throw not_a_field(header_, i, template_path_);
-    const std::string& key = *plan_[i];
+    const Key key = *plan_[i];
     Value& stored = record.fields[key];
     Value goods_text;
-    const bool goods = key == "GoodsInfos";
+    const bool goods = key == keys::GoodsInfos;
     Value& value = goods ? (goods_text = goods_cell_text(stored, xls::kMaxCellText)) : stored;
     check_text_length(record, key, value, goods);
     Value date;
-    const auto day = key == "IssueDate" && looks_[i].shows_dates
+    const auto day = key == keys::IssueDate && looks_[i].shows_dates
                          ? parse_issue_date(cell_text(value).value_or(""))
                          : std::nullopt;
     if (day) date = sheet_->date_number(day->year, day->month, day->day);

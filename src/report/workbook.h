@@ -56,7 +56,7 @@ class ReportWriter {
   std::optional<xls::Workbook> copy_;
   std::optional<xls::Sheet> sheet_;
   std::vector<std::optional<xls::Cell>> header_;
-  std::vector<std::optional<std::string>> plan_;  // the field of each column
+  std::vector<std::optional<Key>> plan_;  // the field of each column
   std::vector<ColumnLook> looks_;
   std::uint32_t rows_ = 0;
   std::exception_ptr failure_;  // the first stop, thrown by save()

@@ -8,30 +8,30 @@
 
 namespace fapiao {
 
-template <class V>
+template <class V, class K = std::string>
 class OrderedMap {
  public:
-  using value_type = std::pair<std::string, V>;
+  using value_type = std::pair<K, V>;
 
   OrderedMap() = default;
   OrderedMap(std::initializer_list<value_type> init) {
     for (const auto& [k, v] : init) set(k, v);
   }
 
-  const V* find(const std::string& key) const {
+  const V* find(const K& key) const {
     for (const auto& item : items_)
       if (item.first == key) return &item.second;
     return nullptr;
   }
-  V* find(const std::string& key) {
+  V* find(const K& key) {
     for (auto& item : items_)
       if (item.first == key) return &item.second;
     return nullptr;
   }
-  bool contains(const std::string& key) const { return find(key) != nullptr; }
+  bool contains(const K& key) const { return find(key) != nullptr; }
 
   // Replaces the value of an existing key in place, or appends a new entry.
-  void set(const std::string& key, V value) {
+  void set(const K& key, V value) {
     if (V* existing = find(key)) {
       *existing = std::move(value);
     } else {

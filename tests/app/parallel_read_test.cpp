@@ -8,6 +8,7 @@
 #include <set>
 #include <thread>
 
+#include "record/keys.h"
 #include "util/error.h"
 
 namespace fapiao {
@@ -16,7 +17,7 @@ namespace {
 // A record that says which item it came from.
 Record numbered(std::size_t i) {
   RecordMap map;
-  map["InvoiceNo"] = std::to_string(i);
+  map[keys::InvoiceNo] = std::to_string(i);
   return Record(std::move(map));
 }
 
@@ -55,7 +56,7 @@ std::string run(Trace& trace, std::size_t count, unsigned workers,
   };
   r.deliver = [&](std::size_t i, Record&& record) {
     if (std::this_thread::get_id() != trace.caller) trace.off_thread_callback = true;
-    EXPECT_EQ(std::get<std::string>(record.fields.at("InvoiceNo")), std::to_string(i));
+    EXPECT_EQ(std::get<std::string>(record.fields.at(keys::InvoiceNo)), std::to_string(i));
     trace.events.push_back("delivered " + std::to_string(i));
   };
   try {

@@ -10,6 +10,7 @@
 #include "readers/classic_ofd/reader.h"
 #include "readers/classic_pdf/page_parts.h"
 #include "readers/classic_pdf/table_fields.h"
+#include "record/keys.h"
 #include "report/checks.h"
 #include "report/duplicates.h"
 #include "report/summary_sheet.h"
@@ -65,8 +66,8 @@ TEST(Run, ReadingFillsRelativeNamesAndNamesTheFileOnAStop) {
   auto records = read_files(files, out);
   EXPECT_EQ(out.str(), "正在解析：shown/sub/basic.ofd\n正在解析：shown/missing_attachment.ofd\n");
   ASSERT_EQ(records.size(), 2u);
-  EXPECT_EQ(std::get<std::string>(records[0].fields.at("fileName")), "sub/basic.ofd");
-  EXPECT_EQ(std::get<double>(records[0].fields.at("TaxInclusiveTotalAmount")), 121.64);
+  EXPECT_EQ(std::get<std::string>(records[0].fields.at(keys::fileName)), "sub/basic.ofd");
+  EXPECT_EQ(std::get<double>(records[0].fields.at(keys::TaxInclusiveTotalAmount)), 121.64);
   EXPECT_EQ(records[1].fields.size(), 34u);
 
   files.push_back({"shown/crc_error.ofd", "crc_error.ofd", stdfs::path(dir) / "crc_error.ofd"});
@@ -131,37 +132,37 @@ Record invoice(RecordMap fields, std::vector<Notice> notices = {}) {
 TEST(Run, KeptRecordsGiveTheSameTotalsAndSummaries) {
   const std::string gate(kGateMessage);
   std::vector<Record> full;
-  full.push_back(invoice({{"fileName", std::string("a/1.pdf")},
-                          {"InvoiceCode", std::string("011001900111")},
-                          {"InvoiceNo", std::string("51142414")},
-                          {"TaxExclusiveTotalAmount", std::string("100.00")},
-                          {"TaxTotalAmount", std::string("13.00")},
-                          {"TaxInclusiveTotalAmount", std::string("113.00")},
-                          {"Note", std::string("备注很长的一段文字")},
-                          {"TaxControlCode", std::string(kZoneFailureMessage)}},
-                         {{NoticeKind::security_zone_failed, "TaxControlCode"}}));
-  full.push_back(invoice({{"fileName", std::string("b/2.ofd")},
-                          {"InvoiceCode", std::string("011001900111")},
-                          {"InvoiceNo", std::string("51142414")},
-                          {"TaxInclusiveTotalAmount", std::string("113.00")}}));
-  full.push_back(invoice({{"fileName", std::string("3.pdf")},
-                          {"headline", gate},
-                          {"Note", std::string(kNoTableNote)},
-                          {"SellerAddrTel", std::string("未找到")},
-                          {"TaxTotalAmount", std::string("1.10")},
-                          {"TaxInclusiveTotalAmount", std::string("7.5")}},
-                         {{NoticeKind::not_an_invoice, "headline"},
-                          {NoticeKind::table_failed, "Note"},
-                          {NoticeKind::seller_address_missing, "SellerAddrTel"}}));
-  full.push_back(invoice({{"fileName", std::string("b/4.ofd")},
-                          {"headline", std::string(classic_ofd::kOfdMemberMissing)}},
-                         {{NoticeKind::ofd_data_missing, "headline"}}));
-  full.push_back(invoice({{"fileName", std::string("5.pdf")},
-                          {"headline", std::string("上海增值税电子普通发票")},
-                          {"SellerAddrTel", std::string("上海市 021-1234")}}));
-  full.push_back(invoice({{"fileName", std::string("8.xml")},
-                          {"headline", std::string("数电票解析失败：未找到发票号码")}},
-                         {{NoticeKind::digital_failed, "headline"}}));
+  full.push_back(invoice({{keys::fileName, std::string("a/1.pdf")},
+                          {keys::InvoiceCode, std::string("011001900111")},
+                          {keys::InvoiceNo, std::string("51142414")},
+                          {keys::TaxExclusiveTotalAmount, std::string("100.00")},
+                          {keys::TaxTotalAmount, std::string("13.00")},
+                          {keys::TaxInclusiveTotalAmount, std::string("113.00")},
+                          {keys::Note, std::string("备注很长的一段文字")},
+                          {keys::TaxControlCode, std::string(kZoneFailureMessage)}},
+                         {{NoticeKind::security_zone_failed, keys::TaxControlCode}}));
+  full.push_back(invoice({{keys::fileName, std::string("b/2.ofd")},
+                          {keys::InvoiceCode, std::string("011001900111")},
+                          {keys::InvoiceNo, std::string("51142414")},
+                          {keys::TaxInclusiveTotalAmount, std::string("113.00")}}));
+  full.push_back(invoice({{keys::fileName, std::string("3.pdf")},
+                          {keys::headline, gate},
+                          {keys::Note, std::string(kNoTableNote)},
+                          {keys::SellerAddrTel, std::string("未找到")},
+                          {keys::TaxTotalAmount, std::string("1.10")},
+                          {keys::TaxInclusiveTotalAmount, std::string("7.5")}},
+                         {{NoticeKind::not_an_invoice, keys::headline},
+                          {NoticeKind::table_failed, keys::Note},
+                          {NoticeKind::seller_address_missing, keys::SellerAddrTel}}));
+  full.push_back(invoice({{keys::fileName, std::string("b/4.ofd")},
+                          {keys::headline, std::string(classic_ofd::kOfdMemberMissing)}},
+                         {{NoticeKind::ofd_data_missing, keys::headline}}));
+  full.push_back(invoice({{keys::fileName, std::string("5.pdf")},
+                          {keys::headline, std::string("上海增值税电子普通发票")},
+                          {keys::SellerAddrTel, std::string("上海市 021-1234")}}));
+  full.push_back(invoice({{keys::fileName, std::string("8.xml")},
+                          {keys::headline, std::string("数电票解析失败：未找到发票号码")}},
+                         {{NoticeKind::digital_failed, keys::headline}}));
   std::vector<StoppedFile> stopped = {{"x/6.pdf", "文件已损坏"}};
   full.push_back(stopped_record("x/6.pdf", "PDF", "文件已损坏"));
   mark_duplicates(full);
@@ -187,8 +188,8 @@ TEST(Run, KeptRecordsGiveTheSameTotalsAndSummaries) {
   }
 
   // A total that is no number stops the totals the same way.
-  full.push_back(invoice(
-      {{"fileName", std::string("7.pdf")}, {"TaxInclusiveTotalAmount", std::string("一百")}}));
+  full.push_back(invoice({{keys::fileName, std::string("7.pdf")},
+                          {keys::TaxInclusiveTotalAmount, std::string("一百")}}));
   kept.push_back(kept_for_summaries(Record(full.back())));
   EXPECT_THROW(sum_by_folder(kept), StopError);
 }

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "readers/ofd_layout/package.h"
+#include "record/keys.h"
 #include "util/error.h"
 
 namespace fapiao::readers {
@@ -83,9 +84,9 @@ TEST_F(ChooseFiles, ContentNotNameChoosesTheReader) {
     const Source source = open_file(path);
     EXPECT_EQ(choose(source).name, c.reader);
     const RecordMap record = read_file(path);
-    EXPECT_EQ(std::get<std::string>(record.at("fileType")), c.file_type);
-    EXPECT_EQ(std::get<std::string>(record.at("fileName")), path);
-    EXPECT_EQ(read_bytes(*c.bytes, c.name).at("fileType"), record.at("fileType"));
+    EXPECT_EQ(std::get<std::string>(record.at(keys::fileType)), c.file_type);
+    EXPECT_EQ(std::get<std::string>(record.at(keys::fileName)), path);
+    EXPECT_EQ(read_bytes(*c.bytes, c.name).at(keys::fileType), record.at(keys::fileType));
   }
 }
 

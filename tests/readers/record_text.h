@@ -11,7 +11,7 @@ namespace fapiao::test_support {
 
 // The field's text; "<absent>" when the record has no such field and
 // "<not text>" when it holds something else.
-inline std::string text(const RecordMap& record, const std::string& key) {
+inline std::string text(const RecordMap& record, Key key) {
   const auto it = record.find(key);
   if (it == record.end()) return "<absent>";
   if (const auto* s = std::get_if<std::string>(&it->second)) return *s;
@@ -22,12 +22,12 @@ inline std::string text(const RecordMap& record, const std::string& key) {
 // order of goods keys.
 inline std::vector<std::string> goods_rows(const RecordMap& record) {
   std::vector<std::string> rows;
-  const auto it = record.find("GoodsInfos");
+  const auto it = record.find(keys::GoodsInfos);
   if (it == record.end()) return rows;
   for (const GoodsLine& line : std::get<GoodsList>(it->second)) {
     std::string row;
     for (auto key : kGoodsKeys) {
-      const auto* v = line.find(std::string(key));
+      const auto* v = line.find(key);
       row += (row.empty() ? "" : "|") + (v ? goods_value_text(*v) : std::string("<absent>"));
     }
     rows.push_back(row);

@@ -11,11 +11,11 @@ namespace fapiao {
 namespace {
 
 TEST(Catalogue, KeysAndTitles) {
-  EXPECT_EQ(kInvoiceKeys.front(), "fileName");
-  EXPECT_EQ(kInvoiceKeys.back(), "GoodsInfos");
+  EXPECT_EQ(kInvoiceKeys.front(), keys::fileName);
+  EXPECT_EQ(kInvoiceKeys.back(), keys::GoodsInfos);
   EXPECT_EQ(kInvoiceFields[15].title, "？暂时未知Tpvn");
-  EXPECT_EQ(key_for_title("购买方地址、电话"), "BuyerAddrTel");
-  EXPECT_EQ(key_for_title("货物清单"), "GoodsInfos");
+  EXPECT_EQ(key_for_title("购买方地址、电话"), keys::BuyerAddrTel);
+  EXPECT_EQ(key_for_title("货物清单"), keys::GoodsInfos);
   for (const char* missing : {"", "价税合计 ", "不存在", "1"})
     EXPECT_FALSE(key_for_title(missing).has_value()) << missing;
 }
@@ -27,10 +27,10 @@ TEST(Catalogue, DataFileForScriptsEqualsTheCatalogue) {
   ASSERT_TRUE(in) << "catalogue.tsv missing";
   std::vector<std::string> expected;
   for (const auto& f : kInvoiceFields)
-    expected.push_back("invoice\t" + std::string(f.key) + "\t" + std::string(f.title) + "\t" +
-                       (is_amount_key(f.key) ? "amount" : "-"));
+    expected.push_back("invoice\t" + std::string(f.key.text()) + "\t" + std::string(f.title) +
+                       "\t" + (is_amount_key(f.key) ? "amount" : "-"));
   for (const auto& f : kGoodsFields)
-    expected.push_back("goods\t" + std::string(f.key) + "\t" + std::string(f.title) + "\t-");
+    expected.push_back("goods\t" + std::string(f.key.text()) + "\t" + std::string(f.title) + "\t-");
   std::vector<std::string> rows;
   for (std::string line; std::getline(in, line);)
     if (!line.empty() && line[0] != '#') rows.push_back(line);

@@ -3,13 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include "record/keys.h"
 #include "report/duplicates.h"
 
 namespace fapiao {
 namespace {
 
 Record invoice(const std::string& name, const std::string& code, const std::string& number) {
-  return Record(RecordMap{{"fileName", name}, {"InvoiceCode", code}, {"InvoiceNo", number}});
+  return Record(
+      RecordMap{{keys::fileName, name}, {keys::InvoiceCode, code}, {keys::InvoiceNo, number}});
 }
 
 TEST(Duplicates, SameCodeAndNumberAreOneInvoice) {
@@ -36,20 +38,20 @@ TEST(Duplicates, SameCodeAndNumberAreOneInvoice) {
   for (std::size_t i = 0; i < found.size(); ++i) EXPECT_EQ(found[i], expected[i]) << i;
 
   EXPECT_EQ(mark_duplicates(records), 3u);
-  EXPECT_EQ(std::get<std::string>(records[3].fields.at(kDuplicateKey)), "a.pdf");
-  EXPECT_EQ(std::get<std::string>(records[5].fields.at(kDuplicateKey)), "d.pdf");
+  EXPECT_EQ(std::get<std::string>(records[3].fields.at(keys::DuplicateOf)), "a.pdf");
+  EXPECT_EQ(std::get<std::string>(records[5].fields.at(keys::DuplicateOf)), "d.pdf");
   EXPECT_TRUE(is_duplicate(records[1]));
   EXPECT_FALSE(is_duplicate(records[0]));
-  EXPECT_FALSE(records[6].fields.contains(kDuplicateKey));
+  EXPECT_FALSE(records[6].fields.contains(keys::DuplicateOf));
 }
 
 GoodsLine goods(const std::string& amount, const std::string& tax,
                 const std::string& item = "*餐饮服务*餐费") {
   GoodsLine line;
-  line.set("orderNo", 1LL);
-  line.set("Item", item);
-  line.set("Amount", amount);
-  line.set("TaxAmount", tax);
+  line.set(keys::orderNo, 1LL);
+  line.set(keys::Item, item);
+  line.set(keys::Amount, amount);
+  line.set(keys::TaxAmount, tax);
   return line;
 }
 
@@ -66,69 +68,70 @@ std::string join(const std::vector<std::string>& parts) {
 }
 
 TEST(Checks, EachCheckSaysWhatDoesNotAgree) {
-  const RecordMap ofd = {{"fileType", std::string("OFD")},
-                         {"TaxInclusiveTotalAmount", std::string("53.40")},
-                         {"TaxTotalAmount", std::string("6.14")},
-                         {"TaxExclusiveTotalAmount", std::string("47.26")}};
-  auto with = [](RecordMap base, const std::string& key, Value value) {
+  const RecordMap ofd = {{keys::fileType, std::string("OFD")},
+                         {keys::TaxInclusiveTotalAmount, std::string("53.40")},
+                         {keys::TaxTotalAmount, std::string("6.14")},
+                         {keys::TaxExclusiveTotalAmount, std::string("47.26")}};
+  auto with = [](RecordMap base, Key key, Value value) {
     base[key] = std::move(value);
     return base;
   };
   const GoodsList two_lines = {goods("50.18", "6.52"), goods("-2.92", "-0.38")};
-  const RecordMap pdf = with(with(ofd, "fileType", std::string("PDF")), kAmountInWordsKey,
+  const RecordMap pdf = with(with(ofd, keys::fileType, std::string("PDF")), keys::AmountInWords,
                              std::string("伍拾叁圆肆角"));
   const CheckCase cases[] = {
-      {"all agree", with(ofd, "GoodsInfos", two_lines), "一致"},
-      {"figures as doubles (PDF reader), words agree", with(pdf, "TaxInclusiveTotalAmount", 53.4),
-       "一致"},
-      {"net + tax off by a cent", with(ofd, "TaxExclusiveTotalAmount", std::string("47.25")),
+      {"all agree", with(ofd, keys::GoodsInfos, two_lines), "一致"},
+      {"figures as doubles (PDF reader), words agree",
+       with(pdf, keys::TaxInclusiveTotalAmount, 53.4), "一致"},
+      {"net + tax off by a cent", with(ofd, keys::TaxExclusiveTotalAmount, std::string("47.25")),
        "不含税金额+税额合计≠价税合计（47.25+6.14≠53.40）"},
       {"doubles that do not add up exactly still agree to the cent",
-       with(with(with(ofd, "TaxInclusiveTotalAmount", 0.3), "TaxTotalAmount", 0.1),
-            "TaxExclusiveTotalAmount", 0.2),
+       with(with(with(ofd, keys::TaxInclusiveTotalAmount, 0.3), keys::TaxTotalAmount, 0.1),
+            keys::TaxExclusiveTotalAmount, 0.2),
        "一致"},
       {"goods amounts",
-       with(ofd, "GoodsInfos", GoodsList{goods("50.18", "6.52"), goods("-2.93", "-0.38")}),
+       with(ofd, keys::GoodsInfos, GoodsList{goods("50.18", "6.52"), goods("-2.93", "-0.38")}),
        "货物金额合计47.25≠不含税金额47.26"},
       {"goods taxes",
-       with(ofd, "GoodsInfos", GoodsList{goods("50.18", "6.52"), goods("-2.92", "-0.37")}),
+       with(ofd, keys::GoodsInfos, GoodsList{goods("50.18", "6.52"), goods("-2.92", "-0.37")}),
        "货物税额合计6.15≠税额合计6.14"},
-      {"goods amount not read", with(ofd, "GoodsInfos", GoodsList{goods("", "6.14")}),
+      {"goods amount not read", with(ofd, keys::GoodsInfos, GoodsList{goods("", "6.14")}),
        "第1行货物的金额为空"},
-      {"goods tax not a number", with(ofd, "GoodsInfos", GoodsList{goods("47.26", "六")}),
+      {"goods tax not a number", with(ofd, keys::GoodsInfos, GoodsList{goods("47.26", "六")}),
        "第1行货物的税额不是数字"},
       {"a reference to the goods list is not summed",
-       with(ofd, "GoodsInfos", GoodsList{goods("1.00", "0.10", "(详见销货清单)")}), "一致"},
-      {"no goods lines", with(ofd, "GoodsInfos", GoodsList{}), "一致"},
+       with(ofd, keys::GoodsInfos, GoodsList{goods("1.00", "0.10", "(详见销货清单)")}), "一致"},
+      {"no goods lines", with(ofd, keys::GoodsInfos, GoodsList{}), "一致"},
       {"tax exempt",
-       with(with(with(ofd, "TaxTotalAmount", std::string("***")), "TaxExclusiveTotalAmount",
+       with(with(with(ofd, keys::TaxTotalAmount, std::string("***")), keys::TaxExclusiveTotalAmount,
                  std::string("53.40")),
-            "GoodsInfos", GoodsList{goods("50.00", "***"), goods("3.40", "＊＊＊")}),
+            keys::GoodsInfos, GoodsList{goods("50.00", "***"), goods("3.40", "＊＊＊")}),
        "一致"},
-      {"words differ", with(pdf, kAmountInWordsKey, std::string("伍拾叁圆伍角")),
+      {"words differ", with(pdf, keys::AmountInWords, std::string("伍拾叁圆伍角")),
        "大写金额“伍拾叁圆伍角”（53.50）≠价税合计53.40"},
-      {"words unreadable", with(pdf, kAmountInWordsKey, std::string("伍拾叁圆肆")),
+      {"words unreadable", with(pdf, keys::AmountInWords, std::string("伍拾叁圆肆")),
        "大写金额“伍拾叁圆肆”无法识别"},
-      {"words missing on a PDF", with(pdf, kAmountInWordsKey, std::string()), "未找到大写金额"},
+      {"words missing on a PDF", with(pdf, keys::AmountInWords, std::string()), "未找到大写金额"},
       {"negative invoice",
-       with(with(with(with(pdf, "TaxInclusiveTotalAmount", -53.4), "TaxTotalAmount", -6.14),
-                 "TaxExclusiveTotalAmount", -47.26),
-            kAmountInWordsKey, std::string("⊗负伍拾叁圆肆角")),
+       with(with(with(with(pdf, keys::TaxInclusiveTotalAmount, -53.4), keys::TaxTotalAmount, -6.14),
+                 keys::TaxExclusiveTotalAmount, -47.26),
+            keys::AmountInWords, std::string("⊗负伍拾叁圆肆角")),
        "一致"},
       {"several at once",
-       with(with(pdf, "TaxTotalAmount", std::string("6.15")), kAmountInWordsKey, std::string()),
+       with(with(pdf, keys::TaxTotalAmount, std::string("6.15")), keys::AmountInWords,
+            std::string()),
        "不含税金额+税额合计≠价税合计（47.26+6.15≠53.40）；未找到大写金额"},
-      {"tax not read", with(ofd, "TaxTotalAmount", std::string("")), "税额合计为空"},
-      {"net garbled", with(ofd, "TaxExclusiveTotalAmount", std::string("47.2.6")),
+      {"tax not read", with(ofd, keys::TaxTotalAmount, std::string("")), "税额合计为空"},
+      {"net garbled", with(ofd, keys::TaxExclusiveTotalAmount, std::string("47.2.6")),
        "不含税金额不是数字"},
       {"a PDF without words handed over (not the classic form)",
-       with(ofd, "fileType", std::string("PDF")), "一致"},
+       with(ofd, keys::fileType, std::string("PDF")), "一致"},
       {"a ticket whose page disagrees with its data",
-       with(ofd, "XbrlPageDifferences", TextList{"票价：XBRL为 304.00，页面为 305.00"}),
+       with(ofd, keys::XbrlPageDifferences, TextList{"票价：XBRL为 304.00，页面为 305.00"}),
        "票价：XBRL为 304.00，页面为 305.00"},
-      {"total not read: nothing to check", with(ofd, "TaxInclusiveTotalAmount", std::string("")),
-       std::nullopt},
-      {"a failure row", RecordMap{{"headline", std::string("解析失败")}}, std::nullopt},
+      {"total not read: nothing to check",
+       with(ofd, keys::TaxInclusiveTotalAmount, std::string("")), std::nullopt},
+      {"a failure row", RecordMap{{keys::headline, std::string("解析失败")}}, std::nullopt},
   };
   std::vector<Record> records;
   for (const auto& c : cases) {
@@ -145,13 +148,13 @@ TEST(Checks, EachCheckSaysWhatDoesNotAgree) {
   const auto before = records;
   const auto failing = mark_checks(records);
   for (std::size_t i = 0; i < records.size(); ++i) {
-    const auto it = records[i].fields.find(kCheckKey);
+    const auto it = records[i].fields.find(keys::Checks);
     ASSERT_EQ(it != records[i].fields.end(), cases[i].result.has_value()) << cases[i].what;
     if (cases[i].result) {
       EXPECT_EQ(std::get<std::string>(it->second), *cases[i].result);
     }
     auto fields = records[i].fields;
-    fields.erase(kCheckKey);
+    fields.erase(keys::Checks);
     EXPECT_EQ(fields, before[i].fields) << cases[i].what;
   }
   std::vector<std::size_t> expected_failing;

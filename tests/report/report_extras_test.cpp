@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "record/keys.h"
 #include "report/checks.h"
 #include "report/duplicates.h"
 #include "report/summary_sheet.h"
@@ -19,20 +20,20 @@ const std::string kTemplate = FAPIAO_FIXTURES "/xls/dates_and_heights";
 
 GoodsList goods_lines(int n) {
   GoodsList list(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) list[static_cast<std::size_t>(i)].set("orderNo", 1LL + i);
+  for (int i = 0; i < n; ++i) list[static_cast<std::size_t>(i)].set(keys::orderNo, 1LL + i);
   return list;
 }
 
 Record record(const std::string& name, const std::string& date, int goods, const std::string& no,
               const std::string& total, const std::string& net) {
-  return Record(RecordMap{{"fileName", name},
-                          {"IssueDate", date},
-                          {"InvoiceCode", std::string("011001900111")},
-                          {"InvoiceNo", no},
-                          {"GoodsInfos", goods_lines(goods)},
-                          {"TaxInclusiveTotalAmount", total},
-                          {"TaxTotalAmount", std::string("1.10")},
-                          {"TaxExclusiveTotalAmount", net}});
+  return Record(RecordMap{{keys::fileName, name},
+                          {keys::IssueDate, date},
+                          {keys::InvoiceCode, std::string("011001900111")},
+                          {keys::InvoiceNo, no},
+                          {keys::GoodsInfos, goods_lines(goods)},
+                          {keys::TaxInclusiveTotalAmount, total},
+                          {keys::TaxTotalAmount, std::string("1.10")},
+                          {keys::TaxExclusiveTotalAmount, net}});
 }
 
 std::vector<Record> sample() {

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "record/keys.h"
 #include "util/error.h"
 
 namespace fapiao {
@@ -11,9 +12,9 @@ namespace {
 
 Record record(const std::string& file_name, Value total) {
   RecordMap m;
-  m["TaxInclusiveTotalAmount"] = std::move(total);
+  m[keys::TaxInclusiveTotalAmount] = std::move(total);
   Record r(std::move(m));
-  r.fields["fileName"] = file_name;
+  r.fields[keys::fileName] = file_name;
   return r;
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "record/keys.h"
 #include "util/error.h"
 
 namespace fapiao {
@@ -35,9 +36,9 @@ class TempDir {
 
 std::vector<Record> one_record(const std::string& note = "备注") {
   std::vector<Record> list;
-  list.emplace_back(RecordMap{{"fileName", std::string("2020\\a.pdf")},
-                              {"TaxInclusiveTotalAmount", std::string("113.00")},
-                              {"Note", note}});
+  list.emplace_back(RecordMap{{keys::fileName, std::string("2020\\a.pdf")},
+                              {keys::TaxInclusiveTotalAmount, std::string("113.00")},
+                              {keys::Note, note}});
   return list;
 }
 
@@ -131,8 +132,8 @@ TEST(Report, TextLongerThanACellStopsNamingFileAndField) {
   EXPECT_THROW(write_report(dir.file("out.xls"), records, prog), StopError);
   // The goods cell text counts too.
   records = one_record();
-  records[0].fields["GoodsInfos"] =
-      GoodsList{GoodsLine{{"orderNo", 1LL}, {"Item", std::string(32760, 'g')}}};
+  records[0].fields[keys::GoodsInfos] =
+      GoodsList{GoodsLine{{keys::orderNo, 1LL}, {keys::Item, std::string(32760, 'g')}}};
   EXPECT_THROW(write_report(dir.file("out.xls"), records, prog), StopError);
   EXPECT_FALSE(fs::exists(dir.file("out.xls")));
 }
@@ -152,7 +153,7 @@ TEST(Report, RowByRowStopsAtTheSaveWithTheFirstStop) {
   std::vector<Record> records = one_record();
   for (const std::string name : {"a.pdf", "b.pdf"}) {
     records.push_back(one_record(std::string(32768, 'n')).front());
-    records.back().fields["fileName"] = name;
+    records.back().fields[keys::fileName] = name;
   }
   for (auto& record : records) EXPECT_NO_THROW(writer.add_row(record));
   try {

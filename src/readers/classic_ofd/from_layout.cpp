@@ -9,6 +9,7 @@
 #include "readers/ofd_layout/overprint.h"
 #include "readers/pdf_text/page_text.h"
 #include "readers/show.h"
+#include "record/keys.h"
 #include "util/error.h"
 
 namespace fapiao::classic_ofd {
@@ -17,7 +18,7 @@ namespace {
 
 RecordMap unreadable() {
   RecordMap map;
-  map.notice(NoticeKind::ofd_data_missing, "headline", std::string(kOfdMemberMissing));
+  map.notice(NoticeKind::ofd_data_missing, keys::headline, std::string(kOfdMemberMissing));
   return map;
 }
 
@@ -52,9 +53,9 @@ RecordMap read_from_layout(const ofd_layout::Package& package) {
   }
   // An OFD's record keeps the fields it has always had; the amount in words
   // stays a PDF's.
-  record.erase(kAmountInWordsKey);
+  record.erase(keys::AmountInWords);
 
-  const auto goods = record.find("GoodsInfos");
+  const auto goods = record.find(keys::GoodsInfos);
   if (goods != record.end() && refers_to_list_pages(goods->second)) {
     const auto pages = ofd_layout::load_later_pages(package, kMaxListPages);
     if (auto listed = goods_from_list_pages(pages)) goods->second = std::move(*listed);

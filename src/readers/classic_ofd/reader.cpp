@@ -3,6 +3,7 @@
 #include "platform/zip.h"
 #include "readers/classic_ofd/from_layout.h"
 #include "readers/ofd_layout/package.h"
+#include "record/keys.h"
 #include "util/error.h"
 #include "util/text.h"
 
@@ -49,10 +50,10 @@ GoodsList read_goods(const xml::Document& doc) {
   long long order_no = 0;
   for (xml::NodeId item : goods_elements(doc, *list)) {
     GoodsLine line;
-    line.set("orderNo", ++order_no);
+    line.set(keys::orderNo, ++order_no);
     for (auto key : kGoodsKeys) {
-      if (key == "orderNo") continue;
-      line.set(std::string(key), descendant_text(doc, item, "fp:" + std::string(key)));
+      if (key == keys::orderNo) continue;
+      line.set(key, descendant_text(doc, item, "fp:" + std::string(key.text())));
     }
     goods.push_back(std::move(line));
   }
@@ -74,10 +75,10 @@ RecordMap read_invoice(const ofd_layout::Package& package) {
   if (doc == nullptr) return read_from_layout(package);
   RecordMap map;
   for (auto key : kInvoiceKeys) {
-    if (key == "GoodsInfos" || key == "fileName" || key == "fileType") continue;
-    map[std::string(key)] = descendant_text(*doc, doc->root(), "fp:" + std::string(key));
+    if (key == keys::GoodsInfos || key == keys::fileName || key == keys::fileType) continue;
+    map[key] = descendant_text(*doc, doc->root(), "fp:" + std::string(key.text()));
   }
-  map["GoodsInfos"] = read_goods(*doc);
+  map[keys::GoodsInfos] = read_goods(*doc);
 
   // The attachment holds every field but the title, which only the page
   // prints (or its template): without a page it stays as the attachment
@@ -85,7 +86,7 @@ RecordMap read_invoice(const ofd_layout::Package& package) {
   const xml::Document* page = parse_member(package, package.index().pages.front().member);
   if (page == nullptr) return map;
   if (auto title = page_title(*page)) {
-    map["headline"] = *title;
+    map[keys::headline] = *title;
     return map;
   }
   // Some issuers draw the form's fixed texts, the title among them, on the
@@ -94,7 +95,7 @@ RecordMap read_invoice(const ofd_layout::Package& package) {
        {package.index().templates.front().member, std::string(kFirstTemplate)}) {
     const xml::Document* tpl = parse_member(package, member);
     if (tpl == nullptr) continue;
-    if (auto tpl_title = page_title(*tpl)) map["headline"] = *tpl_title;
+    if (auto tpl_title = page_title(*tpl)) map[keys::headline] = *tpl_title;
     break;
   }
   return map;

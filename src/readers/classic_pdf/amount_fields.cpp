@@ -10,6 +10,7 @@
 #include "platform/regex.h"
 #include "readers/classic_pdf/field_rules.h"
 #include "readers/pdf_text/rule_helpers.h"
+#include "record/keys.h"
 #include "util/error.h"
 #include "util/money.h"
 #include "util/text.h"
@@ -117,25 +118,25 @@ Value read_tax_total(std::string_view txt_h) {
 void read_amounts(std::string_view txt, std::string_view txt_h, std::string_view txt_t,
                   RecordMap& record) {
   const double inclusive = read_tax_inclusive_total(txt, txt_t);
-  record["TaxInclusiveTotalAmount"] = inclusive;
+  record[keys::TaxInclusiveTotalAmount] = inclusive;
   const Value tax = read_tax_total(txt_h);
-  record["TaxTotalAmount"] = tax;
+  record[keys::TaxTotalAmount] = tax;
   if (auto row = sum_row(txt_h)) {
-    record["TaxExclusiveTotalAmount"] = to_number(row->net, kTaxStep);
+    record[keys::TaxExclusiveTotalAmount] = to_number(row->net, kTaxStep);
     return;
   }
   const double* tax_number = std::get_if<double>(&tax);
   if (tax_number == nullptr) {
-    record["TaxExclusiveTotalAmount"] = inclusive;
+    record[keys::TaxExclusiveTotalAmount] = inclusive;
     return;
   }
   // The difference of two printed figures is made in cents, so that it is a
   // figure to the cent as well.
   const auto inclusive_cents = cents_of(inclusive);
   const auto tax_cents = cents_of(*tax_number);
-  record["TaxExclusiveTotalAmount"] = inclusive_cents && tax_cents
-                                          ? cents_to_double(*inclusive_cents - *tax_cents)
-                                          : inclusive - *tax_number;
+  record[keys::TaxExclusiveTotalAmount] = inclusive_cents && tax_cents
+                                              ? cents_to_double(*inclusive_cents - *tax_cents)
+                                              : inclusive - *tax_number;
 }
 
 }  // namespace fapiao

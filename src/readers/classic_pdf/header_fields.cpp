@@ -4,6 +4,7 @@
 #include "platform/regex.h"
 #include "readers/classic_pdf/field_rules.h"
 #include "readers/pdf_text/rule_helpers.h"
+#include "record/keys.h"
 #include "util/error.h"
 #include "util/text.h"
 
@@ -150,17 +151,17 @@ void read_header_and_buyer(std::string_view txt_h, RecordMap& record, HeaderLabe
     if (may_be_missing && !found.empty() && !contains(compact, label)) return found;
     return rule(txt_h);
   };
-  record["MachineNo"] = value(read_machine_no, "机器编号", unlabelled.machine_no);
-  record["headline"] = read_headline(txt_h);
-  record["InvoiceCode"] = value(read_invoice_code, "发票代码", unlabelled.code);
-  record["InvoiceNo"] = value(read_invoice_no, "发票号码", unlabelled.number);
-  record["IssueDate"] = value(read_issue_date, "开票日期", unlabelled.date);
-  record["InvoiceCheckCode"] = value(read_check_code, "校验码", unlabelled.check_code);
+  record[keys::MachineNo] = value(read_machine_no, "机器编号", unlabelled.machine_no);
+  record[keys::headline] = read_headline(txt_h);
+  record[keys::InvoiceCode] = value(read_invoice_code, "发票代码", unlabelled.code);
+  record[keys::InvoiceNo] = value(read_invoice_no, "发票号码", unlabelled.number);
+  record[keys::IssueDate] = value(read_issue_date, "开票日期", unlabelled.date);
+  record[keys::InvoiceCheckCode] = value(read_check_code, "校验码", unlabelled.check_code);
   Party buyer = read_buyer(txt_h);
-  record["BuyerName"] = std::move(buyer.name);
-  record["BuyerTaxID"] = std::move(buyer.tax_id);
-  record["BuyerAddrTel"] = read_buyer_addr_tel(txt_h);
-  record["BuyerFinancialAccount"] = read_buyer_account(txt_h);
+  record[keys::BuyerName] = std::move(buyer.name);
+  record[keys::BuyerTaxID] = std::move(buyer.tax_id);
+  record[keys::BuyerAddrTel] = read_buyer_addr_tel(txt_h);
+  record[keys::BuyerFinancialAccount] = read_buyer_account(txt_h);
 }
 
 }  // namespace fapiao

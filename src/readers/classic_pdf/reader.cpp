@@ -6,6 +6,7 @@
 #include "readers/classic_pdf/table/grid_search.h"
 #include "readers/classic_pdf/table_fields.h"
 #include "readers/pdf_text/page_text.h"
+#include "record/keys.h"
 
 namespace fapiao::classic_pdf {
 
@@ -13,7 +14,7 @@ bool accepts(const readers::Source& source) { return source.page.has_value(); }
 
 RecordMap read(const readers::Source& source) {
   RecordMap record = read_page(page_text(*source.page), *source.page);
-  const auto goods = record.find("GoodsInfos");
+  const auto goods = record.find(keys::GoodsInfos);
   if (goods != record.end() && refers_to_list_pages(goods->second)) {
     const auto pages =
         source.later_pages ? source.later_pages(source, kMaxListPages) : std::vector<page::Page>{};
@@ -28,28 +29,28 @@ RecordMap read_page(std::string txt, const page::Page& page, HeaderLabels labels
 
   RecordMap record;
   if (!passes_gate(txt)) {
-    record.notice(NoticeKind::not_an_invoice, "headline", std::string(kGateMessage));
+    record.notice(NoticeKind::not_an_invoice, keys::headline, std::string(kGateMessage));
     return record;
   }
 
   Value zone = take_security_code_zone(txt, zone_lines(page, grid));
   if (zone == Value(std::string(kZoneFailureMessage)))
-    record.note(NoticeKind::security_zone_failed, "TaxControlCode");
-  record["TaxControlCode"] = std::move(zone);
+    record.note(NoticeKind::security_zone_failed, keys::TaxControlCode);
+  record[keys::TaxControlCode] = std::move(zone);
   const CutText cut = cut_at_total(txt);
 
   read_header_and_buyer(cut.head, record, labels);
   read_amounts(txt, cut.head, cut.tail, record);
-  record[kAmountInWordsKey] = read_amount_in_words(txt);
+  record[keys::AmountInWords] = read_amount_in_words(txt);
   // The seller block and the note cell share text lines; the seller's fields
   // and the signatories are read without the note's text.
   const std::string seller_text = without_note_text(cut.tail, note_lines(page, grid));
   read_seller_fields(seller_text, record);
   const std::string note = note_from_table(page, grid);
-  record["Note"] = note;
-  if (note == kNoTableNote) record.note(NoticeKind::table_failed, "Note");
+  record[keys::Note] = note;
+  if (note == kNoTableNote) record.note(NoticeKind::table_failed, keys::Note);
   read_signatories(seller_text, record);
-  record["GoodsInfos"] = goods_from_table(page, grid);
+  record[keys::GoodsInfos] = goods_from_table(page, grid);
   return record;
 }
 

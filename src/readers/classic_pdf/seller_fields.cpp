@@ -8,6 +8,7 @@
 #include "platform/regex.h"
 #include "readers/classic_pdf/field_rules.h"
 #include "readers/pdf_text/rule_helpers.h"
+#include "record/keys.h"
 #include "util/text.h"
 
 namespace fapiao {
@@ -129,12 +130,12 @@ std::string read_seller_account(std::string_view txt_t) {
 
 void read_seller_fields(std::string_view txt_t, RecordMap& record) {
   Party seller = read_seller(txt_t);
-  record["SellerName"] = std::move(seller.name);
-  record["SellerTaxID"] = std::move(seller.tax_id);
-  record["SellerAddrTel"] = read_seller_addr_tel(txt_t);
-  if (std::get<std::string>(record["SellerAddrTel"]) == kSellerAddrTelNotFound)
-    record.note(NoticeKind::seller_address_missing, "SellerAddrTel");
-  record["SellerFinancialAccount"] = read_seller_account(txt_t);
+  record[keys::SellerName] = std::move(seller.name);
+  record[keys::SellerTaxID] = std::move(seller.tax_id);
+  record[keys::SellerAddrTel] = read_seller_addr_tel(txt_t);
+  if (std::get<std::string>(record[keys::SellerAddrTel]) == kSellerAddrTelNotFound)
+    record.note(NoticeKind::seller_address_missing, keys::SellerAddrTel);
+  record[keys::SellerFinancialAccount] = read_seller_account(txt_t);
 }
 
 std::string read_invoice_clerk(std::string_view txt_t) {
@@ -159,9 +160,9 @@ std::string read_checker(std::string_view txt_t) {
 }
 
 void read_signatories(std::string_view txt_t, RecordMap& record) {
-  record["InvoiceClerk"] = read_invoice_clerk(txt_t);
-  record["Payee"] = read_payee(txt_t);
-  record["Checker"] = read_checker(txt_t);
+  record[keys::InvoiceClerk] = read_invoice_clerk(txt_t);
+  record[keys::Payee] = read_payee(txt_t);
+  record[keys::Checker] = read_checker(txt_t);
 }
 
 }  // namespace fapiao

@@ -6,6 +6,7 @@
 #include "readers/classic_pdf/table/goods_lines.h"
 #include "readers/classic_pdf/table_layout.h"
 #include "readers/pdf_text/rule_helpers.h"
+#include "record/keys.h"
 #include "util/text.h"
 
 namespace fapiao {
@@ -16,19 +17,19 @@ namespace {
 // corner on row 1. Row 1's points 6 and 7 (the feet of the security-code
 // zone's label borders) lie between Quantity and Price and bound no column.
 struct ColumnCell {
-  const char* key;
+  Key key;
   std::size_t lower_left;   // point on row 2
   std::size_t upper_right;  // point on row 1
 };
 constexpr std::array<ColumnCell, 8> kGoodsColumns = {{
-    {"Item", 0, 2},
-    {"Specification", 1, 3},
-    {"MeasurementDimension", 2, 4},
-    {"Quantity", 3, 5},
-    {"Price", 4, 8},
-    {"Amount", 5, 9},
-    {"TaxScheme", 6, 10},
-    {"TaxAmount", 7, 11},
+    {keys::Item, 0, 2},
+    {keys::Specification, 1, 3},
+    {keys::MeasurementDimension, 2, 4},
+    {keys::Quantity, 3, 5},
+    {keys::Price, 4, 8},
+    {keys::Amount, 5, 9},
+    {keys::TaxScheme, 6, 10},
+    {keys::TaxAmount, 7, 11},
 }};
 
 // A checked grid always has these counts; anything less is treated as no
@@ -77,7 +78,7 @@ std::optional<std::vector<std::string>> note_cell_lines(const page::Page& page,
 std::vector<TableCell> table_cells(const Grid& g) {
   if (!has_form_shape(g)) return {};
   std::vector<TableCell> cells;
-  cells.push_back({"Note", Range{g[4][3], g[3][5]}});
+  cells.push_back({keys::Note, Range{g[4][3], g[3][5]}});
   for (const ColumnCell& column : kGoodsColumns) {
     cells.push_back({column.key, Range{g[2][column.lower_left], g[1][column.upper_right]}});
   }

@@ -16,10 +16,10 @@ namespace fapiao {
 // `Note` of a page whose table cannot be read.
 inline constexpr std::string_view kNoTableNote = "程序未能正确解析文件中的表格，提取备注失败。";
 
-// A cell of the form cut from the grid: "Note", or a goods key. A goods
+// A cell of the form cut from the grid: `Note`, or a goods key. A goods
 // column found by its heading label also knows where the label stands.
 struct TableCell {
-  std::string key;
+  Key key;
   Range range;
   double label_x0 = 0;
   double label_x1 = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "page/lines.h"
+#include "record/keys.h"
 #include "util/text.h"
 
 namespace fapiao {
@@ -58,18 +59,18 @@ std::optional<Span> find_label(const TextLine& line, std::string_view label, std
 }
 
 struct Column {
-  const char* key;
+  Key key;
   std::array<std::string_view, 2> labels;  // either spelling of the heading
 };
 constexpr std::array<Column, 8> kColumns = {{
-    {"Item", {"名称", "名称"}},
-    {"Specification", {"规格型号", "规格"}},
-    {"MeasurementDimension", {"单位", "单位"}},
-    {"Quantity", {"数量", "数量"}},
-    {"Price", {"单价", "单价"}},
-    {"Amount", {"金额", "金额"}},
-    {"TaxScheme", {"税率", "征收率"}},
-    {"TaxAmount", {"税额", "税额"}},
+    {keys::Item, {"名称", "名称"}},
+    {keys::Specification, {"规格型号", "规格"}},
+    {keys::MeasurementDimension, {"单位", "单位"}},
+    {keys::Quantity, {"数量", "数量"}},
+    {keys::Price, {"单价", "单价"}},
+    {keys::Amount, {"金额", "金额"}},
+    {keys::TaxScheme, {"税率", "征收率"}},
+    {keys::TaxAmount, {"税额", "税额"}},
 }};
 
 // Where the heading line's labels stand, left and right end, or nothing
@@ -148,7 +149,7 @@ std::vector<TableCell> layout_cells(const page::Page& page) {
         span && lines[i].chars[span->first]->x0 > page.width / 3)
       note_left = lines[i].chars[span->first]->x1;
   }
-  cells.push_back({"Note", Range{{note_left + 1, note_bottom}, {page.width, note_top - 0.5}}});
+  cells.push_back({keys::Note, Range{{note_left + 1, note_bottom}, {page.width, note_top - 0.5}}});
 
   const auto columns = goods_columns(lines, heading, total, *labels, 0, page.width);
   cells.insert(cells.end(), columns.begin(), columns.end());

@@ -28,7 +28,4 @@ void fill_from_note(RecordMap& map, bool party_lines);
 // title in `headline`.
 void finish(RecordMap& map);
 
-// The text value of `key`, or the empty text.
-std::string text_of(const RecordMap& map, const std::string& key);
-
 }  // namespace fapiao::digital_fields

@@ -5,6 +5,7 @@
 #include "readers/digital_ofd/tags.h"
 #include "readers/digital_ofd/title.h"
 #include "readers/ofd_layout/document.h"
+#include "record/keys.h"
 #include "util/error.h"
 
 namespace fapiao::digital_ofd {
@@ -15,24 +16,22 @@ constexpr const char* kAttachment = "Doc_0/Attachs/original_invoice.xml";
 
 // The fields a fully digital invoice prints, which the layout may give when
 // the tags do not.
-constexpr std::string_view kPrintedKeys[] = {"InvoiceNo",
-                                             "IssueDate",
-                                             "BuyerName",
-                                             "BuyerTaxID",
-                                             "SellerName",
-                                             "SellerTaxID",
-                                             "TaxExclusiveTotalAmount",
-                                             "TaxTotalAmount",
-                                             "TaxInclusiveTotalAmount",
-                                             "Note",
-                                             "InvoiceClerk"};
+constexpr Key kPrintedKeys[] = {keys::InvoiceNo,
+                                keys::IssueDate,
+                                keys::BuyerName,
+                                keys::BuyerTaxID,
+                                keys::SellerName,
+                                keys::SellerTaxID,
+                                keys::TaxExclusiveTotalAmount,
+                                keys::TaxTotalAmount,
+                                keys::TaxInclusiveTotalAmount,
+                                keys::Note,
+                                keys::InvoiceClerk};
 
-bool lacks(const RecordMap& map, std::string_view key) {
-  return digital_fields::text_of(map, std::string(key)).empty();
-}
+bool lacks(const RecordMap& map, Key key) { return field_text(map, key).empty(); }
 
 bool lacks_goods(const RecordMap& map) {
-  auto it = map.find("GoodsInfos");
+  auto it = map.find(keys::GoodsInfos);
   if (it == map.end()) return true;
   const auto* goods = std::get_if<GoodsList>(&it->second);
   return goods == nullptr || goods->empty();
@@ -44,20 +43,18 @@ void fill_from_layout(RecordMap& map, const ofd_layout::OfdDocument& doc) {
   for (auto key : kPrintedKeys) needed = needed || lacks(map, key);
   if (!needed) return;
   const RecordMap layout = read_layout(doc.layout());
-  for (auto key : kPrintedKeys) {
-    const std::string k(key);
-    if (lacks(map, key) && !digital_fields::text_of(layout, k).empty()) map[k] = layout.at(k);
-  }
-  if (lacks_goods(map) && !lacks_goods(layout)) map["GoodsInfos"] = layout.at("GoodsInfos");
+  for (auto key : kPrintedKeys)
+    if (lacks(map, key) && !lacks(layout, key)) map[key] = layout.at(key);
+  if (lacks_goods(map) && !lacks_goods(layout)) map[keys::GoodsInfos] = layout.at(keys::GoodsInfos);
 }
 
 RecordMap read_invoice(const ofd_layout::Package& package) {
   const ofd_layout::OfdDocument& doc = package.document();
   const Tags tags = read_tags(package);
   RecordMap map = tags.fields;
-  map["GoodsInfos"] = tags.goods;
+  map[keys::GoodsInfos] = tags.goods;
   fill_from_layout(map, doc);
-  map["headline"] = title_of(doc).value_or("");
+  map[keys::headline] = title_of(doc).value_or("");
   digital_fields::fill_from_note(map, /*party_lines=*/true);
   digital_fields::finish(map);
   return map;
@@ -81,7 +78,7 @@ RecordMap read(const readers::Source& source) {
   } catch (const StopError& e) {
     if (e.is_run_fault()) throw;
     RecordMap map;
-    map.notice(NoticeKind::digital_failed, "headline", "数电票解析失败：" + e.detail());
+    map.notice(NoticeKind::digital_failed, keys::headline, "数电票解析失败：" + e.detail());
     return map;
   }
 }

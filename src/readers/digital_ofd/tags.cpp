@@ -5,6 +5,7 @@
 #include "platform/xml.h"
 #include "readers/digital_fields/fields.h"
 #include "readers/ofd_layout/package.h"
+#include "record/keys.h"
 #include "util/error.h"
 #include "util/text.h"
 
@@ -16,14 +17,15 @@ namespace {
 // tags take a few kilobytes.
 constexpr std::size_t kMaxTagText = std::size_t{4} << 20;
 
-bool is_goods_key(std::string_view key) {
+bool is_goods_key(Key key) {
   for (auto k : kGoodsKeys)
-    if (k == key && k != "orderNo") return true;
+    if (k == key && k != keys::orderNo) return true;
   return false;
 }
 
-bool is_header_key(std::string_view key) {
-  if (key == "fileName" || key == "fileType" || key == "headline" || key == "GoodsInfos")
+bool is_header_key(Key key) {
+  if (key == keys::fileName || key == keys::fileType || key == keys::headline ||
+      key == keys::GoodsInfos)
     return false;
   for (auto k : kInvoiceKeys)
     if (k == key) return true;
@@ -31,21 +33,21 @@ bool is_header_key(std::string_view key) {
 }
 
 // Goods amounts may be printed with a currency sign of their own.
-std::string goods_value(std::string_view key, const std::string& value) {
+std::string goods_value(Key key, const std::string& value) {
   std::string text = strip_ws(value);
-  if (key == "Amount" || key == "TaxAmount" || key == "Price")
+  if (key == keys::Amount || key == keys::TaxAmount || key == keys::Price)
     text = strip_ws(replace_all(replace_all(text, "¥", ""), "￥", ""));
   return text;
 }
 
-std::string header_value(std::string_view key, const std::string& value) {
-  return key == "Note" ? collapse_spaces(value) : strip_ws(value);
+std::string header_value(Key key, const std::string& value) {
+  return key == keys::Note ? collapse_spaces(value) : strip_ws(value);
 }
 
 class GoodsRun {
  public:
-  void add(const std::string& key, std::string value) {
-    if (current_.empty() || key == "Item" || current_.count(key) != 0) flush();
+  void add(Key key, std::string value) {
+    if (current_.empty() || key == keys::Item || current_.count(key) != 0) flush();
     current_[key] = std::move(value);
   }
   GoodsList finish() {
@@ -58,16 +60,16 @@ class GoodsRun {
     if (current_.empty()) return;
     require_goods_room(goods_.size(), "读取数电票OFD标签", "自定义标签中");
     GoodsLine line;
-    line.set("orderNo", static_cast<long long>(goods_.size() + 1));
+    line.set(keys::orderNo, static_cast<long long>(goods_.size() + 1));
     for (auto key : kGoodsKeys) {
-      if (key == "orderNo") continue;
-      auto it = current_.find(std::string(key));
-      line.set(std::string(key), it == current_.end() ? std::string() : it->second);
+      if (key == keys::orderNo) continue;
+      auto it = current_.find(key);
+      line.set(key, it == current_.end() ? std::string() : it->second);
     }
     goods_.push_back(std::move(line));
     current_.clear();
   }
-  std::map<std::string, std::string> current_;
+  std::map<Key, std::string> current_;
   GoodsList goods_;
 };
 
@@ -97,8 +99,7 @@ Tags tags_from_xml(std::string_view tag_xml, const ofd_layout::Content& page,
   std::optional<xml::Document> doc;
   try {
     doc = xml::Document::parse(tag_xml);
-  } catch (const StopError& e) {
-    if (e.is_run_fault()) throw;
+  } catch (const StopError&) {
     return {};
   }
   return tags_from_doc(*doc, page, page_id);
@@ -132,18 +133,20 @@ Tags tags_from_doc(const xml::Document& tag_doc, const ofd_layout::Content& page
       // References can name one text object any number of times.
       collected += it->second->text.size();
       if (collected > kMaxTagText)
-        throw StopError(ErrorKind::limit, "读取数电票OFD标签",
-                        "自定义标签引用的文字超过 " + std::to_string(kMaxTagText >> 20) +
-                            " MiB，不是正常的发票");
+        throw StopError("读取数电票OFD标签", "自定义标签引用的文字超过 " +
+                                                 std::to_string(kMaxTagText >> 20) +
+                                                 " MiB，不是正常的发票");
     }
     if (!has_refs) continue;
-    if (is_goods_key(key)) {
-      goods.add(key, goods_value(key, value));
+    const auto known = Key::find(key);
+    if (!known) continue;
+    if (is_goods_key(*known)) {
+      goods.add(*known, goods_value(*known, value));
       out.found.emplace_back(key, value);
-    } else if (is_header_key(key)) {
-      const std::string text = header_value(key, value);
+    } else if (is_header_key(*known)) {
+      const std::string text = header_value(*known, value);
       if (!text.empty()) out.found.emplace_back(key, value);
-      if (!text.empty() && out.fields.count(key) == 0) out.fields[key] = text;
+      if (!text.empty() && out.fields.count(*known) == 0) out.fields[*known] = text;
     }
   }
   out.goods = goods.finish();

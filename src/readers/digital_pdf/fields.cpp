@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "record/keys.h"
 #include "util/note_fields.h"
 #include "util/printed.h"
 #include "util/text.h"
@@ -155,12 +156,12 @@ std::string note_text(const std::vector<TextLine>& note_lines) {
 }
 
 void read_note_fields(const std::string& note, RecordMap& record) {
-  record["Payee"] = note_value(note, "收款人");
-  record["Checker"] = note_value(note, "复核人");
-  record["BuyerAddrTel"] = note_pair(note, "购买方地址", "电话");
-  record["BuyerFinancialAccount"] = note_pair(note, "购方开户银行", "银行账号");
-  record["SellerAddrTel"] = note_pair(note, "销售方地址", "电话");
-  record["SellerFinancialAccount"] = note_pair(note, "销方开户银行", "银行账号");
+  record[keys::Payee] = note_value(note, "收款人");
+  record[keys::Checker] = note_value(note, "复核人");
+  record[keys::BuyerAddrTel] = note_pair(note, "购买方地址", "电话");
+  record[keys::BuyerFinancialAccount] = note_pair(note, "购方开户银行", "银行账号");
+  record[keys::SellerAddrTel] = note_pair(note, "销售方地址", "电话");
+  record[keys::SellerFinancialAccount] = note_pair(note, "销方开户银行", "银行账号");
 }
 
 }  // namespace fapiao::digital_pdf

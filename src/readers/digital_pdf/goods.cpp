@@ -14,16 +14,16 @@ namespace {
 
 // The labels of the goods heading and their goods keys. 税率 alone stands for
 // a heading that prints no 征收率.
-constexpr std::array<std::pair<std::u32string_view, std::string_view>, 9> kLabels = {{
-    {U"项目名称", "Item"},
-    {U"规格型号", "Specification"},
-    {U"单位", "MeasurementDimension"},
-    {U"数量", "Quantity"},
-    {U"单价", "Price"},
-    {U"金额", "Amount"},
-    {U"税率/征收率", "TaxScheme"},
-    {U"税率", "TaxScheme"},
-    {U"税额", "TaxAmount"},
+constexpr std::array<std::pair<std::u32string_view, Key>, 9> kLabels = {{
+    {U"项目名称", keys::Item},
+    {U"规格型号", keys::Specification},
+    {U"单位", keys::MeasurementDimension},
+    {U"数量", keys::Quantity},
+    {U"单价", keys::Price},
+    {U"金额", keys::Amount},
+    {U"税率/征收率", keys::TaxScheme},
+    {U"税率", keys::TaxScheme},
+    {U"税额", keys::TaxAmount},
 }};
 
 // The word split: a gap wider than this between neighbours starts a new word.
@@ -34,14 +34,12 @@ constexpr double kWordGap = 2;
 std::vector<Column> heading_columns(const TextLine& heading) {
   std::vector<Column> out;
   for (const auto& [label, key] : kLabels) {
-    const std::string_view wanted =
-        key;  // a lambda may not capture a structured binding in clang 14
+    const Key wanted = key;  // a lambda may not capture a structured binding in clang 14
     if (std::any_of(out.begin(), out.end(), [&](const Column& c) { return c.key == wanted; }))
       continue;
     const std::size_t p = find_in(heading, label);
     if (p == npos) continue;
-    out.push_back(
-        {std::string(key), glyph_at(heading, p).x0, glyph_at(heading, p + label.size() - 1).x1});
+    out.push_back({key, glyph_at(heading, p).x0, glyph_at(heading, p + label.size() - 1).x1});
   }
   std::stable_sort(out.begin(), out.end(),
                    [](const Column& a, const Column& b) { return a.x0 < b.x0; });
@@ -67,7 +65,7 @@ std::size_t column_of(const Word& word, const std::vector<Column>& columns) {
   double best_overlap = 0, best_distance = kNowhere;
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const Column& c = columns[i];
-    if (number && c.key == "TaxScheme") continue;
+    if (number && c.key == keys::TaxScheme) continue;
     const double overlap = std::min(word.x1, c.x1) - std::max(word.x0, c.x0);
     if (overlap > 0) {
       if (overlap > best_overlap) {
@@ -84,7 +82,7 @@ std::size_t column_of(const Word& word, const std::vector<Column>& columns) {
 
 GoodsList goods_lines(const std::vector<TextLine>& rows, const std::vector<Column>& columns) {
   const bool has_amount = std::any_of(columns.begin(), columns.end(),
-                                      [](const Column& c) { return c.key == "Amount"; });
+                                      [](const Column& c) { return c.key == keys::Amount; });
   std::vector<std::vector<std::u32string>> lines;  // per goods line, per column
   std::vector<std::u32string> pending(columns.size());
   bool any_pending = false;
@@ -97,7 +95,7 @@ GoodsList goods_lines(const std::vector<TextLine>& rows, const std::vector<Colum
       if (!cells[c].empty()) cells[c] += U' ';
       cells[c] += word.text;
       any = true;
-      amount = amount || columns[c].key == "Amount";
+      amount = amount || columns[c].key == keys::Amount;
     }
     if (!any) continue;
     if (amount || !has_amount) {
@@ -120,13 +118,13 @@ GoodsList goods_lines(const std::vector<TextLine>& rows, const std::vector<Colum
   long long order = 0;
   for (const auto& cells : lines) {
     GoodsLine line;
-    line.set("orderNo", ++order);
-    for (std::string_view key : kGoodsKeys) {
-      if (key == "orderNo") continue;
+    line.set(keys::orderNo, ++order);
+    for (Key key : kGoodsKeys) {
+      if (key == keys::orderNo) continue;
       std::u32string text;
       for (std::size_t c = 0; c < columns.size(); ++c)
         if (columns[c].key == key) text = cells[c];
-      line.set(std::string(key), to_utf8(text));
+      line.set(key, to_utf8(text));
     }
     out.push_back(std::move(line));
   }

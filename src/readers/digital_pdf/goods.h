@@ -13,7 +13,7 @@ namespace fapiao::digital_pdf {
 
 // One column: its goods key and the span of its label on the heading line.
 struct Column {
-  std::string key;
+  Key key;
   double x0 = 0, x1 = 0;
 };
 

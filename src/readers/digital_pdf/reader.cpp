@@ -4,6 +4,7 @@
 
 #include "readers/digital_pdf/fields.h"
 #include "readers/digital_pdf/title.h"
+#include "record/keys.h"
 #include "util/error.h"
 
 namespace fapiao::digital_pdf {
@@ -67,7 +68,7 @@ RecordMap read_page(const page::Page& page) {
     // like any page this reader cannot read: in its row, not as a stop.
     if (e.is_run_fault()) throw;
     RecordMap record;
-    record.notice(NoticeKind::digital_failed, "headline", "数电票解析失败：" + e.detail());
+    record.notice(NoticeKind::digital_failed, keys::headline, "数电票解析失败：" + e.detail());
     return record;
   }
 }
@@ -82,12 +83,12 @@ Reading read_page_steps(const page::Page& page) {
 
   const std::string number = invoice_number(lines);
   if (number.empty()) {
-    record.notice(NoticeKind::digital_failed, "headline", std::string(kNoNumberMessage));
+    record.notice(NoticeKind::digital_failed, keys::headline, std::string(kNoNumberMessage));
   } else {
-    record["headline"] = r.title;
+    record[keys::headline] = r.title;
   }
-  record["InvoiceNo"] = number;
-  record["IssueDate"] = issue_date(lines);
+  record[keys::InvoiceNo] = number;
+  record[keys::IssueDate] = issue_date(lines);
 
   r.heading = first_line_with(lines, U"项目名称");
   r.total = first_line_starting(lines, U"合计", after(r.heading));
@@ -104,32 +105,32 @@ Reading read_page_steps(const page::Page& page) {
   }
   r.parties = read_parties(lines, glyphs, block_bottom);
   if (r.parties.buyer) {
-    record["BuyerName"] = r.parties.buyer->name;
-    record["BuyerTaxID"] = r.parties.buyer->tax_id;
+    record[keys::BuyerName] = r.parties.buyer->name;
+    record[keys::BuyerTaxID] = r.parties.buyer->tax_id;
   }
   if (r.parties.seller) {
-    record["SellerName"] = r.parties.seller->name;
-    record["SellerTaxID"] = r.parties.seller->tax_id;
+    record[keys::SellerName] = r.parties.seller->name;
+    record[keys::SellerTaxID] = r.parties.seller->tax_id;
   }
 
   if (r.total != npos) {
     const Sums sums = total_line_sums(lines[r.total]);
-    record["TaxExclusiveTotalAmount"] = sums.without_tax;
-    record["TaxTotalAmount"] = sums.tax;
+    record[keys::TaxExclusiveTotalAmount] = sums.without_tax;
+    record[keys::TaxTotalAmount] = sums.tax;
   }
   if (r.amount_line != npos) {
     const std::vector<TextLine> rest(lines.begin() + static_cast<std::ptrdiff_t>(r.amount_line),
                                      lines.end());
-    record["TaxInclusiveTotalAmount"] = amount_in_figures(rest);
+    record[keys::TaxInclusiveTotalAmount] = amount_in_figures(rest);
   }
 
-  if (r.clerk_line != npos) record["InvoiceClerk"] = clerk_on(lines[r.clerk_line]);
+  if (r.clerk_line != npos) record[keys::InvoiceClerk] = clerk_on(lines[r.clerk_line]);
   if (r.amount_line != npos) {
     const double bottom = r.clerk_line == npos ? kNowhere : lines[r.clerk_line].top;
     r.note_lines = note_lines(glyphs, lines[r.amount_line].bottom, bottom);
   }
   const std::string note = note_text(r.note_lines);
-  record["Note"] = note;
+  record[keys::Note] = note;
   read_note_fields(note, record);
 
   GoodsList goods;
@@ -141,7 +142,7 @@ Reading read_page_steps(const page::Page& page) {
                                      lines.begin() + static_cast<std::ptrdiff_t>(end));
     goods = goods_lines(rows, r.columns);
   }
-  record["GoodsInfos"] = std::move(goods);
+  record[keys::GoodsInfos] = std::move(goods);
   return r;
 }
 

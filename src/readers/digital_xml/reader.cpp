@@ -4,6 +4,7 @@
 #include "platform/zip.h"
 #include "readers/digital_fields/fields.h"
 #include "readers/digital_xml/sniff.h"
+#include "record/keys.h"
 #include "util/error.h"
 #include "util/printed.h"
 #include "util/text.h"
@@ -51,15 +52,15 @@ GoodsList goods_of(const xml::Document& doc) {
     require_goods_room(goods.size(), "读取数电票XML", "IssuItemInformation 中");
     const Block line{doc, item};
     GoodsLine g;
-    g.set("orderNo", ++order);
-    g.set("Item", line.get("ItemName"));
-    g.set("Specification", line.get("SpecMod"));
-    g.set("MeasurementDimension", line.get("MeaUnits"));
-    g.set("Quantity", line.get("Quantity"));
-    g.set("Price", line.get("UnPrice"));
-    g.set("Amount", line.get("Amount"));
-    g.set("TaxScheme", rate_percent(line.get("TaxRate")));
-    g.set("TaxAmount", line.get("ComTaxAm"));
+    g.set(keys::orderNo, ++order);
+    g.set(keys::Item, line.get("ItemName"));
+    g.set(keys::Specification, line.get("SpecMod"));
+    g.set(keys::MeasurementDimension, line.get("MeaUnits"));
+    g.set(keys::Quantity, line.get("Quantity"));
+    g.set(keys::Price, line.get("UnPrice"));
+    g.set(keys::Amount, line.get("Amount"));
+    g.set(keys::TaxScheme, rate_percent(line.get("TaxRate")));
+    g.set(keys::TaxAmount, line.get("ComTaxAm"));
     goods.push_back(std::move(g));
   }
   return goods;
@@ -72,27 +73,27 @@ RecordMap map_document(const xml::Document& doc, RecordMap map) {
   const Block basic = block("BasicInformation");
   const Block supervision = block("TaxSupervisionInfo");
 
-  map["headline"] = headline_of(block("GeneralOrSpecialVAT"));
+  map[keys::headline] = headline_of(block("GeneralOrSpecialVAT"));
   std::string number = supervision.get("InvoiceNumber");
   if (number.empty()) number = block("Header").get("EIid");
-  map["InvoiceNo"] = number;
-  map["IssueDate"] = printed_date(supervision.get("IssueTime"));
-  map["BuyerName"] = buyer.get("BuyerName");
-  map["BuyerTaxID"] = buyer.get("BuyerIdNum");
-  map["BuyerAddrTel"] = join_parts(buyer.get("BuyerAddr"), buyer.get("BuyerTelNum"));
-  map["BuyerFinancialAccount"] =
+  map[keys::InvoiceNo] = number;
+  map[keys::IssueDate] = printed_date(supervision.get("IssueTime"));
+  map[keys::BuyerName] = buyer.get("BuyerName");
+  map[keys::BuyerTaxID] = buyer.get("BuyerIdNum");
+  map[keys::BuyerAddrTel] = join_parts(buyer.get("BuyerAddr"), buyer.get("BuyerTelNum"));
+  map[keys::BuyerFinancialAccount] =
       join_parts(buyer.get("BuyerBankName"), buyer.get("BuyerBankAccNum"));
-  map["SellerName"] = seller.get("SellerName");
-  map["SellerTaxID"] = seller.get("SellerIdNum");
-  map["SellerAddrTel"] = join_parts(seller.get("SellerAddr"), seller.get("SellerTelNum"));
-  map["SellerFinancialAccount"] =
+  map[keys::SellerName] = seller.get("SellerName");
+  map[keys::SellerTaxID] = seller.get("SellerIdNum");
+  map[keys::SellerAddrTel] = join_parts(seller.get("SellerAddr"), seller.get("SellerTelNum"));
+  map[keys::SellerFinancialAccount] =
       join_parts(seller.get("SellerBankName"), seller.get("SellerBankAccNum"));
-  map["TaxExclusiveTotalAmount"] = basic.get("TotalAmWithoutTax");
-  map["TaxTotalAmount"] = basic.get("TotalTaxAm");
-  map["TaxInclusiveTotalAmount"] = basic.get("TotalTax-includedAmount");
-  map["InvoiceClerk"] = basic.get("Drawer");
-  map["Note"] = block("AdditionalInformation").get("Remark");
-  map["GoodsInfos"] = goods_of(doc);
+  map[keys::TaxExclusiveTotalAmount] = basic.get("TotalAmWithoutTax");
+  map[keys::TaxTotalAmount] = basic.get("TotalTaxAm");
+  map[keys::TaxInclusiveTotalAmount] = basic.get("TotalTax-includedAmount");
+  map[keys::InvoiceClerk] = basic.get("Drawer");
+  map[keys::Note] = block("AdditionalInformation").get("Remark");
+  map[keys::GoodsInfos] = goods_of(doc);
   digital_fields::fill_from_note(map, /*party_lines=*/false);
   digital_fields::finish(map);
   return map;
@@ -103,7 +104,7 @@ RecordMap map_document(const xml::Document& doc, RecordMap map) {
 RecordMap read_einvoice(std::string_view bytes) {
   RecordMap map;
   auto failed = [&map](std::string message) {
-    map.notice(NoticeKind::digital_failed, "headline", std::move(message));
+    map.notice(NoticeKind::digital_failed, keys::headline, std::move(message));
     return map;
   };
   if (bytes.size() > zip::kMaxMemberSize) return failed(std::string(kTooLarge));

@@ -8,6 +8,7 @@
 #include "readers/railway/page.h"
 #include "readers/railway/xbrl.h"
 #include "readers/show.h"
+#include "record/keys.h"
 #include "util/error.h"
 #include "util/text.h"
 
@@ -82,7 +83,7 @@ Attached ofd_attachments(const ofd_layout::Package& package) {
 
 RecordMap air_record() {
   RecordMap map;
-  map.notice(NoticeKind::air_itinerary, "headline", std::string(kAirMessage));
+  map.notice(NoticeKind::air_itinerary, keys::headline, std::string(kAirMessage));
   return map;
 }
 

@@ -17,7 +17,7 @@ namespace fapiao::railway {
 bool accepts(const readers::Source& source);
 
 // The ticket's record. Where the XBRL and the page disagree, the XBRL's value
-// is kept and the difference is listed under kDifferencesKey (ticket.h).
+// is kept and the difference is listed under keys::XbrlPageDifferences (ticket.h).
 RecordMap read(const readers::Source& source);
 
 // For fapiao-inspect: the page text the page rules read and the attached

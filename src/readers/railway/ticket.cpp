@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "record/keys.h"
 #include "util/numbers.h"
 #include "util/printed.h"
 #include "util/text.h"
@@ -80,26 +81,26 @@ std::string trip_line(const Ticket& t) {
 
 RecordMap to_record(const Ticket& t, const std::vector<std::string>& diffs) {
   RecordMap map;
-  map["headline"] = t.title.empty() ? std::string(kRailwayTitle) : t.title;
-  map["InvoiceNo"] = t.number;
-  map["IssueDate"] = printed_date(t.issue_date);
-  map["BuyerName"] = t.buyer_name;
-  map["BuyerTaxID"] = t.buyer_id;
+  map[keys::headline] = t.title.empty() ? std::string(kRailwayTitle) : t.title;
+  map[keys::InvoiceNo] = t.number;
+  map[keys::IssueDate] = printed_date(t.issue_date);
+  map[keys::BuyerName] = t.buyer_name;
+  map[keys::BuyerTaxID] = t.buyer_id;
   // The seal's tax bureau issued the ticket; it is not the seller.
-  map["SellerName"] = std::string();
-  map["TaxInclusiveTotalAmount"] = t.fare;
-  map["TaxExclusiveTotalAmount"] = t.net;
-  map["TaxTotalAmount"] = t.tax;
-  map["Note"] = trip_line(t);
+  map[keys::SellerName] = std::string();
+  map[keys::TaxInclusiveTotalAmount] = t.fare;
+  map[keys::TaxExclusiveTotalAmount] = t.net;
+  map[keys::TaxTotalAmount] = t.tax;
+  map[keys::Note] = trip_line(t);
 
   GoodsLine line;
-  line.set("orderNo", 1LL);
-  line.set("Item", std::string(kRailwayItem));
-  line.set("Amount", t.net);
-  line.set("TaxScheme", t.tax_rate);
-  line.set("TaxAmount", t.tax);
-  map["GoodsInfos"] = GoodsList{line};
-  if (!diffs.empty()) map[std::string(kDifferencesKey)] = TextList(diffs);
+  line.set(keys::orderNo, 1LL);
+  line.set(keys::Item, std::string(kRailwayItem));
+  line.set(keys::Amount, t.net);
+  line.set(keys::TaxScheme, t.tax_rate);
+  line.set(keys::TaxAmount, t.tax);
+  map[keys::GoodsInfos] = GoodsList{line};
+  if (!diffs.empty()) map[keys::XbrlPageDifferences] = TextList(diffs);
   return map;
 }
 

@@ -19,7 +19,6 @@ inline constexpr std::string_view kAirMessage =
 inline constexpr std::string_view kRailwayItem = "铁路旅客运输服务";
 // The record key that lists where the attached XBRL and the printed page
 // disagree (the XBRL's values are the ones kept), one text per field.
-inline constexpr std::string_view kDifferencesKey = "XbrlPageDifferences";
 
 // Every field is a text, empty when the source does not give it. Dates are
 // YYYY-MM-DD, amounts as written (304.00), the tax rate as a percentage (9%).
@@ -40,7 +39,7 @@ struct Ticket {
 };
 
 // The record of a railway ticket: `ticket` is what is kept; `differences`
-// goes under kDifferencesKey when not empty.
+// goes under keys::XbrlPageDifferences when not empty.
 RecordMap to_record(const Ticket& ticket, const std::vector<std::string>& differences);
 
 // The Note line: train, stations, date and time, seat, passenger, and what

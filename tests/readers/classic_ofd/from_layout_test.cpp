@@ -18,12 +18,12 @@ using test_support::text;
 const std::string kDir = FAPIAO_FIXTURES "/ofd/";
 
 // A goods line holds the columns that print something.
-std::string goods_text(const GoodsLine& line, const std::string& key) {
+std::string goods_text(const GoodsLine& line, Key key) {
   auto* v = line.find(key);
   return v ? goods_value_text(*v) : "";
 }
 
-const GoodsList& goods(const RecordMap& m) { return std::get<GoodsList>(m.at("GoodsInfos")); }
+const GoodsList& goods(const RecordMap& m) { return std::get<GoodsList>(m.at(keys::GoodsInfos)); }
 
 // The path objects give the form's grid wherever they draw its rules; a page
 // without rules has none (its table is read from the labels' places).
@@ -51,50 +51,55 @@ TEST(OfdFromLayout, ReadsThePrintedFieldsWhereverTheFormIsDrawn) {
     const auto source = readers::open_file(kDir + file);
     ASSERT_EQ(readers::choose(source).name, "classic_ofd");
     const RecordMap m = readers::read_file(kDir + file);
-    const std::pair<const char*, const char*> fields[] = {
-        {"fileType", "OFD"},
-        {"headline", "北京增值税电子普通发票"},
-        {"MachineNo", "661911908051"},
-        {"InvoiceCode", "011001900111"},
-        {"InvoiceNo", "51142414"},
-        {"IssueDate", "2020年07月20日"},
-        {"InvoiceCheckCode", "65431 82477 18471 14698"},
-        {"BuyerName", "北京某某科技有限公司"},
-        {"BuyerTaxID", "91110108MA01ABCDEF"},
-        {"SellerName", "北京示例商贸有限公司"},
-        {"SellerTaxID", "91110105MA01ABCD2X"},
-        {"SellerAddrTel", "北京市朝阳区示例路6号010-66291117"},
-        {"SellerFinancialAccount", "中国银行北京示例支行 280487613780"},
-        {"Note", "订单号:100068586537"},
-        {"Payee", "王陆"},
-        {"Checker", "李思"},
-        {"InvoiceClerk", "王梅"},
+    const std::pair<Key, const char*> fields[] = {
+        {keys::fileType, "OFD"},
+        {keys::headline, "北京增值税电子普通发票"},
+        {keys::MachineNo, "661911908051"},
+        {keys::InvoiceCode, "011001900111"},
+        {keys::InvoiceNo, "51142414"},
+        {keys::IssueDate, "2020年07月20日"},
+        {keys::InvoiceCheckCode, "65431 82477 18471 14698"},
+        {keys::BuyerName, "北京某某科技有限公司"},
+        {keys::BuyerTaxID, "91110108MA01ABCDEF"},
+        {keys::SellerName, "北京示例商贸有限公司"},
+        {keys::SellerTaxID, "91110105MA01ABCD2X"},
+        {keys::SellerAddrTel, "北京市朝阳区示例路6号010-66291117"},
+        {keys::SellerFinancialAccount, "中国银行北京示例支行 280487613780"},
+        {keys::Note, "订单号:100068586537"},
+        {keys::Payee, "王陆"},
+        {keys::Checker, "李思"},
+        {keys::InvoiceClerk, "王梅"},
         // Only the attachment holds these; the record keeps the OFD's fields.
-        {"DocID", "<absent>"},
-        {"TypeCode", "<absent>"},
-        {"Signature", "<absent>"},
-        {kAmountInWordsKey, "<absent>"},
+        {keys::DocID, "<absent>"},
+        {keys::TypeCode, "<absent>"},
+        {keys::Signature, "<absent>"},
+        {keys::AmountInWords, "<absent>"},
     };
     for (const auto& [key, value] : fields) EXPECT_EQ(text(m, key), value) << key;
-    EXPECT_EQ(m.at("TaxInclusiveTotalAmount"), Value(55.8));
-    EXPECT_EQ(m.at("TaxTotalAmount"), Value(4.56));
-    EXPECT_EQ(m.at("TaxExclusiveTotalAmount"), Value(51.24));
-    EXPECT_EQ(m.at("TaxControlCode"),
+    EXPECT_EQ(m.at(keys::TaxInclusiveTotalAmount), Value(55.8));
+    EXPECT_EQ(m.at(keys::TaxTotalAmount), Value(4.56));
+    EXPECT_EQ(m.at(keys::TaxExclusiveTotalAmount), Value(51.24));
+    EXPECT_EQ(m.at(keys::TaxControlCode),
               Value(TextList{"0696/79+6663/1*8*04624057947", "<>920051810-0<9>051-73675949",
                              "+0+72243>6>-817</15<*25<>707", "52>6>/620051810-0<9>0572672*"}));
 
     const GoodsList& g = goods(m);
     ASSERT_EQ(g.size(), 2u);
-    const std::pair<const char*, const char*> first[] = {
-        {"Item", "*餐饮服务*餐费"}, {"Specification", ""}, {"MeasurementDimension", "次"},
-        {"Quantity", "1"},          {"Price", "30.00"},    {"Amount", "30.00"},
-        {"TaxScheme", "6%"},        {"TaxAmount", "1.80"},
+    const std::pair<Key, const char*> first[] = {
+        {keys::Item, "*餐饮服务*餐费"},
+        {keys::Specification, ""},
+        {keys::MeasurementDimension, "次"},
+        {keys::Quantity, "1"},
+        {keys::Price, "30.00"},
+        {keys::Amount, "30.00"},
+        {keys::TaxScheme, "6%"},
+        {keys::TaxAmount, "1.80"},
     };
     for (const auto& [key, value] : first) EXPECT_EQ(goods_text(g[0], key), value) << key;
     // A wrapped name comes back whole.
-    EXPECT_EQ(goods_text(g[1], "Item"), "*办公用品*打印纸A4规格七十克五百张");
-    EXPECT_EQ(goods_text(g[1], "Price"), "10.62");
-    EXPECT_EQ(goods_text(g[1], "TaxAmount"), "2.76");
+    EXPECT_EQ(goods_text(g[1], keys::Item), "*办公用品*打印纸A4规格七十克五百张");
+    EXPECT_EQ(goods_text(g[1], keys::Price), "10.62");
+    EXPECT_EQ(goods_text(g[1], keys::TaxAmount), "2.76");
   }
 }
 
@@ -106,22 +111,22 @@ TEST(OfdFromLayout, ReadsThePrintedFieldsWhereverTheFormIsDrawn) {
 TEST(OfdFromLayout, ReadsLikeThePdfOfTheSameForm) {
   RecordMap pdf = readers::read_file(kDir + "layout_twin.pdf");
   RecordMap ofd = readers::read_file(kDir + "layout_page.ofd");
-  pdf.erase(kAmountInWordsKey);
+  pdf.erase(keys::AmountInWords);
   for (auto* m : {&pdf, &ofd})
-    for (const char* key : {"fileName", "fileType", "TaxControlCode"}) m->erase(key);
+    for (Key key : {keys::fileName, keys::fileType, keys::TaxControlCode}) m->erase(key);
   EXPECT_EQ(ofd, pdf);
 }
 
 TEST(OfdFromLayout, ReadsTheGoodsListPagesThePageReferTo) {
   const RecordMap m = readers::read_file(kDir + "layout_list_pages.ofd");
-  EXPECT_EQ(m.at("TaxExclusiveTotalAmount"), Value(51.24));
+  EXPECT_EQ(m.at(keys::TaxExclusiveTotalAmount), Value(51.24));
   const GoodsList& g = goods(m);
   ASSERT_EQ(g.size(), 2u);  // one per list page; no 小计, 折扣 or 总计 row
-  EXPECT_EQ(goods_text(g[0], "orderNo"), "1");
-  EXPECT_EQ(goods_text(g[0], "Item"), "*餐饮服务*餐费");
-  EXPECT_EQ(goods_text(g[1], "orderNo"), "2");
-  EXPECT_EQ(goods_text(g[1], "Item"), "*办公用品*打印纸A4规格七十克五百张");
-  EXPECT_EQ(goods_text(g[1], "Amount"), "21.24");
+  EXPECT_EQ(goods_text(g[0], keys::orderNo), "1");
+  EXPECT_EQ(goods_text(g[0], keys::Item), "*餐饮服务*餐费");
+  EXPECT_EQ(goods_text(g[1], keys::orderNo), "2");
+  EXPECT_EQ(goods_text(g[1], keys::Item), "*办公用品*打印纸A4规格七十克五百张");
+  EXPECT_EQ(goods_text(g[1], keys::Amount), "21.24");
 }
 
 // Without the attachment, a page that is no invoice or that the rules
@@ -132,8 +137,8 @@ TEST(OfdFromLayout, UnreadablePagesKeepTheMemberMessage) {
                            "encrypted_attachment.ofd"}) {  // an attachment that cannot be read
     SCOPED_TRACE(file);
     const RecordMap m = readers::read_file(kDir + file);
-    EXPECT_EQ(text(m, "headline"), std::string(classic_ofd::kOfdMemberMissing));
-    EXPECT_EQ(text(m, "fileType"), "OFD");
+    EXPECT_EQ(text(m, keys::headline), std::string(classic_ofd::kOfdMemberMissing));
+    EXPECT_EQ(text(m, keys::fileType), "OFD");
     EXPECT_EQ(m.size(), 3u);
   }
 }

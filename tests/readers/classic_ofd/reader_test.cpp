@@ -7,6 +7,7 @@
 
 #include "readers/choose.h"
 #include "readers/record_text.h"
+#include "record/keys.h"
 #include "util/error.h"
 
 namespace fapiao {
@@ -17,9 +18,9 @@ using test_support::text;
 
 const std::string kDir = FAPIAO_FIXTURES "/ofd/";
 
-const GoodsList& goods(const RecordMap& m) { return std::get<GoodsList>(m.at("GoodsInfos")); }
+const GoodsList& goods(const RecordMap& m) { return std::get<GoodsList>(m.at(keys::GoodsInfos)); }
 
-std::string goods_text(const GoodsLine& line, const std::string& key) {
+std::string goods_text(const GoodsLine& line, Key key) {
   auto* v = line.find(key);
   return v ? goods_value_text(*v) : "<absent>";
 }
@@ -27,73 +28,74 @@ std::string goods_text(const GoodsLine& line, const std::string& key) {
 TEST(OfdReader, ReadsEveryFieldAndTheTitleFromThePage) {
   const auto m = readers::read_file(kDir + "basic.ofd");
   EXPECT_EQ(m.size(), 34u);  // fileName, fileType, 31 fields, GoodsInfos
-  EXPECT_EQ(text(m, "fileName"), kDir + "basic.ofd");
-  EXPECT_EQ(text(m, "fileType"), "OFD");
+  EXPECT_EQ(text(m, keys::fileName), kDir + "basic.ofd");
+  EXPECT_EQ(text(m, keys::fileType), "OFD");
   // The seller's name comes first on the page; the title is the first text with "发票".
-  EXPECT_EQ(text(m, "headline"), "深圳增值税电子普通发票");
-  EXPECT_EQ(text(m, "InvoiceCode"), "044031900111");
-  EXPECT_EQ(text(m, "TaxControlCode"), "03*4<1+/-98>7");
-  EXPECT_EQ(text(m, "TaxInclusiveTotalAmount"), "121.64");  // the record converts, not the reader
-  EXPECT_EQ(text(m, "Note"), "");
-  EXPECT_EQ(text(m, "Signature"), "U2lnbmF0dXJl");
+  EXPECT_EQ(text(m, keys::headline), "深圳增值税电子普通发票");
+  EXPECT_EQ(text(m, keys::InvoiceCode), "044031900111");
+  EXPECT_EQ(text(m, keys::TaxControlCode), "03*4<1+/-98>7");
+  EXPECT_EQ(text(m, keys::TaxInclusiveTotalAmount),
+            "121.64");  // the record converts, not the reader
+  EXPECT_EQ(text(m, keys::Note), "");
+  EXPECT_EQ(text(m, keys::Signature), "U2lnbmF0dXJl");
 
   const auto& g = goods(m);
   ASSERT_EQ(g.size(), 2u);
-  EXPECT_EQ(std::get<long long>(*g[0].find("orderNo")), 1);
-  EXPECT_EQ(std::get<long long>(*g[1].find("orderNo")), 2);
-  EXPECT_EQ(goods_text(g[0], "Item"), "*办公用品*签字笔");
-  EXPECT_EQ(goods_text(g[1], "Specification"), "");
-  EXPECT_EQ(goods_text(g[1], "TaxAmount"), "5.19");
+  EXPECT_EQ(std::get<long long>(*g[0].find(keys::orderNo)), 1);
+  EXPECT_EQ(std::get<long long>(*g[1].find(keys::orderNo)), 2);
+  EXPECT_EQ(goods_text(g[0], keys::Item), "*办公用品*签字笔");
+  EXPECT_EQ(goods_text(g[1], keys::Specification), "");
+  EXPECT_EQ(goods_text(g[1], keys::TaxAmount), "5.19");
   EXPECT_EQ(g[0].size(), 9u);
 }
 
 TEST(OfdReader, FollowsTheTextRulesOnNestedFieldsCdataEntitiesAndBlanks) {
   const auto m = readers::read_file(kDir + "nested.ofd");
   struct Case {
-    const char* key;
+    Key key;
     const char* expected;
   };
   const Case cases[] = {
-      {"InvoiceNo", "11111111"},           // first in document order, inside a group
-      {"BuyerName", "嵌套的购买方"},       // at any depth
-      {"InvoiceCode", "  044031900111 "},  // blanks kept
-      {"SellerName", "A&B<C> 行\"i'"},     // references resolved
-      {"Note", "备注<含尖括号>&amp;"},     // a leading CDATA section, taken as is
-      {"Payee", ""},                       // no child nodes
-      {"Checker", ""},
-      {"BuyerAddrTel", "地址"},  // up to the first nested markup
-      {"Issuea1", ""},           // begins with a nested element
-      {"Tpvn", "093062"},        // a comment is no content
-      {"Issuea2", "ab"},
-      {"InvoiceClerk", "   "},  // blanks without a line feed are a value
-      {"TaxInclusiveTotalAmount", " 113.00 "},
-      {"DocID", ""},  // absent element
+      {keys::InvoiceNo, "11111111"},           // first in document order, inside a group
+      {keys::BuyerName, "嵌套的购买方"},       // at any depth
+      {keys::InvoiceCode, "  044031900111 "},  // blanks kept
+      {keys::SellerName, "A&B<C> 行\"i'"},     // references resolved
+      {keys::Note, "备注<含尖括号>&amp;"},     // a leading CDATA section, taken as is
+      {keys::Payee, ""},                       // no child nodes
+      {keys::Checker, ""},
+      {keys::BuyerAddrTel, "地址"},  // up to the first nested markup
+      {keys::Issuea1, ""},           // begins with a nested element
+      {keys::Tpvn, "093062"},        // a comment is no content
+      {keys::Issuea2, "ab"},
+      {keys::InvoiceClerk, "   "},  // blanks without a line feed are a value
+      {keys::TaxInclusiveTotalAmount, " 113.00 "},
+      {keys::DocID, ""},  // absent element
       // No text on the page contains "发票" outside nested markup: the attachment's title stays.
-      {"headline", "附件中的标题"},
+      {keys::headline, "附件中的标题"},
   };
   for (const auto& c : cases) EXPECT_EQ(text(m, c.key), c.expected) << c.key;
 
   const auto& g = goods(m);  // only the first goods list
   ASSERT_EQ(g.size(), 2u);
-  EXPECT_EQ(goods_text(g[0], "Specification"), "规格一");
+  EXPECT_EQ(goods_text(g[0], keys::Specification), "规格一");
   // Looked for only inside its own goods element, not after it.
-  EXPECT_EQ(goods_text(g[1], "Specification"), "");
-  EXPECT_EQ(goods_text(g[1], "Item"), "乙");
-  EXPECT_EQ(goods_text(g[1], "Price"), "");
+  EXPECT_EQ(goods_text(g[1], keys::Specification), "");
+  EXPECT_EQ(goods_text(g[1], keys::Item), "乙");
+  EXPECT_EQ(goods_text(g[1], keys::Price), "");
 }
 
 TEST(OfdReader, PrettyPrintedAttachmentGivesCleanValuesAndGoods) {
   const auto m = readers::read_file(kDir + "pretty.ofd");
-  EXPECT_EQ(text(m, "Note"), "");  // indentation only
-  EXPECT_EQ(text(m, "Payee"), "  ");
-  EXPECT_EQ(text(m, "SellerName"), " 有空格的销售方 ");
-  EXPECT_EQ(text(m, "headline"), " 上海增值税电子普通发票 ");  // untrimmed
+  EXPECT_EQ(text(m, keys::Note), "");  // indentation only
+  EXPECT_EQ(text(m, keys::Payee), "  ");
+  EXPECT_EQ(text(m, keys::SellerName), " 有空格的销售方 ");
+  EXPECT_EQ(text(m, keys::headline), " 上海增值税电子普通发票 ");  // untrimmed
   const auto& g = goods(m);
   ASSERT_EQ(g.size(), 3u);
   for (std::size_t i = 0; i < g.size(); ++i)
-    EXPECT_EQ(std::get<long long>(*g[i].find("orderNo")), static_cast<long long>(i + 1));
-  EXPECT_EQ(goods_text(g[0], "Specification"), "");
-  EXPECT_EQ(goods_text(g[2], "Item"), "*服务*会议费");
+    EXPECT_EQ(std::get<long long>(*g[i].find(keys::orderNo)), static_cast<long long>(i + 1));
+  EXPECT_EQ(goods_text(g[0], keys::Specification), "");
+  EXPECT_EQ(goods_text(g[2], keys::Item), "*服务*会议费");
 }
 
 TEST(OfdReader, GoodsListsThatAreEmptyOrAbsent) {
@@ -115,7 +117,7 @@ TEST(OfdReader, TitleComesFromThePageElseFromTheTemplatePage) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    EXPECT_EQ(text(readers::read_file(kDir + c.file), "headline"), c.headline);
+    EXPECT_EQ(text(readers::read_file(kDir + c.file), keys::headline), c.headline);
   }
 }
 
@@ -123,11 +125,11 @@ TEST(OfdReader, MissingAttachmentWithoutAReadablePageBecomesTheTitleMessage) {
   const std::string message(classic_ofd::kOfdMemberMissing);
   const auto no_attachment = readers::read_file(kDir + "missing_attachment.ofd");
   EXPECT_EQ(no_attachment.size(), 3u);
-  EXPECT_EQ(text(no_attachment, "headline"), message);
-  EXPECT_EQ(text(no_attachment, "fileType"), "OFD");
+  EXPECT_EQ(text(no_attachment, keys::headline), message);
+  EXPECT_EQ(text(no_attachment, keys::fileType), "OFD");
 
   const auto encrypted = readers::read_file(kDir + "encrypted_attachment.ofd");
-  EXPECT_EQ(text(encrypted, "headline"), message);
+  EXPECT_EQ(text(encrypted, keys::headline), message);
 }
 
 // The attachment holds every field; only the title comes from the page.
@@ -146,10 +148,10 @@ TEST(OfdReader, AttachmentWithoutItsPageIsReadAndOnlyTheTitleIsLeftOut) {
     SCOPED_TRACE(c.file);
     const auto m = readers::read_file(kDir + c.file);
     EXPECT_EQ(m.size(), 34u);
-    EXPECT_EQ(text(m, "headline"), c.headline);
-    EXPECT_EQ(text(m, "BuyerName"), "广州某某有限公司");
-    EXPECT_EQ(text(m, "TaxInclusiveTotalAmount"), "10.60");
-    EXPECT_EQ(text(m, "DocID"), "55555555A5F0C3E1B2D4");
+    EXPECT_EQ(text(m, keys::headline), c.headline);
+    EXPECT_EQ(text(m, keys::BuyerName), "广州某某有限公司");
+    EXPECT_EQ(text(m, keys::TaxInclusiveTotalAmount), "10.60");
+    EXPECT_EQ(text(m, keys::DocID), "55555555A5F0C3E1B2D4");
     EXPECT_EQ(goods(m).size(), 2u);
   }
 }
@@ -157,8 +159,8 @@ TEST(OfdReader, AttachmentWithoutItsPageIsReadAndOnlyTheTitleIsLeftOut) {
 TEST(OfdReader, LegacyEncodingsAreConverted) {
   for (const char* name : {"gbk.ofd", "utf16.ofd"}) {
     const auto m = readers::read_file(kDir + name);
-    EXPECT_EQ(text(m, "BuyerName"), "广州某某有限公司") << name;
-    EXPECT_EQ(goods_text(goods(m)[0], "Item"), "*办公用品*签字笔") << name;
+    EXPECT_EQ(text(m, keys::BuyerName), "广州某某有限公司") << name;
+    EXPECT_EQ(goods_text(goods(m)[0], keys::Item), "*办公用品*签字笔") << name;
   }
 }
 
@@ -208,10 +210,10 @@ TEST(OfdReader, InMemoryArchiveReadsLikeAFile) {
   std::ifstream in(kDir + "basic.ofd", std::ios::binary);
   std::string bytes{std::istreambuf_iterator<char>(in), {}};
   const auto m = readers::read_bytes(bytes, "memory.ofd");
-  EXPECT_EQ(text(m, "fileName"), "memory.ofd");
+  EXPECT_EQ(text(m, keys::fileName), "memory.ofd");
   EXPECT_EQ(m, [&] {
     auto from_file = readers::read_file(kDir + "basic.ofd");
-    from_file["fileName"] = std::string("memory.ofd");
+    from_file[keys::fileName] = std::string("memory.ofd");
     return from_file;
   }());
   EXPECT_THROW(readers::read_bytes("not a zip", "memory.ofd"), StopError);

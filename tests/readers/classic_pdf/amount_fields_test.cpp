@@ -4,6 +4,7 @@
 
 #include "expect_stop.h"
 #include "readers/classic_pdf/field_rules.h"
+#include "record/keys.h"
 #include "util/numbers.h"
 
 namespace fapiao {
@@ -108,12 +109,12 @@ TEST_P(Amounts, StoresTheThreeFields) {
   const auto& c = GetParam();
   RecordMap record;
   read_amounts(c.txt, c.txt_h, "", record);
-  EXPECT_EQ(record["TaxInclusiveTotalAmount"], c.inclusive);
-  EXPECT_EQ(record["TaxTotalAmount"], c.tax);
+  EXPECT_EQ(record[keys::TaxInclusiveTotalAmount], c.inclusive);
+  EXPECT_EQ(record[keys::TaxTotalAmount], c.tax);
   if (std::holds_alternative<std::monostate>(c.exclusive)) {
-    EXPECT_FALSE(record.contains("TaxExclusiveTotalAmount"));
+    EXPECT_FALSE(record.contains(keys::TaxExclusiveTotalAmount));
   } else {
-    EXPECT_EQ(record["TaxExclusiveTotalAmount"], c.exclusive);
+    EXPECT_EQ(record[keys::TaxExclusiveTotalAmount], c.exclusive);
   }
 }
 INSTANTIATE_TEST_SUITE_P(
@@ -145,7 +146,7 @@ TEST(Amounts, FiguresAreExactToTheCent) {
   for (const auto& c : cases) {
     RecordMap record;
     read_amounts(c.txt, c.txt_h, "", record);
-    EXPECT_EQ(format_double(std::get<double>(record["TaxExclusiveTotalAmount"])), c.exclusive)
+    EXPECT_EQ(format_double(std::get<double>(record[keys::TaxExclusiveTotalAmount])), c.exclusive)
         << c.txt_h;
   }
 }

@@ -4,6 +4,7 @@
 
 #include "expect_stop.h"
 #include "readers/classic_pdf/field_rules.h"
+#include "record/keys.h"
 
 namespace fapiao {
 namespace {
@@ -189,16 +190,16 @@ TEST(HeaderAndBuyer, StoresTheTenFields) {
   RecordMap record;
   read_header_and_buyer(txt_h, record);
   EXPECT_EQ(record.size(), 10u);
-  EXPECT_EQ(record["MachineNo"], Value(std::string("499098")));
-  EXPECT_EQ(record["headline"], Value(std::string("某省增值税电子普通发票")));
-  EXPECT_EQ(record["InvoiceCode"], Value(std::string("0120发票号码")));
-  EXPECT_EQ(record["InvoiceNo"], Value(std::string("5114")));
-  EXPECT_EQ(record["IssueDate"], Value(std::string("2019年07月20日")));
-  EXPECT_EQ(record["InvoiceCheckCode"], Value(std::string("65431 82477")));
-  EXPECT_EQ(record["BuyerName"], Value(std::string("个人")));
-  EXPECT_EQ(record["BuyerTaxID"], Value(std::string("")));
-  EXPECT_EQ(record["BuyerAddrTel"], Value(std::string("")));
-  EXPECT_EQ(record["BuyerFinancialAccount"], Value(std::string("")));
+  EXPECT_EQ(record[keys::MachineNo], Value(std::string("499098")));
+  EXPECT_EQ(record[keys::headline], Value(std::string("某省增值税电子普通发票")));
+  EXPECT_EQ(record[keys::InvoiceCode], Value(std::string("0120发票号码")));
+  EXPECT_EQ(record[keys::InvoiceNo], Value(std::string("5114")));
+  EXPECT_EQ(record[keys::IssueDate], Value(std::string("2019年07月20日")));
+  EXPECT_EQ(record[keys::InvoiceCheckCode], Value(std::string("65431 82477")));
+  EXPECT_EQ(record[keys::BuyerName], Value(std::string("个人")));
+  EXPECT_EQ(record[keys::BuyerTaxID], Value(std::string("")));
+  EXPECT_EQ(record[keys::BuyerAddrTel], Value(std::string("")));
+  EXPECT_EQ(record[keys::BuyerFinancialAccount], Value(std::string("")));
 }
 
 }  // namespace
@@ -247,11 +248,11 @@ TEST(UnlabelledHeader, AreTakenOnlyWhereLabelsMayBeMissing) {
       buyer;
   RecordMap record;
   read_header_and_buyer(txt_h, record, HeaderLabels::may_be_missing);
-  EXPECT_EQ(record["InvoiceCode"], Value(std::string("011001900111")));
-  EXPECT_EQ(record["InvoiceNo"], Value(std::string("51142414")));  // the label's, not 22445566
-  EXPECT_EQ(record["IssueDate"], Value(std::string("2020年07月20日")));
-  EXPECT_EQ(record["InvoiceCheckCode"], Value(std::string("65431 82477 18471 14698")));
-  EXPECT_EQ(record["MachineNo"], Value(std::string("661911908051")));
+  EXPECT_EQ(record[keys::InvoiceCode], Value(std::string("011001900111")));
+  EXPECT_EQ(record[keys::InvoiceNo], Value(std::string("51142414")));  // the label's, not 22445566
+  EXPECT_EQ(record[keys::IssueDate], Value(std::string("2020年07月20日")));
+  EXPECT_EQ(record[keys::InvoiceCheckCode], Value(std::string("65431 82477 18471 14698")));
+  EXPECT_EQ(record[keys::MachineNo], Value(std::string("661911908051")));
 
   expect_stop([&] { read_header_and_buyer(txt_h, record); }, "读取发票代码", "发票代码");
   const std::string no_code = "某省增值税电子普通发票\n22445566\n2020年07月20日" + buyer;

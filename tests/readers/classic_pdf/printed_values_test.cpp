@@ -7,6 +7,7 @@
 #include <string>
 
 #include "readers/choose.h"
+#include "record/keys.h"
 
 namespace fapiao {
 namespace {
@@ -17,7 +18,7 @@ std::string fixture(const std::string& name) {
 
 struct FieldCase {
   const char* file;
-  const char* key;
+  Key key;
   Value expected;
 };
 
@@ -38,52 +39,52 @@ INSTANTIATE_TEST_SUITE_P(
         // The total including tax is the "(小写)" figure of its row, not the
         // "¥" amount in the note; the other two come from the "合计" row, so
         // the total excluding tax is 475.62 and not 475.61999999999995.
-        FieldCase{"printed_amounts.pdf", "TaxInclusiveTotalAmount", 518.43},
-        FieldCase{"printed_amounts.pdf", "TaxExclusiveTotalAmount", 475.62},
-        FieldCase{"printed_amounts.pdf", "TaxTotalAmount", 42.81},
+        FieldCase{"printed_amounts.pdf", keys::TaxInclusiveTotalAmount, 518.43},
+        FieldCase{"printed_amounts.pdf", keys::TaxExclusiveTotalAmount, 475.62},
+        FieldCase{"printed_amounts.pdf", keys::TaxTotalAmount, 42.81},
         // The payee is the name on the signature line, not the note's "收款账号".
-        FieldCase{"printed_amounts.pdf", "Payee", text("王陆")},
+        FieldCase{"printed_amounts.pdf", keys::Payee, text("王陆")},
         // The check code keeps its inner spaces, not the one after it.
-        FieldCase{"printed_amounts.pdf", "InvoiceCheckCode", text("65431 82477 18471 14698")},
+        FieldCase{"printed_amounts.pdf", keys::InvoiceCheckCode, text("65431 82477 18471 14698")},
         // The note still reads as its lines joined.
-        FieldCase{"printed_amounts.pdf", "Note",
+        FieldCase{"printed_amounts.pdf", keys::Note,
                   text("代收车船税¥690.04收款账号:1606239668451527")},
         // A Latin word is part of the name.
-        FieldCase{"printed_parties.pdf", "BuyerName", text("Nokia 华信宏物流有限责任公司")},
+        FieldCase{"printed_parties.pdf", keys::BuyerName, text("Nokia 华信宏物流有限责任公司")},
         // The account beside the zone's last line is the buyer's, and the
         // zone keeps its own four lines.
-        FieldCase{"printed_parties.pdf", "BuyerFinancialAccount",
+        FieldCase{"printed_parties.pdf", keys::BuyerFinancialAccount,
                   text("浙商银行杭州玉泉支行 3310010510120100057110")},
-        FieldCase{"printed_parties.pdf", "TaxControlCode",
+        FieldCase{"printed_parties.pdf", keys::TaxControlCode,
                   TextList{"0696/79+6663/1*8*04624057947", "<>920051810-0<9>051-73675949",
                            "+0+72243>6>-817</15<*25<>707", "52>6>/620051810-0<9>0572672*"}},
         // The whole bank name with its parentheses, and an account with a hyphen.
-        FieldCase{"printed_parties.pdf", "SellerFinancialAccount",
+        FieldCase{"printed_parties.pdf", keys::SellerFinancialAccount,
                   text("中国农业银行(武汉)开发区支行 17-071201040004598")},
         // The address stops before the note beside it; its spaces are removed
         // and parentheses made half-width as before.
-        FieldCase{"printed_parties.pdf", "SellerAddrTel",
+        FieldCase{"printed_parties.pdf", keys::SellerAddrTel,
                   text("南京市浦东新区东方路255号400-841-0219")},
-        FieldCase{"printed_parties.pdf", "SellerName", text("德润万餐饮管理(天津)有限公司")},
+        FieldCase{"printed_parties.pdf", keys::SellerName, text("德润万餐饮管理(天津)有限公司")},
         // An address wrapped beside the vertical label "销售方" leaves its "方" out.
-        FieldCase{"printed_goods.pdf", "SellerAddrTel",
+        FieldCase{"printed_goods.pdf", keys::SellerAddrTel,
                   text("武汉东湖新技术开发区高新大道光谷新汇单元1-2层(61)商业号房-115927077597")},
         // A note of blanks only is empty.
-        FieldCase{"printed_goods.pdf", "Note", text("")},
-        FieldCase{"printed_goods.pdf", "TaxTotalAmount", text("***")},
-        FieldCase{"printed_goods.pdf", "TaxExclusiveTotalAmount", 53.4},
+        FieldCase{"printed_goods.pdf", keys::Note, text("")},
+        FieldCase{"printed_goods.pdf", keys::TaxTotalAmount, text("***")},
+        FieldCase{"printed_goods.pdf", keys::TaxExclusiveTotalAmount, 53.4},
         // Three lines of an item name, and full-width asterisks as "***".
-        FieldCase{
-            "printed_goods.pdf", "GoodsInfos",
-            GoodsList{{{"orderNo", 1LL},
-                       {"Item", "*其他食品*良品铺子臭豆腐休闲零食黑色油炸豆腐干香辣味零食小吃120g"},
-                       {"Specification", "臭豆腐"},
-                       {"MeasurementDimension", "袋"},
-                       {"Quantity", "3"},
-                       {"Price", "17.8"},
-                       {"Amount", "53.40"},
-                       {"TaxScheme", "免税"},
-                       {"TaxAmount", "***"}}}}));
+        FieldCase{"printed_goods.pdf", keys::GoodsInfos,
+                  GoodsList{{{keys::orderNo, 1LL},
+                             {keys::Item,
+                              "*其他食品*良品铺子臭豆腐休闲零食黑色油炸豆腐干香辣味零食小吃120g"},
+                             {keys::Specification, "臭豆腐"},
+                             {keys::MeasurementDimension, "袋"},
+                             {keys::Quantity, "3"},
+                             {keys::Price, "17.8"},
+                             {keys::Amount, "53.40"},
+                             {keys::TaxScheme, "免税"},
+                             {keys::TaxAmount, "***"}}}}));
 
 }  // namespace
 }  // namespace fapiao

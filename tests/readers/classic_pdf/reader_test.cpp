@@ -12,6 +12,7 @@
 #include "readers/classic_pdf/page_parts.h"
 #include "readers/pdf_text/page_text.h"
 #include "readers/record_text.h"
+#include "record/keys.h"
 
 namespace fapiao {
 namespace {
@@ -56,39 +57,39 @@ const std::string kRawInvoice =
 
 TEST(ReaderFrame, ReadsEveryFieldOfAWholeInvoiceText) {
   const RecordMap record = classic_pdf::read_page(normalise_page_text(kRawInvoice), page::Page{});
-  EXPECT_EQ(record.at("TaxControlCode"),
+  EXPECT_EQ(record.at(keys::TaxControlCode),
             Value(TextList{"0696/79+6663/1*8*0462405794", "<>9200518*10-0<9>051-736759",
                            "+0+72243>6>-817</15<*25<>70", "52>6>/6200518*10-0<9>057267"}));
-  EXPECT_EQ(text(record, "MachineNo"), "661911908051");
-  EXPECT_EQ(text(record, "headline"), "天津增值税电子普通发票");
-  EXPECT_EQ(text(record, "InvoiceCode"), "012001900111");
-  EXPECT_EQ(text(record, "InvoiceNo"), "51142414");
-  EXPECT_EQ(text(record, "IssueDate"), "2019年07月20日");
-  EXPECT_EQ(text(record, "InvoiceCheckCode"), "65431 82477 18471 14698");
-  EXPECT_EQ(text(record, "BuyerName"), "个人");
-  EXPECT_EQ(text(record, "BuyerTaxID"), "");
-  EXPECT_EQ(text(record, "BuyerAddrTel"), "");
+  EXPECT_EQ(text(record, keys::MachineNo), "661911908051");
+  EXPECT_EQ(text(record, keys::headline), "天津增值税电子普通发票");
+  EXPECT_EQ(text(record, keys::InvoiceCode), "012001900111");
+  EXPECT_EQ(text(record, keys::InvoiceNo), "51142414");
+  EXPECT_EQ(text(record, keys::IssueDate), "2019年07月20日");
+  EXPECT_EQ(text(record, keys::InvoiceCheckCode), "65431 82477 18471 14698");
+  EXPECT_EQ(text(record, keys::BuyerName), "个人");
+  EXPECT_EQ(text(record, keys::BuyerTaxID), "");
+  EXPECT_EQ(text(record, keys::BuyerAddrTel), "");
   // With the zone taken out only "区" is left on the account line.
-  EXPECT_EQ(text(record, "BuyerFinancialAccount"), "");
-  EXPECT_EQ(record.at("TaxInclusiveTotalAmount"), Value(53.4));
-  EXPECT_EQ(record.at("TaxTotalAmount"), Value(6.14));
-  EXPECT_EQ(record.at("TaxExclusiveTotalAmount"), Value(47.26));
+  EXPECT_EQ(text(record, keys::BuyerFinancialAccount), "");
+  EXPECT_EQ(record.at(keys::TaxInclusiveTotalAmount), Value(53.4));
+  EXPECT_EQ(record.at(keys::TaxTotalAmount), Value(6.14));
+  EXPECT_EQ(record.at(keys::TaxExclusiveTotalAmount), Value(47.26));
   // Handed over beside the fields for the checks; not a report column.
-  EXPECT_EQ(text(record, kAmountInWordsKey), "伍拾叁圆肆角");
-  EXPECT_EQ(text(record, "SellerName"), "天津京东达业贸易有限公司");
-  EXPECT_EQ(text(record, "SellerTaxID"), "91120110MA06J3WLX8");
-  EXPECT_EQ(text(record, "SellerAddrTel"),
+  EXPECT_EQ(text(record, keys::AmountInWords), "伍拾叁圆肆角");
+  EXPECT_EQ(text(record, keys::SellerName), "天津京东达业贸易有限公司");
+  EXPECT_EQ(text(record, keys::SellerTaxID), "91120110MA06J3WLX8");
+  EXPECT_EQ(text(record, keys::SellerAddrTel),
             "天津市东丽区华明高新技术产业区华丰路6号A2座4楼101室022-26629111");
-  EXPECT_EQ(text(record, "SellerFinancialAccount"),
+  EXPECT_EQ(text(record, keys::SellerFinancialAccount),
             "中国银行股份有限公司天津滨海城市广场支行 280487613780");
-  EXPECT_EQ(text(record, "Payee"), "王陆");
-  EXPECT_EQ(text(record, "Checker"), "李思");
-  EXPECT_EQ(text(record, "InvoiceClerk"), "王梅");
+  EXPECT_EQ(text(record, keys::Payee), "王陆");
+  EXPECT_EQ(text(record, keys::Checker), "李思");
+  EXPECT_EQ(text(record, keys::InvoiceClerk), "王梅");
   // A page without graphics has no grid: a note message and no goods value.
-  EXPECT_FALSE(text(record, "Note").empty());
-  EXPECT_TRUE(std::holds_alternative<std::monostate>(record.at("GoodsInfos")));
+  EXPECT_FALSE(text(record, keys::Note).empty());
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(record.at(keys::GoodsInfos)));
   EXPECT_EQ(record.size(), 24u);  // 23 fields and the amount in words
-  EXPECT_EQ(record.notices, (std::vector<Notice>{{NoticeKind::table_failed, "Note"}}));
+  EXPECT_EQ(record.notices, (std::vector<Notice>{{NoticeKind::table_failed, keys::Note}}));
 }
 
 TEST(ReaderFrame, PageThatFailsTheGateGetsTheMessageOnly) {
@@ -96,8 +97,8 @@ TEST(ReaderFrame, PageThatFailsTheGateGetsTheMessageOnly) {
        {std::string(kImagePageText), std::string("电子发票（增值税专用发票）\n价税合计")}) {
     const RecordMap record = classic_pdf::read_page(txt, page::Page{});
     EXPECT_EQ(record.size(), 1u);
-    EXPECT_EQ(text(record, "headline"), std::string(kGateMessage));
-    EXPECT_EQ(record.notices, (std::vector<Notice>{{NoticeKind::not_an_invoice, "headline"}}));
+    EXPECT_EQ(text(record, keys::headline), std::string(kGateMessage));
+    EXPECT_EQ(record.notices, (std::vector<Notice>{{NoticeKind::not_an_invoice, keys::headline}}));
   }
 }
 
@@ -108,11 +109,11 @@ TEST(ReaderFrame, ZoneNotFoundLeavesItsCharactersForTheBuyer) {
       "地址、电话:甲路1号 021-555 码 12\n开户行及账号:\n合计 ￥1.00 ￥0.10\n价税合计 (小写)￥1.10\n"
       "名称:乙\n纳税人识别号:\n地址、电话:\n开户行及账号:\n收款人:a 复核:b 开票人:c";
   const RecordMap record = classic_pdf::read_page(txt, page::Page{});
-  EXPECT_EQ(record.at("TaxControlCode"), Value(std::string(kZoneFailureMessage)));
-  EXPECT_EQ(text(record, "BuyerAddrTel"), "甲路1号 021-555 码 12");
-  EXPECT_EQ(text(record, "SellerTaxID"), " ");
-  EXPECT_EQ(text(record, "SellerAddrTel"), "未找到");
-  EXPECT_EQ(text(record, "MachineNo"), "");
+  EXPECT_EQ(record.at(keys::TaxControlCode), Value(std::string(kZoneFailureMessage)));
+  EXPECT_EQ(text(record, keys::BuyerAddrTel), "甲路1号 021-555 码 12");
+  EXPECT_EQ(text(record, keys::SellerTaxID), " ");
+  EXPECT_EQ(text(record, keys::SellerAddrTel), "未找到");
+  EXPECT_EQ(text(record, keys::MachineNo), "");
 }
 
 TEST(ReaderFrame, StopsPropagateWithTheirStep) {
@@ -127,25 +128,25 @@ TEST(ReaderFrame, StopsPropagateWithTheirStep) {
 TEST(ReaderOnPdf, ReadsTheFieldsOfACompleteInvoice) {
   const std::string path = std::string(FAPIAO_FIXTURES) + "/invoice/invoice_complete.pdf";
   const RecordMap record = readers::read_file(path);
-  EXPECT_EQ(text(record, "fileName"), path);
-  EXPECT_EQ(text(record, "headline"), "北京增值税电子普通发票");
-  EXPECT_EQ(text(record, "InvoiceCode"), "011001900111");
-  EXPECT_EQ(text(record, "InvoiceNo"), "51142414");
-  EXPECT_EQ(text(record, "IssueDate"), "2020年07月20日");
-  EXPECT_EQ(text(record, "InvoiceCheckCode"), "65431 82477 18471 14698");
-  EXPECT_EQ(text(record, "MachineNo"), "661911908051");
-  ASSERT_TRUE(std::holds_alternative<TextList>(record.at("TaxControlCode")));
-  EXPECT_EQ(std::get<TextList>(record.at("TaxControlCode")).size(), 4u);
-  EXPECT_EQ(text(record, "BuyerName"), "个人");
-  EXPECT_EQ(record.at("TaxInclusiveTotalAmount"), Value(53.4));
-  EXPECT_EQ(record.at("TaxTotalAmount"), Value(6.14));
-  EXPECT_EQ(text(record, "SellerName"), "北京示例商贸有限公司");
-  EXPECT_EQ(text(record, "SellerTaxID"), "91110105MA01ABCD2X");
-  EXPECT_EQ(text(record, "SellerAddrTel"), "北京市朝阳区示例路6号010-66291117");
-  EXPECT_EQ(text(record, "SellerFinancialAccount"), "中国银行北京示例支行 280487613780");
-  EXPECT_EQ(text(record, "Payee"), "王陆");
-  EXPECT_EQ(text(record, "Checker"), "李思");
-  EXPECT_EQ(text(record, "InvoiceClerk"), "王梅");
+  EXPECT_EQ(text(record, keys::fileName), path);
+  EXPECT_EQ(text(record, keys::headline), "北京增值税电子普通发票");
+  EXPECT_EQ(text(record, keys::InvoiceCode), "011001900111");
+  EXPECT_EQ(text(record, keys::InvoiceNo), "51142414");
+  EXPECT_EQ(text(record, keys::IssueDate), "2020年07月20日");
+  EXPECT_EQ(text(record, keys::InvoiceCheckCode), "65431 82477 18471 14698");
+  EXPECT_EQ(text(record, keys::MachineNo), "661911908051");
+  ASSERT_TRUE(std::holds_alternative<TextList>(record.at(keys::TaxControlCode)));
+  EXPECT_EQ(std::get<TextList>(record.at(keys::TaxControlCode)).size(), 4u);
+  EXPECT_EQ(text(record, keys::BuyerName), "个人");
+  EXPECT_EQ(record.at(keys::TaxInclusiveTotalAmount), Value(53.4));
+  EXPECT_EQ(record.at(keys::TaxTotalAmount), Value(6.14));
+  EXPECT_EQ(text(record, keys::SellerName), "北京示例商贸有限公司");
+  EXPECT_EQ(text(record, keys::SellerTaxID), "91110105MA01ABCD2X");
+  EXPECT_EQ(text(record, keys::SellerAddrTel), "北京市朝阳区示例路6号010-66291117");
+  EXPECT_EQ(text(record, keys::SellerFinancialAccount), "中国银行北京示例支行 280487613780");
+  EXPECT_EQ(text(record, keys::Payee), "王陆");
+  EXPECT_EQ(text(record, keys::Checker), "李思");
+  EXPECT_EQ(text(record, keys::InvoiceClerk), "王梅");
 }
 
 // A special invoice is the ordinary form under another title: it is read by
@@ -153,17 +154,17 @@ TEST(ReaderOnPdf, ReadsTheFieldsOfACompleteInvoice) {
 TEST(ReaderOnPdf, SpecialInvoiceIsReadWithItsOwnTitle) {
   const RecordMap record =
       readers::read_file(std::string(FAPIAO_FIXTURES) + "/invoice/special_invoice.pdf");
-  EXPECT_EQ(text(record, "headline"), "北京增值税电子专用发票");
-  EXPECT_EQ(text(record, "InvoiceNo"), "51142414");
-  EXPECT_EQ(record.at("TaxInclusiveTotalAmount"), Value(53.4));
-  EXPECT_EQ(text(record, "Note"), "订单号:100068586537");
+  EXPECT_EQ(text(record, keys::headline), "北京增值税电子专用发票");
+  EXPECT_EQ(text(record, keys::InvoiceNo), "51142414");
+  EXPECT_EQ(record.at(keys::TaxInclusiveTotalAmount), Value(53.4));
+  EXPECT_EQ(text(record, keys::Note), "订单号:100068586537");
 }
 
 std::string goods_names(const RecordMap& record) {
   std::string names;
-  for (const GoodsLine& line : std::get<GoodsList>(record.at("GoodsInfos"))) {
-    names += std::to_string(std::get<long long>(*line.find("orderNo"))) + ":";
-    names += std::get<std::string>(*line.find("Item")) + "|";
+  for (const GoodsLine& line : std::get<GoodsList>(record.at(keys::GoodsInfos))) {
+    names += std::to_string(std::get<long long>(*line.find(keys::orderNo))) + ":";
+    names += std::get<std::string>(*line.find(keys::Item)) + "|";
   }
   return names;
 }
@@ -177,12 +178,12 @@ TEST(ReaderOnPdf, GoodsListPagesGiveTheGoodsLines) {
     const std::string path = std::string(FAPIAO_FIXTURES) + "/invoice/" + name;
     const RecordMap record = readers::read_file(path);
     EXPECT_EQ(goods_names(record), listed);
-    const GoodsLine& third = std::get<GoodsList>(record.at("GoodsInfos")).back();
-    EXPECT_EQ(*third.find("Specification"), GoodsValue(std::string("0.5mm")));
-    EXPECT_EQ(*third.find("Quantity"), GoodsValue(std::string("11")));
-    EXPECT_EQ(*third.find("Amount"), GoodsValue(std::string("55.00")));
-    EXPECT_EQ(*third.find("TaxAmount"), GoodsValue(std::string("7.15")));
-    EXPECT_EQ(record.at("TaxInclusiveTotalAmount"), Value(135.6));
+    const GoodsLine& third = std::get<GoodsList>(record.at(keys::GoodsInfos)).back();
+    EXPECT_EQ(*third.find(keys::Specification), GoodsValue(std::string("0.5mm")));
+    EXPECT_EQ(*third.find(keys::Quantity), GoodsValue(std::string("11")));
+    EXPECT_EQ(*third.find(keys::Amount), GoodsValue(std::string("55.00")));
+    EXPECT_EQ(*third.find(keys::TaxAmount), GoodsValue(std::string("7.15")));
+    EXPECT_EQ(record.at(keys::TaxInclusiveTotalAmount), Value(135.6));
     // The same through memory.
     std::ifstream in(path, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), {}};
@@ -199,8 +200,8 @@ TEST(ReaderOnPdf, ImageOnlyAndNonInvoicePagesGetTheGateMessage) {
   for (const char* name : {"image_only.pdf", "non_invoice.pdf"}) {
     const RecordMap record = readers::read_file(pdf_fixture(name));
     EXPECT_EQ(record.size(), 3u) << name;
-    EXPECT_EQ(text(record, "headline"), std::string(kGateMessage)) << name;
-    EXPECT_EQ(text(record, "fileType"), "PDF");
+    EXPECT_EQ(text(record, keys::headline), std::string(kGateMessage)) << name;
+    EXPECT_EQ(text(record, keys::fileType), "PDF");
   }
 }
 

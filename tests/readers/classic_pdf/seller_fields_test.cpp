@@ -4,6 +4,7 @@
 
 #include "expect_stop.h"
 #include "readers/classic_pdf/field_rules.h"
+#include "record/keys.h"
 
 namespace fapiao {
 namespace {
@@ -123,9 +124,9 @@ TEST_P(Signatories, Read) {
   const auto& c = GetParam();
   RecordMap record;
   read_signatories(c.txt_t, record);
-  EXPECT_EQ(record["Payee"], Value(c.payee));
-  EXPECT_EQ(record["Checker"], Value(c.checker));
-  EXPECT_EQ(record["InvoiceClerk"], Value(c.clerk));
+  EXPECT_EQ(record[keys::Payee], Value(c.payee));
+  EXPECT_EQ(record[keys::Checker], Value(c.checker));
+  EXPECT_EQ(record[keys::InvoiceClerk], Value(c.clerk));
 }
 INSTANTIATE_TEST_SUITE_P(
     Examples, Signatories,
@@ -171,11 +172,11 @@ TEST(SellerFields, StoresTheFourFields) {
       "开户行及账号:中国银行股份有限公司天津滨海城市广场支行 280487613780\n",
       record);
   EXPECT_EQ(record.size(), 4u);
-  EXPECT_EQ(record["SellerName"], Value(std::string("天津京东达业贸易有限公司")));
-  EXPECT_EQ(record["SellerTaxID"], Value(std::string("91120110MA06J3WLX8")));
-  EXPECT_EQ(record["SellerAddrTel"],
+  EXPECT_EQ(record[keys::SellerName], Value(std::string("天津京东达业贸易有限公司")));
+  EXPECT_EQ(record[keys::SellerTaxID], Value(std::string("91120110MA06J3WLX8")));
+  EXPECT_EQ(record[keys::SellerAddrTel],
             Value(std::string("天津市东丽区华明高新技术产业区华丰路6号A2座4楼101室022-26629111")));
-  EXPECT_EQ(record["SellerFinancialAccount"],
+  EXPECT_EQ(record[keys::SellerFinancialAccount],
             Value(std::string("中国银行股份有限公司天津滨海城市广场支行 280487613780")));
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "readers/classic_pdf/table/grid_search.h"
+#include "record/keys.h"
 #include "table/form_page.h"
 
 namespace fapiao {
@@ -28,7 +29,7 @@ void put_heading_and_total(page::Page& page) {
   put_text(page, "￥6.14", 557, 124.5);
 }
 
-std::string text_of(const GoodsLine& line, const std::string& key) {
+std::string text_of(const GoodsLine& line, Key key) {
   const GoodsValue* v = line.find(key);
   return v == nullptr ? "<absent>" : goods_value_text(*v);
 }
@@ -76,16 +77,16 @@ TEST(TableFieldsTest, GoodsLinesWithAWrappedName) {
   ASSERT_NE(goods, nullptr);
   ASSERT_EQ(goods->size(), 2u);
   const GoodsLine& first = (*goods)[0];
-  EXPECT_EQ(text_of(first, "orderNo"), "1");
-  EXPECT_EQ(text_of(first, "Item"), "*餐饮服务*餐费*其他食品*良品铺子臭豆腐休闲零食(休闲)");
-  EXPECT_EQ(text_of(first, "Specification"), "<absent>");
-  EXPECT_EQ(text_of(first, "MeasurementDimension"), "次");
-  EXPECT_EQ(text_of(first, "Quantity"), "1");
-  EXPECT_EQ(text_of(first, "Amount"), "47.26");
-  EXPECT_EQ(text_of(first, "TaxScheme"), "13%");
-  EXPECT_EQ(text_of(first, "TaxAmount"), "6.14");
-  EXPECT_EQ(text_of((*goods)[1], "Item"), "*其他*折扣");
-  EXPECT_EQ(text_of((*goods)[1], "Amount"), "-2.92");
+  EXPECT_EQ(text_of(first, keys::orderNo), "1");
+  EXPECT_EQ(text_of(first, keys::Item), "*餐饮服务*餐费*其他食品*良品铺子臭豆腐休闲零食(休闲)");
+  EXPECT_EQ(text_of(first, keys::Specification), "<absent>");
+  EXPECT_EQ(text_of(first, keys::MeasurementDimension), "次");
+  EXPECT_EQ(text_of(first, keys::Quantity), "1");
+  EXPECT_EQ(text_of(first, keys::Amount), "47.26");
+  EXPECT_EQ(text_of(first, keys::TaxScheme), "13%");
+  EXPECT_EQ(text_of(first, keys::TaxAmount), "6.14");
+  EXPECT_EQ(text_of((*goods)[1], keys::Item), "*其他*折扣");
+  EXPECT_EQ(text_of((*goods)[1], keys::Amount), "-2.92");
 }
 
 TEST(TableFieldsTest, HeadingAndTotalOnlyGiveAnEmptyList) {

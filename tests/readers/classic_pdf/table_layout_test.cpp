@@ -5,6 +5,7 @@
 #include "readers/classic_pdf/table_fields.h"
 #include "readers/digital_pdf/page_builder.h"
 #include "readers/record_text.h"
+#include "record/keys.h"
 
 namespace fapiao {
 namespace {
@@ -40,7 +41,7 @@ page::Page crowded_form() {
 TEST(TableLayout, CrowdedColumnsAndNoteWithoutRules) {
   const page::Page page = crowded_form();
   RecordMap record;
-  record["GoodsInfos"] = goods_from_table(page, std::nullopt);
+  record[keys::GoodsInfos] = goods_from_table(page, std::nullopt);
   EXPECT_EQ(
       test_support::goods_rows(record),
       std::vector<std::string>{"1|*餐饮服务*餐费|<absent>|次|<absent>|<absent>|111.33|6%|6.68"});

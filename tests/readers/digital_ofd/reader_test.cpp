@@ -11,6 +11,7 @@
 #include "readers/digital_ofd/tags.h"
 #include "readers/ofd_layout/document.h"
 #include "readers/record_text.h"
+#include "record/keys.h"
 #include "util/error.h"
 #include "util/text.h"
 
@@ -25,58 +26,58 @@ const std::string kDir = FAPIAO_FIXTURES "/digital_ofd/";
 TEST(DigitalOfd, ReadsEveryTaggedFieldThroughTheObjectRefs) {
   struct Case {
     std::string file;
-    std::map<std::string, std::string> fields;
+    std::map<Key, std::string> fields;
     std::vector<std::string> goods;
   };
   const Case cases[] = {
       {"tags_template.ofd",
-       {{"headline", "电子发票（增值税专用发票）"},  // from the template
-        {"InvoiceNo", "24112000000048540001"},
-        {"IssueDate", "2024年05月28日"},
-        {"BuyerName", "海南某某科技有限公司"},
-        {"BuyerTaxID", "91460300MAA92DJN95"},
-        {"SellerName", "北京某某科技有限公司"},
-        {"SellerTaxID", "91110108690017781B"},
+       {{keys::headline, "电子发票（增值税专用发票）"},  // from the template
+        {keys::InvoiceNo, "24112000000048540001"},
+        {keys::IssueDate, "2024年05月28日"},
+        {keys::BuyerName, "海南某某科技有限公司"},
+        {keys::BuyerTaxID, "91460300MAA92DJN95"},
+        {keys::SellerName, "北京某某科技有限公司"},
+        {keys::SellerTaxID, "91110108690017781B"},
         // "¥" and the amount are two objects of one tag.
-        {"TaxExclusiveTotalAmount", "4197.17"},
-        {"TaxTotalAmount", "251.83"},
-        {"TaxInclusiveTotalAmount", "4449.00"},
+        {keys::TaxExclusiveTotalAmount, "4197.17"},
+        {keys::TaxTotalAmount, "251.83"},
+        {keys::TaxInclusiveTotalAmount, "4449.00"},
         // The first clerk tag; the second points off the page.
-        {"InvoiceClerk", "王五"},
+        {keys::InvoiceClerk, "王五"},
         // One object on two lines (DeltaY); white-space runs become one space.
-        {"Note", "收款人:张三; 复核人:李四;购买方地址:北京市海淀区; 电话:010-12345678;"},
-        {"Payee", "张三"},
-        {"Checker", "李四"},
-        {"BuyerAddrTel", "北京市海淀区 010-12345678"},
-        {"SellerAddrTel", "<absent>"},
-        {"fileType", "OFD"},
-        {"DocID", "<absent>"}},
+        {keys::Note, "收款人:张三; 复核人:李四;购买方地址:北京市海淀区; 电话:010-12345678;"},
+        {keys::Payee, "张三"},
+        {keys::Checker, "李四"},
+        {keys::BuyerAddrTel, "北京市海淀区 010-12345678"},
+        {keys::SellerAddrTel, "<absent>"},
+        {keys::fileType, "OFD"},
+        {keys::DocID, "<absent>"}},
        // A wrapped item in two objects; a discount line of its own.
        {"1|*信息技术服务*技术服务费|||1|4197.16981132075|4197.17|6%|251.83",
         "2|*信息技术服务*技术服务费|||||-100.00|6%|-6.00"}},
       {"tags_in_page.ofd",
-       {{"headline", "电子发票（普通发票）"},  // a radical for 子, in a scaled object
-        {"InvoiceNo", "24112000000048540001"},
-        {"SellerTaxID", "91110108690017781B"},
-        {"TaxExclusiveTotalAmount", "261.39"},  // "¥261.39" in one object
-        {"TaxInclusiveTotalAmount", "264.00"},  // "¥ 264.00"
-        {"InvoiceClerk", "郭正旭"},
-        {"Note", "<absent>"}},
+       {{keys::headline, "电子发票（普通发票）"},  // a radical for 子, in a scaled object
+        {keys::InvoiceNo, "24112000000048540001"},
+        {keys::SellerTaxID, "91110108690017781B"},
+        {keys::TaxExclusiveTotalAmount, "261.39"},  // "¥261.39" in one object
+        {keys::TaxInclusiveTotalAmount, "264.00"},  // "¥ 264.00"
+        {keys::InvoiceClerk, "郭正旭"},
+        {keys::Note, "<absent>"}},
        {}},
       // A template that is not well-formed: the page's title and the tags still read.
       {"damaged_template.ofd",
-       {{"headline", "电子发票（增值税专用发票）"},
-        {"InvoiceNo", "24112000000048540001"},
-        {"BuyerTaxID", "91460300MAA92DJN95"},
-        {"TaxInclusiveTotalAmount", ""}},
+       {{keys::headline, "电子发票（增值税专用发票）"},
+        {keys::InvoiceNo, "24112000000048540001"},
+        {keys::BuyerTaxID, "91460300MAA92DJN95"},
+        {keys::TaxInclusiveTotalAmount, ""}},
        {}},
       // No tags: the layout alone holds the values.
       {"no_tags.ofd",
-       {{"headline", "电子发票（普通发票）"},
-        {"InvoiceNo", "24112000000048540001"},
-        {"SellerName", "北京某某科技有限公司"},
-        {"TaxInclusiveTotalAmount", "4449.00"},
-        {"TaxTotalAmount", "251.83"}},
+       {{keys::headline, "电子发票（普通发票）"},
+        {keys::InvoiceNo, "24112000000048540001"},
+        {keys::SellerName, "北京某某科技有限公司"},
+        {keys::TaxInclusiveTotalAmount, "4449.00"},
+        {keys::TaxTotalAmount, "251.83"}},
        {}},
   };
   for (const auto& c : cases) {
@@ -104,7 +105,7 @@ TEST(DigitalOfd, OtherOfdFilesStayWithTheClassicReader) {
   for (const auto& c : cases) {
     const auto source = readers::open_file(c.path);
     EXPECT_EQ(readers::choose(source).name, "classic_ofd") << c.path;
-    EXPECT_EQ(text(readers::read_file(c.path), "headline"), c.headline) << c.path;
+    EXPECT_EQ(text(readers::read_file(c.path), keys::headline), c.headline) << c.path;
   }
   // A railway ticket's title is no fully digital invoice's: the railway reader takes it.
   EXPECT_EQ(readers::choose(readers::open_file(kDir + "railway.ofd")).name, "railway");
@@ -142,12 +143,12 @@ TEST(DigitalOfd, GoodsLinesStartAtEachItemOrARepeatedKey) {
       "</ofd:root>";
   const auto read = digital_ofd::tags_from_xml(tags, page, "9");
   RecordMap m = read.fields;
-  m["GoodsInfos"] = read.goods;
+  m[keys::GoodsInfos] = read.goods;
   EXPECT_EQ(goods_rows(m),
             (std::vector<std::string>{"1||||||v1|v2|", "2||||||v3||", "3|v4v6|||||||"}));
   // A tag whose objects are all missing does not count; the next one does.
-  EXPECT_EQ(text(m, "InvoiceNo"), "v1");
-  EXPECT_EQ(m.count("Unknown"), 0u);
+  EXPECT_EQ(text(m, keys::InvoiceNo), "v1");
+  for (const auto& [tag, value] : read.found) EXPECT_NE(tag, "Unknown");
   EXPECT_TRUE(digital_ofd::tags_from_xml("<broken", page, "9").found.empty());
 }
 

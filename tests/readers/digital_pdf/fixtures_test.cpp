@@ -22,70 +22,70 @@ std::string fixture(const std::string& name) {
 
 struct Expected {
   const char* file;
-  std::map<std::string, std::string> fields;  // every field not listed is empty
+  std::map<Key, std::string> fields;  // every field not listed is empty
   const char* goods_cell;
 };
 
 const Expected kFixtures[] = {
     {"vertical.pdf",
-     {{"headline", "电子发票（普通发票）"},
-      {"InvoiceNo", "26427000000145891963"},
-      {"IssueDate", "2026年01月08日"},
-      {"BuyerName", "安徽燕之坊食品有限公司"},
-      {"BuyerTaxID", "91340100728526312J"},
-      {"SellerName", "中国石化销售股份有限公司湖北武汉石油分公司"},
-      {"SellerTaxID", "914201006791228986"},
-      {"TaxExclusiveTotalAmount", "181.27"},
-      {"TaxTotalAmount", "23.57"},
-      {"TaxInclusiveTotalAmount", "204.84"},
-      {"Note", "收款人：熊静; 复核人：谌皋;"},
-      {"Payee", "熊静"},
-      {"Checker", "谌皋"},
-      {"InvoiceClerk", "陈钢"}},
+     {{keys::headline, "电子发票（普通发票）"},
+      {keys::InvoiceNo, "26427000000145891963"},
+      {keys::IssueDate, "2026年01月08日"},
+      {keys::BuyerName, "安徽燕之坊食品有限公司"},
+      {keys::BuyerTaxID, "91340100728526312J"},
+      {keys::SellerName, "中国石化销售股份有限公司湖北武汉石油分公司"},
+      {keys::SellerTaxID, "914201006791228986"},
+      {keys::TaxExclusiveTotalAmount, "181.27"},
+      {keys::TaxTotalAmount, "23.57"},
+      {keys::TaxInclusiveTotalAmount, "204.84"},
+      {keys::Note, "收款人：熊静; 复核人：谌皋;"},
+      {keys::Payee, "熊静"},
+      {keys::Checker, "谌皋"},
+      {keys::InvoiceClerk, "陈钢"}},
      "ψ1ψ*乙醇汽油*92号车用乙醇汽油(E10)(VIB)ψ92号ψ升ψ27.70780856ψ7.02653909ψ194.69ψ13%ψ25.31\n"
      "ψ2ψ*乙醇汽油*92号车用乙醇汽油(E10)(VIB)ψψψψψ-13.42ψ13%ψ-1.74\n"},
     {"horizontal.pdf",
-     {{"headline", "电子发票（增值税专用发票）"},
-      {"InvoiceNo", "24942000000003727672"},
-      {"IssueDate", "2024年1月29日"},
-      {"BuyerName", "杭州趣链科技有限公司第一研究院（西湖分部）"},
-      {"BuyerTaxID", "91330108MA27Y5XH5G"},
-      {"SellerName", "华贤（厦门）酒店管理有限公司"},
-      {"SellerTaxID", "91350203MA31MCWW1J"},
-      {"TaxExclusiveTotalAmount", "665.66"},
-      {"TaxTotalAmount", "38.74"},
-      {"TaxInclusiveTotalAmount", "704.40"},
-      {"Note",
+     {{keys::headline, "电子发票（增值税专用发票）"},
+      {keys::InvoiceNo, "24942000000003727672"},
+      {keys::IssueDate, "2024年1月29日"},
+      {keys::BuyerName, "杭州趣链科技有限公司第一研究院（西湖分部）"},
+      {keys::BuyerTaxID, "91330108MA27Y5XH5G"},
+      {keys::SellerName, "华贤（厦门）酒店管理有限公司"},
+      {keys::SellerTaxID, "91350203MA31MCWW1J"},
+      {keys::TaxExclusiveTotalAmount, "665.66"},
+      {keys::TaxTotalAmount, "38.74"},
+      {keys::TaxInclusiveTotalAmount, "704.40"},
+      {keys::Note,
        "购买方地址:杭州市西湖区文一西路; 电话:0571-88886666; 购方开户银行:浙商银行杭州玉泉支行; "
        "银行账号:3310010510120100057110; 销售方地址:厦门市; 电话:-;"},
-      {"BuyerAddrTel", "杭州市西湖区文一西路 0571-88886666"},
-      {"BuyerFinancialAccount", "浙商银行杭州玉泉支行 3310010510120100057110"},
-      {"SellerAddrTel", "厦门市"},
-      {"InvoiceClerk", "林建开"}},
+      {keys::BuyerAddrTel, "杭州市西湖区文一西路 0571-88886666"},
+      {keys::BuyerFinancialAccount, "浙商银行杭州玉泉支行 3310010510120100057110"},
+      {keys::SellerAddrTel, "厦门市"},
+      {keys::InvoiceClerk, "林建开"}},
      "ψ1ψ*住宿服务*住宿ψψ天ψ2ψ322.83ψ645.66ψ6%ψ38.74\n"
      "ψ2ψ*生活服务*停车服务费ψψψψψ20.00ψ免税ψ***\n"},
     {"kangxi.pdf",
-     {{"headline", "电子发票（普通发票）"},
-      {"InvoiceNo", "25117000000512345678"},
-      {"IssueDate", "2025年03月05日"},
-      {"BuyerName", "高宗林（个人）"},
-      {"SellerName", "成都市金牛区好味道餐饮店"},
-      {"SellerTaxID", "92510106MA6CXYZ12K"},
-      {"TaxExclusiveTotalAmount", "99.01"},
-      {"TaxTotalAmount", "0.99"},
-      {"TaxInclusiveTotalAmount", "100.00"},
-      {"Note", "红字发票对应蓝字增值税电子普通发票:044001900111-12345678"},
-      {"InvoiceClerk", "王小明"}},
+     {{keys::headline, "电子发票（普通发票）"},
+      {keys::InvoiceNo, "25117000000512345678"},
+      {keys::IssueDate, "2025年03月05日"},
+      {keys::BuyerName, "高宗林（个人）"},
+      {keys::SellerName, "成都市金牛区好味道餐饮店"},
+      {keys::SellerTaxID, "92510106MA6CXYZ12K"},
+      {keys::TaxExclusiveTotalAmount, "99.01"},
+      {keys::TaxTotalAmount, "0.99"},
+      {keys::TaxInclusiveTotalAmount, "100.00"},
+      {keys::Note, "红字发票对应蓝字增值税电子普通发票:044001900111-12345678"},
+      {keys::InvoiceClerk, "王小明"}},
      "ψ1ψ*餐饮服务*餐费ψψψψψ99.01ψ1%ψ0.99\n"},
     {"no_number.pdf",
-     {{"headline", std::string(kNoNumberMessage)},
-      {"IssueDate", "2025年03月05日"},
-      {"BuyerName", "个人"},
-      {"SellerName", "某某商店"},
-      {"SellerTaxID", "92510106MA6CXYZ12K"},
-      {"TaxExclusiveTotalAmount", "10.00"},
-      {"TaxTotalAmount", "0.10"},
-      {"TaxInclusiveTotalAmount", "10.10"}},
+     {{keys::headline, std::string(kNoNumberMessage)},
+      {keys::IssueDate, "2025年03月05日"},
+      {keys::BuyerName, "个人"},
+      {keys::SellerName, "某某商店"},
+      {keys::SellerTaxID, "92510106MA6CXYZ12K"},
+      {keys::TaxExclusiveTotalAmount, "10.00"},
+      {keys::TaxTotalAmount, "0.10"},
+      {keys::TaxInclusiveTotalAmount, "10.10"}},
      "ψψψψψψψψψ\n"},
 };
 
@@ -99,16 +99,15 @@ TEST(DigitalFixtures, EveryFieldAndTheGoodsCell) {
     const readers::Source source = readers::open_file(fixture(e.file));
     EXPECT_EQ(readers::choose(source).name, "digital_pdf") << e.file;
     RecordMap map = readers::read_with(readers::choose(source), source);
-    EXPECT_EQ(text_of(map.at("fileType")), "PDF") << e.file;
-    for (std::string_view key : kInvoiceKeys) {
-      if (key == "fileName" || key == "fileType" || key == "GoodsInfos") continue;
-      const auto want = e.fields.find(std::string(key));
-      const std::string got =
-          map.count(std::string(key)) ? text_of(map.at(std::string(key))) : std::string();
+    EXPECT_EQ(text_of(map.at(keys::fileType)), "PDF") << e.file;
+    for (Key key : kInvoiceKeys) {
+      if (key == keys::fileName || key == keys::fileType || key == keys::GoodsInfos) continue;
+      const auto want = e.fields.find(key);
+      const std::string got = map.count(key) ? text_of(map.at(key)) : std::string();
       EXPECT_EQ(got, want == e.fields.end() ? "" : want->second) << e.file << " " << key;
     }
     Record record(std::move(map));
-    EXPECT_EQ(goods_cell_text(record.fields["GoodsInfos"]), e.goods_cell) << e.file;
+    EXPECT_EQ(goods_cell_text(record.fields[keys::GoodsInfos]), e.goods_cell) << e.file;
   }
 }
 

@@ -8,6 +8,7 @@
 #include "readers/digital_pdf/reader.h"
 #include "readers/digital_pdf/text_lines.h"
 #include "readers/digital_pdf/title.h"
+#include "record/keys.h"
 #include "util/text.h"
 
 namespace fapiao::digital_pdf {
@@ -130,17 +131,17 @@ TEST(DigitalFields, SumsOfTheTotalLine) {
 TEST(DigitalFields, NoteFieldsInThePlatformsWording) {
   struct Case {
     const char* note;
-    std::map<std::string, std::string> fields;
+    std::map<Key, std::string> fields;
   };
   const Case cases[] = {
-      {"收款人：熊静; 复核人：谌皋;", {{"Payee", "熊静"}, {"Checker", "谌皋"}}},
-      {"收款人熊静", {{"Payee", ""}}},  // no colon: not the field
+      {"收款人：熊静; 复核人：谌皋;", {{keys::Payee, "熊静"}, {keys::Checker, "谌皋"}}},
+      {"收款人熊静", {{keys::Payee, ""}}},  // no colon: not the field
       {"购买方地址:杭州市西湖区; 电话:0571-88886666; 购方开户银行:浙商银行; 银行账号:3310;",
-       {{"BuyerAddrTel", "杭州市西湖区 0571-88886666"},
-        {"BuyerFinancialAccount", "浙商银行 3310"}}},
+       {{keys::BuyerAddrTel, "杭州市西湖区 0571-88886666"},
+        {keys::BuyerFinancialAccount, "浙商银行 3310"}}},
       {"销售方地址:厦门市; 电话:-; 销方开户银行:-; 银行账号:123-456;",
-       {{"SellerAddrTel", "厦门市"}, {"SellerFinancialAccount", "123-456"}}},
-      {"销方开户行：工商银行 账号：123 行号：9", {{"SellerFinancialAccount", ""}}},
+       {{keys::SellerAddrTel, "厦门市"}, {keys::SellerFinancialAccount, "123-456"}}},
+      {"销方开户行：工商银行 账号：123 行号：9", {{keys::SellerFinancialAccount, ""}}},
   };
   for (const Case& c : cases) {
     RecordMap record;
@@ -167,19 +168,19 @@ TEST(DigitalGoods, WordsGoToTheColumnOfTheirLabel) {
   struct Case {
     double x0, x1;
     const char* text;
-    const char* key;
+    Key key;
   };
   const Case cases[] = {
-      {15, 110, "*乙醇汽油*92号车用乙醇", "Item"},
-      {116, 134, "92号", "Specification"},
-      {200, 209, "升", "MeasurementDimension"},
-      {244, 292, "27.70780856", "Quantity"},
-      {286, 363, "26.5339805825243", "Price"},  // long: starts far left of its label
-      {410, 434, "194.69", "Amount"},
-      {460, 478, "13%", "TaxScheme"},
-      {470, 478, "13", "Amount"},  // a plain number is never a tax rate
-      {560, 582, "25.31", "TaxAmount"},
-      {590, 600, "0", "TaxAmount"},  // beyond every label: the nearest
+      {15, 110, "*乙醇汽油*92号车用乙醇", keys::Item},
+      {116, 134, "92号", keys::Specification},
+      {200, 209, "升", keys::MeasurementDimension},
+      {244, 292, "27.70780856", keys::Quantity},
+      {286, 363, "26.5339805825243", keys::Price},  // long: starts far left of its label
+      {410, 434, "194.69", keys::Amount},
+      {460, 478, "13%", keys::TaxScheme},
+      {470, 478, "13", keys::Amount},  // a plain number is never a tax rate
+      {560, 582, "25.31", keys::TaxAmount},
+      {590, 600, "0", keys::TaxAmount},  // beyond every label: the nearest
   };
   for (const Case& c : cases) {
     const Word w{to_u32(c.text), c.x0, c.x1};
@@ -202,9 +203,10 @@ TEST(DigitalGoods, WrappedTextContinuesItsLineAndEachAmountStartsOne) {
   const auto columns = heading_columns(lines.at(0));
   const GoodsList goods = goods_lines({lines.begin() + 1, lines.end()}, columns);
   ASSERT_EQ(goods.size(), 2u);
-  EXPECT_EQ(std::get<std::string>(*goods[0].find("Item")), "*乙醇汽油*92号车用乙醇汽油(E10)(VIB)");
-  EXPECT_EQ(std::get<std::string>(*goods[1].find("Amount")), "-13.42");
-  EXPECT_EQ(std::get<long long>(*goods[1].find("orderNo")), 2);
+  EXPECT_EQ(std::get<std::string>(*goods[0].find(keys::Item)),
+            "*乙醇汽油*92号车用乙醇汽油(E10)(VIB)");
+  EXPECT_EQ(std::get<std::string>(*goods[1].find(keys::Amount)), "-13.42");
+  EXPECT_EQ(std::get<long long>(*goods[1].find(keys::orderNo)), 2);
 }
 
 TEST(DigitalParties, SellerLabelIsSoughtOnlyInsideThePartyBlock) {
@@ -247,8 +249,8 @@ TEST(DigitalReader, AnEmptyOrStrangePageGivesMessagesNotStops) {
     PageBuilder b;
     b.text(20, 20, text, 20);
     const RecordMap record = read_page(b.page);
-    EXPECT_EQ(std::get<std::string>(record.at("headline")), kNoNumberMessage) << text;
-    EXPECT_EQ(record.notices, (std::vector<Notice>{{NoticeKind::digital_failed, "headline"}}));
+    EXPECT_EQ(std::get<std::string>(record.at(keys::headline)), kNoNumberMessage) << text;
+    EXPECT_EQ(record.notices, (std::vector<Notice>{{NoticeKind::digital_failed, keys::headline}}));
   }
 }
 

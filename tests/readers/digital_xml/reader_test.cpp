@@ -12,6 +12,7 @@
 #include "readers/digital_fields/fields.h"
 #include "readers/digital_xml/sniff.h"
 #include "readers/record_text.h"
+#include "record/keys.h"
 #include "util/error.h"
 #include "util/text.h"
 
@@ -52,50 +53,52 @@ TEST(DigitalXml, SniffsTheRootElement) {
 TEST(DigitalXml, ReadsEveryMappedElementInAnyOrder) {
   struct Case {
     std::string file;
-    std::map<std::string, std::string> fields;
+    std::map<Key, std::string> fields;
     std::vector<std::string> goods;
   };
-  const std::map<std::string, std::string> common = {
-      {"fileType", "XML"},
-      {"BuyerName", "北京某某科技有限公司"},
-      {"BuyerTaxID", "91110000MA01234567"},
-      {"SellerName", "深圳某某贸易有限公司"},
-      {"SellerTaxID", "91440300MA5F000000"},
-      {"SellerAddrTel", "深圳市南山区科技园 0755-87654321"},
-      {"SellerFinancialAccount", "招商银行深圳分行 7550000000"},
-      {"InvoiceCode", "<absent>"},
-      {"DocID", "<absent>"},
+  const std::map<Key, std::string> common = {
+      {keys::fileType, "XML"},
+      {keys::BuyerName, "北京某某科技有限公司"},
+      {keys::BuyerTaxID, "91110000MA01234567"},
+      {keys::SellerName, "深圳某某贸易有限公司"},
+      {keys::SellerTaxID, "91440300MA5F000000"},
+      {keys::SellerAddrTel, "深圳市南山区科技园 0755-87654321"},
+      {keys::SellerFinancialAccount, "招商银行深圳分行 7550000000"},
+      {keys::InvoiceCode, "<absent>"},
+      {keys::DocID, "<absent>"},
   };
   const Case cases[] = {
       {"full.xml",
-       {{"headline", "电子发票（普通发票）"},
-        {"InvoiceNo", "26347000000117550001"},
-        {"IssueDate", "2026年05月05日"},
-        {"BuyerAddrTel", "010-12345678"},               // the empty address part is skipped
-        {"BuyerFinancialAccount", "中国银行北京分行"},  // so is the empty account
-        {"TaxExclusiveTotalAmount", "113.00"},
-        {"TaxTotalAmount", "8.64"},
-        {"TaxInclusiveTotalAmount", "121.64"},
-        {"InvoiceClerk", "王五"},
-        {"Note", "收款人：张三; 复核人：李四;"},
-        {"Payee", "张三"},
-        {"Checker", "李四"}},
+       {{keys::headline, "电子发票（普通发票）"},
+        {keys::InvoiceNo, "26347000000117550001"},
+        {keys::IssueDate, "2026年05月05日"},
+        {keys::BuyerAddrTel, "010-12345678"},               // the empty address part is skipped
+        {keys::BuyerFinancialAccount, "中国银行北京分行"},  // so is the empty account
+        {keys::TaxExclusiveTotalAmount, "113.00"},
+        {keys::TaxTotalAmount, "8.64"},
+        {keys::TaxInclusiveTotalAmount, "121.64"},
+        {keys::InvoiceClerk, "王五"},
+        {keys::Note, "收款人：张三; 复核人：李四;"},
+        {keys::Payee, "张三"},
+        {keys::Checker, "李四"}},
        {"1|*办公用品*签字笔|0.5mm|支|10|2.65|26.55|13%|3.45",
         "2|*餐饮服务*餐费|||||86.45|6%|5.19"}},
       // Blocks in another order, the telephone before the address, CRLF and tabs.
       {"reordered.XML",
-       {{"headline", "电子发票（增值税专用发票）"},
-        {"InvoiceNo", "26347000000117550002"},
-        {"IssueDate", "2025年12月18日"},
-        {"TaxInclusiveTotalAmount", "44.66"},
-        {"Note", "订单号:122993712050"},
-        {"Payee", "<absent>"}},
+       {{keys::headline, "电子发票（增值税专用发票）"},
+        {keys::InvoiceNo, "26347000000117550002"},
+        {keys::IssueDate, "2025年12月18日"},
+        {keys::TaxInclusiveTotalAmount, "44.66"},
+        {keys::Note, "订单号:122993712050"},
+        {keys::Payee, "<absent>"}},
        {"1|*运输服务*客运服务费||次|1|44.00|44.00|1.5%|0.66"}},
       // A byte order mark, no declaration, one line; tax-exempt.
       {"bom_no_declaration.xml",
-       {{"InvoiceNo", "26347000000117550003"}, {"TaxTotalAmount", "***"}, {"BuyerAddrTel", ""}},
+       {{keys::InvoiceNo, "26347000000117550003"},
+        {keys::TaxTotalAmount, "***"},
+        {keys::BuyerAddrTel, ""}},
        {"1|*汽油*95号车用汽油(VIB)|95号|升|56.88126982|7.57965169|431.14|免税|***"}},
-      {"utf16.xml", {{"InvoiceNo", "26347000000117550001"}, {"Payee", "张三"}}, {}},
+      {"utf16.xml", {{keys::InvoiceNo, "26347000000117550001"}, {keys::Payee, "张三"}}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -112,27 +115,27 @@ TEST(DigitalXml, ReadsEveryMappedElementInAnyOrder) {
 
 TEST(DigitalXml, MissingBlocksLeaveFieldsEmptyAndBrokenFilesGetAMessage) {
   const auto minimal = readers::read_file(kDir + "minimal.xml");
-  EXPECT_EQ(text(minimal, "headline"), "电子发票（增值税专用发票）");  // by its code
-  EXPECT_EQ(text(minimal, "InvoiceNo"), "26347000000117550004");       // the header's EIid
-  EXPECT_EQ(text(minimal, "IssueDate"), "");
-  EXPECT_EQ(text(minimal, "TaxInclusiveTotalAmount"), "");
-  EXPECT_EQ(text(minimal, "SellerName"), "");
+  EXPECT_EQ(text(minimal, keys::headline), "电子发票（增值税专用发票）");  // by its code
+  EXPECT_EQ(text(minimal, keys::InvoiceNo), "26347000000117550004");       // the header's EIid
+  EXPECT_EQ(text(minimal, keys::IssueDate), "");
+  EXPECT_EQ(text(minimal, keys::TaxInclusiveTotalAmount), "");
+  EXPECT_EQ(text(minimal, keys::SellerName), "");
   EXPECT_TRUE(goods_rows(minimal).empty());
 
   const auto no_number = readers::read_file(kDir + "no_number.xml");
-  EXPECT_EQ(text(no_number, "headline"), digital_fields::kNoInvoiceNo);
-  EXPECT_EQ(text(no_number, "TaxInclusiveTotalAmount"), "1.00");
+  EXPECT_EQ(text(no_number, keys::headline), digital_fields::kNoInvoiceNo);
+  EXPECT_EQ(text(no_number, keys::TaxInclusiveTotalAmount), "1.00");
 
   const auto cut = readers::read_file(kDir + "cut.xml");
-  EXPECT_TRUE(text(cut, "headline").starts_with("数电票解析失败：XML文件不完整或格式错误"))
-      << text(cut, "headline");
-  EXPECT_EQ(text(cut, "fileType"), "XML");
+  EXPECT_TRUE(text(cut, keys::headline).starts_with("数电票解析失败：XML文件不完整或格式错误"))
+      << text(cut, keys::headline);
+  EXPECT_EQ(text(cut, keys::fileType), "XML");
 
   // XML that is no EInvoice is no invoice: no reader takes it.
   const auto other = readers::open_file(kDir + "not_einvoice.xml");
   EXPECT_THROW(readers::choose(other), StopError);
   // Should one reach the reader anyway, it says what it is.
-  EXPECT_EQ(text(digital_xml::read_einvoice("<Invoice/>"), "headline"),
+  EXPECT_EQ(text(digital_xml::read_einvoice("<Invoice/>"), keys::headline),
             "数电票解析失败：XML文件的根元素不是EInvoice");
 }
 
@@ -148,7 +151,7 @@ TEST(DigitalXml, AFileLargerThanTheCapIsNotReadWhole) {
   }
   const auto source = readers::open_file(path.string());
   EXPECT_EQ(source.bytes.size(), zip::kMaxMemberSize + 1);
-  EXPECT_EQ(text(readers::choose(source).read(source), "headline"),
+  EXPECT_EQ(text(readers::choose(source).read(source), keys::headline),
             "数电票解析失败：XML文件超过64 MiB，不是发票数据文件");
   std::filesystem::remove(path);
 }
@@ -166,14 +169,14 @@ TEST(DigitalXml, GoodsOrTagsAboveTheirCapsFailInTheTitle) {
   };
   EXPECT_EQ(goods_rows(digital_xml::read_einvoice(invoice(kMaxGoodsLines))).size(), kMaxGoodsLines);
   const RecordMap over = digital_xml::read_einvoice(invoice(kMaxGoodsLines + 1));
-  EXPECT_EQ(text(over, "headline"),
+  EXPECT_EQ(text(over, keys::headline),
             "数电票解析失败：IssuItemInformation 中的货物行超过 10000 行的上限，不是正常的发票");
-  EXPECT_EQ(over.count("GoodsInfos"), 0u);
+  EXPECT_EQ(over.count(keys::GoodsInfos), 0u);
   std::string many_tags = "<EInvoice>";
   for (std::size_t i = 0; i < xml::kMaxTags; ++i) many_tags += "<a/>";
   many_tags += "</EInvoice>";
   EXPECT_EQ(
-      text(digital_xml::read_einvoice(many_tags), "headline"),
+      text(digital_xml::read_einvoice(many_tags), keys::headline),
       "数电票解析失败：XML文件不完整或格式错误（XML文档有 1000002 个标签，超过上限 1000000 个）");
 }
 

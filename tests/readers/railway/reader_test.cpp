@@ -17,15 +17,15 @@ using test_support::text;
 
 const std::string kDir = FAPIAO_FIXTURES "/railway/";
 
-std::string goods(const RecordMap& m, const std::string& key) {
-  const auto& list = std::get<GoodsList>(m.at("GoodsInfos"));
+std::string goods(const RecordMap& m, Key key) {
+  const auto& list = std::get<GoodsList>(m.at(keys::GoodsInfos));
   if (list.size() != 1) return "<" + std::to_string(list.size()) + " lines>";
   auto* v = list[0].find(key);
   return v ? goods_value_text(*v) : "";
 }
 
 std::vector<std::string> diffs(const RecordMap& m) {
-  auto it = m.find(std::string(kDifferencesKey));
+  auto it = m.find(keys::XbrlPageDifferences);
   return it == m.end() ? std::vector<std::string>{} : std::get<TextList>(it->second);
 }
 
@@ -131,26 +131,26 @@ TEST(RailwayReader, MapsEachFixtureIntoTheRecord) {
     const auto source = readers::open_file(kDir + c.file);
     EXPECT_EQ(readers::choose(source).name, "railway");
     const RecordMap m = readers::read_with(readers::choose(source), source);
-    EXPECT_EQ(text(m, "fileType"), c.type);
-    EXPECT_EQ(text(m, "headline"), "电子发票（铁路电子客票）");
-    EXPECT_EQ(text(m, "InvoiceNo"), c.number);
-    EXPECT_EQ(text(m, "IssueDate"), "2025年04月25日");
-    EXPECT_EQ(text(m, "BuyerName"), c.buyer);
-    EXPECT_EQ(text(m, "BuyerTaxID"), c.buyer_id);
-    EXPECT_EQ(text(m, "SellerName"), "");
-    EXPECT_EQ(text(m, "TaxInclusiveTotalAmount"), c.total);
-    EXPECT_EQ(text(m, "TaxExclusiveTotalAmount"), c.net);
-    EXPECT_EQ(text(m, "TaxTotalAmount"), c.tax);
-    EXPECT_EQ(text(m, "Note"), c.note);
-    EXPECT_EQ(goods(m, "Item"), "铁路旅客运输服务");
-    EXPECT_EQ(goods(m, "Amount"), c.net);
-    EXPECT_EQ(goods(m, "TaxScheme"), c.rate);
-    EXPECT_EQ(goods(m, "TaxAmount"), c.tax);
+    EXPECT_EQ(text(m, keys::fileType), c.type);
+    EXPECT_EQ(text(m, keys::headline), "电子发票（铁路电子客票）");
+    EXPECT_EQ(text(m, keys::InvoiceNo), c.number);
+    EXPECT_EQ(text(m, keys::IssueDate), "2025年04月25日");
+    EXPECT_EQ(text(m, keys::BuyerName), c.buyer);
+    EXPECT_EQ(text(m, keys::BuyerTaxID), c.buyer_id);
+    EXPECT_EQ(text(m, keys::SellerName), "");
+    EXPECT_EQ(text(m, keys::TaxInclusiveTotalAmount), c.total);
+    EXPECT_EQ(text(m, keys::TaxExclusiveTotalAmount), c.net);
+    EXPECT_EQ(text(m, keys::TaxTotalAmount), c.tax);
+    EXPECT_EQ(text(m, keys::Note), c.note);
+    EXPECT_EQ(goods(m, keys::Item), "铁路旅客运输服务");
+    EXPECT_EQ(goods(m, keys::Amount), c.net);
+    EXPECT_EQ(goods(m, keys::TaxScheme), c.rate);
+    EXPECT_EQ(goods(m, keys::TaxAmount), c.tax);
     EXPECT_EQ(diffs(m), c.differences);
     // The record makes numbers of the amounts.
     Record record(m);
     if (!std::string(c.total).empty()) {
-      EXPECT_TRUE(std::holds_alternative<double>(record.fields.at("TaxInclusiveTotalAmount")));
+      EXPECT_TRUE(std::holds_alternative<double>(record.fields.at(keys::TaxInclusiveTotalAmount)));
     }
   }
 }
@@ -159,8 +159,8 @@ TEST(RailwayReader, AnAirItineraryGetsAMessageNamingIt) {
   const auto source = readers::open_file(kDir + "air.pdf");
   ASSERT_EQ(readers::choose(source).name, "railway");
   const RecordMap m = read(source);
-  EXPECT_EQ(text(m, "headline"), kAirMessage);
-  EXPECT_EQ(text(m, "InvoiceNo"), "<absent>");
+  EXPECT_EQ(text(m, keys::headline), kAirMessage);
+  EXPECT_EQ(text(m, keys::InvoiceNo), "<absent>");
 }
 
 TEST(RailwayReader, ClassicInvoicesAreLeftToTheirReaders) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "record/keys.h"
 #include "report/workbook.h"
 #include "util/error.h"
 
@@ -26,59 +27,61 @@ std::string repeat(const std::string& s, int n) {
 std::vector<Record> basic_records() {
   std::vector<Record> list;
   GoodsList goods;
-  goods.push_back(GoodsLine{{"orderNo", 1LL},
-                            {"Item", std::string("*信息技术服务*软件")},
-                            {"Quantity", std::string("1")},
-                            {"Amount", std::string("100.00")},
-                            {"TaxScheme", std::string("13%")},
-                            {"TaxAmount", std::string("13.00")}});
-  goods.push_back(GoodsLine{
-      {"orderNo", 2LL}, {"Item", std::string("办公用品")}, {"Specification", std::string("A4")}});
+  goods.push_back(GoodsLine{{keys::orderNo, 1LL},
+                            {keys::Item, std::string("*信息技术服务*软件")},
+                            {keys::Quantity, std::string("1")},
+                            {keys::Amount, std::string("100.00")},
+                            {keys::TaxScheme, std::string("13%")},
+                            {keys::TaxAmount, std::string("13.00")}});
+  goods.push_back(GoodsLine{{keys::orderNo, 2LL},
+                            {keys::Item, std::string("办公用品")},
+                            {keys::Specification, std::string("A4")}});
   list.emplace_back(RecordMap{
-      {"fileName", std::string("2020\\发票一.pdf")},
-      {"fileType", std::string("PDF")},
-      {"headline", std::string("上海增值税电子普通发票")},
-      {"InvoiceCode", std::string("031001900111")},
-      {"InvoiceNo", std::string("01234567")},
-      {"IssueDate", std::string("2020年08月15日")},
-      {"TaxControlCode", TextList{"03*<8+6-/<4>2*>", "<>+-9/1*<3", "/+>9-1"}},
-      {"BuyerName", std::string("Café Zürich 有限公司")},
-      {"SellerName", std::string("签名😀测试")},
-      {"TaxInclusiveTotalAmount", std::string("113.00")},
-      {"TaxTotalAmount", std::string("***")},
-      {"TaxExclusiveTotalAmount", std::string("")},
-      {"Note", std::string("第一行\n第二行")},
-      {"GoodsInfos", goods},
+      {keys::fileName, std::string("2020\\发票一.pdf")},
+      {keys::fileType, std::string("PDF")},
+      {keys::headline, std::string("上海增值税电子普通发票")},
+      {keys::InvoiceCode, std::string("031001900111")},
+      {keys::InvoiceNo, std::string("01234567")},
+      {keys::IssueDate, std::string("2020年08月15日")},
+      {keys::TaxControlCode, TextList{"03*<8+6-/<4>2*>", "<>+-9/1*<3", "/+>9-1"}},
+      {keys::BuyerName, std::string("Café Zürich 有限公司")},
+      {keys::SellerName, std::string("签名😀测试")},
+      {keys::TaxInclusiveTotalAmount, std::string("113.00")},
+      {keys::TaxTotalAmount, std::string("***")},
+      {keys::TaxExclusiveTotalAmount, std::string("")},
+      {keys::Note, std::string("第一行\n第二行")},
+      {keys::GoodsInfos, goods},
   });
-  list.emplace_back(RecordMap{{"fileName", std::string("损坏.pdf")},
-                              {"fileType", std::string("PDF")},
-                              {"headline", std::string("该文件不是增值税电子普通发票")}});
-  list.emplace_back(RecordMap{{"fileName", std::string("inf.ofd")},
-                              {"fileType", std::string("OFD")},
-                              {"TaxInclusiveTotalAmount", std::string("inf")},
-                              {"TaxTotalAmount", std::string("NaN")},
-                              {"TaxExclusiveTotalAmount", std::string("-100.00")},
-                              {"GoodsInfos", std::monostate{}}});
-  list.emplace_back(RecordMap{{"fileName", std::string("0.1.pdf")},
-                              {"TaxInclusiveTotalAmount", std::string("0.1")},
-                              {"TaxTotalAmount", std::string(" 1e3 ")},
-                              {"Signature", repeat("x", 300)},
-                              {"GoodsInfos", GoodsList{}}});
+  list.emplace_back(RecordMap{{keys::fileName, std::string("损坏.pdf")},
+                              {keys::fileType, std::string("PDF")},
+                              {keys::headline, std::string("该文件不是增值税电子普通发票")}});
+  list.emplace_back(RecordMap{{keys::fileName, std::string("inf.ofd")},
+                              {keys::fileType, std::string("OFD")},
+                              {keys::TaxInclusiveTotalAmount, std::string("inf")},
+                              {keys::TaxTotalAmount, std::string("NaN")},
+                              {keys::TaxExclusiveTotalAmount, std::string("-100.00")},
+                              {keys::GoodsInfos, std::monostate{}}});
+  list.emplace_back(RecordMap{{keys::fileName, std::string("0.1.pdf")},
+                              {keys::TaxInclusiveTotalAmount, std::string("0.1")},
+                              {keys::TaxTotalAmount, std::string(" 1e3 ")},
+                              {keys::Signature, repeat("x", 300)},
+                              {keys::GoodsInfos, GoodsList{}}});
   return list;
 }
 
 std::vector<Record> long_records() {
   std::vector<Record> list;
-  list.emplace_back(RecordMap{
-      {"fileName", std::string("long.pdf")},
-      {"GoodsInfos", GoodsList{GoodsLine{{"orderNo", 1LL}, {"Item", repeat("长", 20000)}}}}});
   list.emplace_back(
-      RecordMap{{"fileName", std::string("limit.pdf")}, {"Note", repeat("a", 32767)}});
+      RecordMap{{keys::fileName, std::string("long.pdf")},
+                {keys::GoodsInfos,
+                 GoodsList{GoodsLine{{keys::orderNo, 1LL}, {keys::Item, repeat("长", 20000)}}}}});
   list.emplace_back(
-      RecordMap{{"fileName", std::string("emoji.pdf")}, {"Note", repeat("😀", 16383)}});
-  list.emplace_back(RecordMap{{"fileName", std::string("mixed.pdf")},
-                              {"Note", repeat("ab长", 9000)},
-                              {"Signature", repeat("é", 20000)}});
+      RecordMap{{keys::fileName, std::string("limit.pdf")}, {keys::Note, repeat("a", 32767)}});
+  list.emplace_back(
+      RecordMap{{keys::fileName, std::string("emoji.pdf")}, {keys::Note, repeat("😀", 16383)}});
+  list.emplace_back(RecordMap{{keys::fileName, std::string("mixed.pdf")},
+                              {keys::Note, repeat("ab长", 9000)},
+                              {keys::Signature, repeat("é", 20000)}});
   return list;
 }
 
@@ -88,15 +91,16 @@ std::vector<Record> big_records(int n) {
   for (int k = 0; k < n; ++k) {
     GoodsList goods;
     for (long long line = 1; line <= 3; ++line)
-      goods.push_back(GoodsLine{{"orderNo", line},
-                                {"Item", "货物" + std::to_string(k) + "-" + std::to_string(line)},
-                                {"Amount", std::to_string(k) + ".50"}});
+      goods.push_back(
+          GoodsLine{{keys::orderNo, line},
+                    {keys::Item, "货物" + std::to_string(k) + "-" + std::to_string(line)},
+                    {keys::Amount, std::to_string(k) + ".50"}});
     list.emplace_back(RecordMap{
-        {"fileName", std::to_string(k / 1000) + "\\发票" + std::to_string(k) + ".pdf"},
-        {"fileType", std::string("PDF")},
-        {"Note", repeat("备注", 700) + std::to_string(k)},
-        {"TaxInclusiveTotalAmount", std::to_string(k) + ".25"},
-        {"GoodsInfos", goods},
+        {keys::fileName, std::to_string(k / 1000) + "\\发票" + std::to_string(k) + ".pdf"},
+        {keys::fileType, std::string("PDF")},
+        {keys::Note, repeat("备注", 700) + std::to_string(k)},
+        {keys::TaxInclusiveTotalAmount, std::to_string(k) + ".25"},
+        {keys::GoodsInfos, goods},
     });
   }
   return list;

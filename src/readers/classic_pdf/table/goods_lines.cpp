@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "record/keys.h"
 #include "util/text.h"
 
 namespace fapiao {
@@ -44,8 +45,7 @@ class KeyRegister {
 
 using AlignedColumn = std::map<double, std::string>;
 
-const std::string* text_at(const OrderedMap<AlignedColumn>& columns, const char* column,
-                           double key) {
+const std::string* text_at(const OrderedMap<AlignedColumn, Key>& columns, Key column, double key) {
   const AlignedColumn* c = columns.find(column);
   if (c == nullptr) return nullptr;
   auto it = c->find(key);
@@ -58,7 +58,7 @@ GoodsList assemble_goods_lines(ColumnMap column_texts) {
   // Step 1: every line of every column goes to the first registered key
   // within 4 of its own, or registers its own key.
   KeyRegister reg;
-  OrderedMap<AlignedColumn> columns;
+  OrderedMap<AlignedColumn, Key> columns;
   for (auto& [column, lines] : column_texts) {
     AlignedColumn aligned;
     for (auto& [key, text] : lines) aligned[reg.align(key)] = std::move(text);
@@ -69,8 +69,8 @@ GoodsList assemble_goods_lines(ColumnMap column_texts) {
   // and lines with an amount but no item.
   std::vector<double> keys;
   for (double key : reg.keys()) {
-    const std::string* item = text_at(columns, "Item", key);
-    const std::string* amount = text_at(columns, "Amount", key);
+    const std::string* item = text_at(columns, keys::Item, key);
+    const std::string* amount = text_at(columns, keys::Amount, key);
     const bool heading = amount != nullptr && contains(*amount, "金");
     const bool total = item != nullptr && remove_spaces(*item) == "合计";
     const bool orphan_amount = item == nullptr && amount != nullptr;
@@ -82,13 +82,13 @@ GoodsList assemble_goods_lines(ColumnMap column_texts) {
   // first goods line belong to none.
   std::vector<double> goods_keys;
   for (double key : keys) {
-    if (text_at(columns, "Amount", key) != nullptr) {
+    if (text_at(columns, keys::Amount, key) != nullptr) {
       goods_keys.push_back(key);
       continue;
     }
-    const std::string* item = text_at(columns, "Item", key);
+    const std::string* item = text_at(columns, keys::Item, key);
     if (item != nullptr && !goods_keys.empty()) {
-      (*columns.find("Item"))[goods_keys.back()] += *item;
+      (*columns.find(keys::Item))[goods_keys.back()] += *item;
     }
   }
 
@@ -98,7 +98,7 @@ GoodsList assemble_goods_lines(ColumnMap column_texts) {
   for (double key : goods_keys) {
     require_goods_room(goods.size(), "读取货物清单", "表格中");
     GoodsLine line;
-    line.set("orderNo", ++order_no);
+    line.set(keys::orderNo, ++order_no);
     for (const auto& [column, aligned] : columns) {
       if (auto it = aligned.find(key); it != aligned.end()) line.set(column, it->second);
     }

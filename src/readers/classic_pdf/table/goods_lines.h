@@ -12,7 +12,7 @@ namespace fapiao {
 
 // Goods key -> that column's lines, `Item` first (the order of the goods
 // lines and the folding of wrapped names rely on it).
-using ColumnMap = OrderedMap<LineTextMap>;
+using ColumnMap = OrderedMap<LineTextMap, Key>;
 
 // The first element of `num_list`, in its order, less than 4 away from `num`.
 std::optional<double> near_height(double num, const std::vector<double>& num_list);

@@ -2,14 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "record/keys.h"
+
 namespace fapiao {
 namespace {
 
 // The eight columns in reader order, filled from `given`.
-ColumnMap columns(std::initializer_list<std::pair<const char*, LineTextMap>> given) {
+ColumnMap columns(std::initializer_list<std::pair<Key, LineTextMap>> given) {
   ColumnMap m;
-  for (const char* key : {"Item", "Specification", "MeasurementDimension", "Quantity", "Price",
-                          "Amount", "TaxScheme", "TaxAmount"}) {
+  for (Key key : {keys::Item, keys::Specification, keys::MeasurementDimension, keys::Quantity,
+                  keys::Price, keys::Amount, keys::TaxScheme, keys::TaxAmount}) {
     m.set(key, {});
   }
   for (const auto& [key, lines] : given) m.set(key, lines);
@@ -19,7 +21,8 @@ ColumnMap columns(std::initializer_list<std::pair<const char*, LineTextMap>> giv
 // A goods line as "key=value;" pairs in its order.
 std::string describe(const GoodsLine& line) {
   std::string s;
-  for (const auto& [key, value] : line) s += key + "=" + goods_value_text(value) + ";";
+  for (const auto& [key, value] : line)
+    s += std::string(key.text()) + "=" + goods_value_text(value) + ";";
   return s;
 }
 
@@ -39,10 +42,10 @@ TEST(IsNumInListTest, FirstElementStrictlyWithinFour) {
 
 TEST(FormatGoodsInfoTest, WorkedExample) {
   auto goods = assemble_goods_lines(columns({
-      {"Item", {{250.0, "H"}, {230.0, "P"}, {220.0, "Q"}, {210.0, "R"}, {150.0, "合 计"}}},
-      {"Quantity", {{230.5, "U"}}},
-      {"Amount", {{250.5, "金 额"}, {231.0, "V"}, {150.2, "W"}}},
-      {"TaxAmount", {{229.0, "X"}, {149.0, "Y"}}},
+      {keys::Item, {{250.0, "H"}, {230.0, "P"}, {220.0, "Q"}, {210.0, "R"}, {150.0, "合 计"}}},
+      {keys::Quantity, {{230.5, "U"}}},
+      {keys::Amount, {{250.5, "金 额"}, {231.0, "V"}, {150.2, "W"}}},
+      {keys::TaxAmount, {{229.0, "X"}, {149.0, "Y"}}},
   }));
   EXPECT_EQ(describe(goods), (Described{"orderNo=1;Item=PQR;Quantity=U;Amount=V;TaxAmount=X;"}));
 }
@@ -51,10 +54,10 @@ TEST(FormatGoodsInfoTest, AlignmentThresholdAndFirstRegisteredKey) {
   // 3.99 aligns, 4 does not. 106.5 is within 4 of 110 and 105 (registered
   // in that order) and goes to 110 although 105 is nearer.
   auto goods = assemble_goods_lines(columns({
-      {"Item", {{200, "A"}, {110, "C"}, {105, "B"}}},
-      {"Specification", {{196.01, "s"}, {106.5, "t"}}},
-      {"Amount", {{196.01, "1"}, {110, "3"}, {105, "2"}}},
-      {"TaxAmount", {{204, "x"}}},
+      {keys::Item, {{200, "A"}, {110, "C"}, {105, "B"}}},
+      {keys::Specification, {{196.01, "s"}, {106.5, "t"}}},
+      {keys::Amount, {{196.01, "1"}, {110, "3"}, {105, "2"}}},
+      {keys::TaxAmount, {{204, "x"}}},
   }));
   EXPECT_EQ(describe(goods), (Described{"orderNo=1;Item=A;Specification=s;Amount=1;",
                                         "orderNo=2;Item=C;Specification=t;Amount=3;",
@@ -63,26 +66,26 @@ TEST(FormatGoodsInfoTest, AlignmentThresholdAndFirstRegisteredKey) {
 
 TEST(FormatGoodsInfoTest, LaterLineReplacesEarlierOnTheSameKey) {
   auto goods = assemble_goods_lines(columns({
-      {"Item", {{100, "A"}}},
-      {"Amount", {{102, "upper"}, {98.5, "lower"}}},
+      {keys::Item, {{100, "A"}}},
+      {keys::Amount, {{102, "upper"}, {98.5, "lower"}}},
   }));
   EXPECT_EQ(describe(goods), (Described{"orderNo=1;Item=A;Amount=lower;"}));
 }
 
 TEST(FormatGoodsInfoTest, HeadingsFarFromItemsAndOrphanAmountsGiveNothing) {
   auto goods = assemble_goods_lines(columns({
-      {"Item", {{250, "项目名称"}, {150, "合计"}}},
-      {"Quantity", {{240, "数量"}, {200, "7"}}},
-      {"Amount", {{240, "金额"}, {200, "9.00"}, {150, "￥9.00"}}},
+      {keys::Item, {{250, "项目名称"}, {150, "合计"}}},
+      {keys::Quantity, {{240, "数量"}, {200, "7"}}},
+      {keys::Amount, {{240, "金额"}, {200, "9.00"}, {150, "￥9.00"}}},
   }));
   EXPECT_TRUE(goods.empty());
   EXPECT_TRUE(assemble_goods_lines(columns({})).empty());
-  EXPECT_TRUE(assemble_goods_lines(columns({{"Amount", {{100, "1.00"}}}})).empty());
+  EXPECT_TRUE(assemble_goods_lines(columns({{keys::Amount, {{100, "1.00"}}}})).empty());
 }
 
 TEST(FormatGoodsInfoTest, EveryContinuationLineIsFoldedIntoTheGoodsLineAbove) {
   auto goods = assemble_goods_lines(columns({
-      {"Item",
+      {keys::Item,
        {{250, "heading"},
         {240, "*a*x"},
         {230, "-1"},
@@ -91,8 +94,8 @@ TEST(FormatGoodsInfoTest, EveryContinuationLineIsFoldedIntoTheGoodsLineAbove) {
         {200, "-more"},
         {190, "*c*z"},
         {180, "-3"}}},
-      {"Specification", {{240, "S"}}},
-      {"Amount", {{250, "金额"}, {240, "1"}, {220, "2"}, {190, "3"}}},
+      {keys::Specification, {{240, "S"}}},
+      {keys::Amount, {{250, "金额"}, {240, "1"}, {220, "2"}, {190, "3"}}},
   }));
   // A long name wraps over as many lines as it needs; the heading above the
   // first goods line still belongs to none.

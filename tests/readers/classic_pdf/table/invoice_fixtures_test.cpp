@@ -10,6 +10,7 @@
 #include "platform/pdf.h"
 #include "readers/classic_pdf/table/grid_search.h"
 #include "readers/classic_pdf/table_fields.h"
+#include "record/keys.h"
 
 namespace fapiao {
 namespace {
@@ -45,29 +46,33 @@ TEST(InvoiceFixturesTest, EachDrawingOfTheFormFindsItsStrategy) {
     ASSERT_TRUE(std::holds_alternative<GoodsList>(goods));
     const GoodsList& lines = std::get<GoodsList>(goods);
     ASSERT_EQ(lines.size(), 1u);
-    GoodsLine expected{
-        {"orderNo", 1LL},     {"Item", "*餐饮服务*餐费"}, {"MeasurementDimension", "次"},
-        {"Quantity", "1"},    {"Price", "47.26"},         {"Amount", "47.26"},
-        {"TaxScheme", "13%"}, {"TaxAmount", "6.14"}};
+    GoodsLine expected{{keys::orderNo, 1LL},
+                       {keys::Item, "*餐饮服务*餐费"},
+                       {keys::MeasurementDimension, "次"},
+                       {keys::Quantity, "1"},
+                       {keys::Price, "47.26"},
+                       {keys::Amount, "47.26"},
+                       {keys::TaxScheme, "13%"},
+                       {keys::TaxAmount, "6.14"}};
     EXPECT_EQ(lines[0], expected);
   }
 }
 
 const GoodsList kTwoLines = {
-    {{"orderNo", 1LL},
-     {"Item", "*其他食品*良品铺子臭豆腐休闲零食黑色油炸豆腐干香辣味"},
-     {"Specification", "20g"},
-     {"MeasurementDimension", "袋"},
-     {"Quantity", "3"},
-     {"Price", "16.7256637168"},
-     {"Amount", "50.18"},
-     {"TaxScheme", "13%"},
-     {"TaxAmount", "6.52"}},
-    {{"orderNo", 2LL},
-     {"Item", "*其他食品*折扣"},
-     {"Amount", "-2.92"},
-     {"TaxScheme", "13%"},
-     {"TaxAmount", "-0.38"}},
+    {{keys::orderNo, 1LL},
+     {keys::Item, "*其他食品*良品铺子臭豆腐休闲零食黑色油炸豆腐干香辣味"},
+     {keys::Specification, "20g"},
+     {keys::MeasurementDimension, "袋"},
+     {keys::Quantity, "3"},
+     {keys::Price, "16.7256637168"},
+     {keys::Amount, "50.18"},
+     {keys::TaxScheme, "13%"},
+     {keys::TaxAmount, "6.52"}},
+    {{keys::orderNo, 2LL},
+     {keys::Item, "*其他食品*折扣"},
+     {keys::Amount, "-2.92"},
+     {keys::TaxScheme, "13%"},
+     {keys::TaxAmount, "-0.38"}},
 };
 
 TEST(InvoiceFixturesTest, CompleteInvoiceWithWrappedNameAndTwoLineNote) {
