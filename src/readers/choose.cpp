@@ -12,8 +12,10 @@
 #include "readers/digital_pdf/inspect.h"
 #include "readers/digital_pdf/reader.h"
 #include "readers/digital_xml/reader.h"
+#include "readers/qr_rescue.h"
 #include "readers/railway/reader.h"
 #include "record/keys.h"
+#include "record/qr_text.h"
 #include "util/error.h"
 
 namespace fapiao::readers {
@@ -31,6 +33,30 @@ constexpr std::array kReaders = {
     Reader{"classic_ofd", classic_ofd::accepts, classic_ofd::read, classic_ofd::inspect},
     Reader{"digital_xml", digital_xml::accepts, digital_xml::read, nullptr},
 };
+
+const Reader& reader_named(std::string_view name) {
+  for (const Reader& reader : kReaders)
+    if (reader.name == name) return reader;
+  throw StopError(ErrorKind::internal, kStep, "读取器表中没有 " + std::string(name));
+}
+
+// The QR code's type is the strongest sign of what a PDF is: stronger than
+// a title, which a stray glyph, a badge or a re-saved page can change. An
+// air itinerary has no reader of its own: the families decide.
+const Reader* reader_by_qr(const Source& source) {
+  if (source.format != Format::pdf || !source.page || !source.page->qr) return nullptr;
+  switch (parse_qr_text(source.page->qr->text).form) {
+    case QrForm::classic:
+    case QrForm::blockchain:
+      return &reader_named("classic_pdf");
+    case QrForm::digital:
+      return &reader_named("digital_pdf");
+    case QrForm::railway:
+      return &reader_named("railway");
+    default:
+      return nullptr;
+  }
+}
 
 bool starts_with(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
@@ -99,6 +125,7 @@ Source open_bytes(std::string bytes, const std::string& name) {
 }
 
 const Reader& choose(const Source& source) {
+  if (const Reader* by_qr = reader_by_qr(source)) return *by_qr;
   for (const Reader& reader : kReaders)
     if (reader.accepts(source)) return reader;
   throw StopError(
@@ -108,6 +135,7 @@ const Reader& choose(const Source& source) {
 
 RecordMap read_with(const Reader& reader, const Source& source) {
   RecordMap record = reader.read(source);
+  if (source.page && source.page->qr) take_qr(record, source.page->qr->text);
   record[keys::fileName] = source.name;
   record[keys::fileType] = std::string(file_type(source.format));
   return record;

@@ -61,7 +61,7 @@ inline constexpr std::array<std::string_view, 9> kGoods = {
 
 // Side values beside the catalogue fields: no report column of their own
 // (the run's two columns aside), but the run's checks and summary read them.
-inline constexpr std::array<std::string_view, 4> kSide = {
+inline constexpr std::array<std::string_view, 6> kSide = {
     // The total in words as the invoice prints it (价税合计（大写）), PDFs only.
     "AmountInWords",
     // The run's check result (report/checks.h), a column a template may name.
@@ -72,6 +72,12 @@ inline constexpr std::array<std::string_view, 4> kSide = {
     // Where a railway ticket's attached XBRL and its printed page disagree
     // (the XBRL's values are kept), one text per field; the checks list them.
     "XbrlPageDifferences",
+    // The text of the QR code printed on the file's page (record/qr_text.h),
+    // which the checks compare with what was read.
+    "QrText",
+    // The titles of the fields taken from the QR code where the page's text
+    // gave no invoice number; the checks name them.
+    "QrFilled",
 };
 
 }  // namespace key_lists
@@ -189,6 +195,8 @@ inline constexpr Key AmountInWords = "AmountInWords";
 inline constexpr Key Checks = "Checks";
 inline constexpr Key DuplicateOf = "DuplicateOf";
 inline constexpr Key XbrlPageDifferences = "XbrlPageDifferences";
+inline constexpr Key QrText = "QrText";
+inline constexpr Key QrFilled = "QrFilled";
 }  // namespace keys
 
 // TaxInclusiveTotalAmount, TaxTotalAmount, TaxExclusiveTotalAmount: the

@@ -5,6 +5,7 @@
 #include "record/keys.h"
 #include "report/amount_words.h"
 #include "report/cents.h"
+#include "report/qr_checks.h"
 #include "util/text.h"
 
 namespace fapiao {
@@ -114,9 +115,7 @@ void check_words(const Record& record, long long total, std::vector<std::string>
                      cents_text(total));
 }
 
-}  // namespace
-
-std::optional<std::vector<std::string>> failed_checks(const Record& record) {
+std::optional<std::vector<std::string>> figure_checks(const Record& record) {
   const Value* total_value = field(record.fields, keys::TaxInclusiveTotalAmount);
   const auto total = total_value ? rounded_cents(*total_value) : std::nullopt;
   if (!total) return std::nullopt;
@@ -138,6 +137,22 @@ std::optional<std::vector<std::string>> failed_checks(const Record& record) {
   if (const auto* differences =
           std::get_if<TextList>(field(record.fields, keys::XbrlPageDifferences)))
     failed.insert(failed.end(), differences->begin(), differences->end());
+  return failed;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> failed_checks(const Record& record) {
+  // The QR code is checked even where the figures cannot be; a row whose
+  // fields came from it holds no figures of the page to check.
+  std::vector<std::string> qr = qr_checks(record);
+  if (field(record.fields, keys::QrFilled) != nullptr) return qr;
+  auto failed = figure_checks(record);
+  if (!failed) {
+    if (qr.empty()) return std::nullopt;
+    return qr;
+  }
+  failed->insert(failed->end(), qr.begin(), qr.end());
   return failed;
 }
 

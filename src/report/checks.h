@@ -19,8 +19,10 @@ inline constexpr const char* kAllAgree = "一致";
 // (to the cent); the goods lines' amounts add up to the net total and their
 // tax amounts to the tax total (when there are goods lines and they are not
 // a reference to a separate list); for PDFs, the total in words equals the
-// figure. Empty when everything agrees; no value when the record's total
-// was not read (a failure row), so there is nothing to check.
+// figure; then the QR code's disagreements (report/qr_checks.h). Empty when
+// everything agrees; no value when the record's total was not read (a
+// failure row) and the QR code has nothing to say, so there is nothing to
+// check.
 std::optional<std::vector<std::string>> failed_checks(const Record& record);
 
 // Sets keys::Checks of one record as mark_checks does; true when a check failed.
