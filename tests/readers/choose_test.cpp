@@ -141,5 +141,52 @@ TEST(Choose, EachOfdMemberIsParsedOncePerFile) {
     EXPECT_EQ(index_reads[file], 1) << file;
 }
 
+// The QR code's type chooses the reader before any title does, and the QR
+// text goes with the record for the checks.
+TEST(Choose, TheQrTypeChoosesTheReader) {
+  const char* const classic_qr =
+      "01,10,012001900111,51142414,47.26,20190720,65431824771847114698,8BDD,";
+  const char* const digital_qr = "01,32,,26427000000145891963,220,20260108,,b517";
+  const struct {
+    const char* fixture;
+    const char* qr;  // nullptr: no QR found
+    std::string_view reader;
+  } cases[] = {
+      {"/digital_pdf/horizontal.pdf", nullptr, "digital_pdf"},
+      {"/digital_pdf/horizontal.pdf", classic_qr, "classic_pdf"},
+      {"/invoice/invoice_complete.pdf", nullptr, "classic_pdf"},
+      {"/invoice/invoice_complete.pdf", digital_qr, "digital_pdf"},
+      {"/invoice/invoice_complete.pdf", "01,51,,25429165818000921016,304.00,20250425,,b601",
+       "railway"},
+      // An air itinerary has no reader of its own, and a text that is no
+      // invoice's QR says nothing.
+      {"/invoice/invoice_complete.pdf", "01,61,,24117000000001234567,1290.00,20240601,,1A2B",
+       "classic_pdf"},
+      {"/digital_pdf/horizontal.pdf", "http://example.com/x", "digital_pdf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.fixture) + " " + (c.qr ? c.qr : "-"));
+    Source source = open_bytes(slurp(std::string(FAPIAO_FIXTURES) + c.fixture), "a.pdf");
+    if (c.qr) source.page->qr = page::QrCode{c.qr, "image"};
+    const Reader& reader = choose(source);
+    EXPECT_EQ(reader.name, c.reader);
+    const RecordMap record = read_with(reader, source);
+    EXPECT_EQ(field_text(record, keys::QrText), c.qr ? c.qr : "");
+  }
+}
+
+// A page whose text gives nothing still gives its QR code's fields.
+TEST(Choose, APageWithoutTextIsReadFromItsQr) {
+  Source source{"scan.pdf", Format::pdf, page::Page{}, {}, {}};
+  source.page->qr = page::QrCode{
+      "01,10,012001900111,51142414,47.26,20190720,65431824771847114698,8BDD,", "render"};
+  const RecordMap record = read_with(choose(source), source);
+  EXPECT_EQ(field_text(record, keys::InvoiceNo), "51142414");
+  EXPECT_EQ(field_text(record, keys::InvoiceCode), "012001900111");
+  EXPECT_EQ(field_text(record, keys::headline),
+            "页面文字无法读取：发票代码、号码、日期和金额取自二维码");
+  EXPECT_EQ(field_text(record, keys::fileName), "scan.pdf");
+}
+
 }  // namespace
 }  // namespace fapiao::readers
