@@ -61,7 +61,7 @@ inline constexpr std::array<std::string_view, 9> kGoods = {
 
 // Side values beside the catalogue fields: no report column of their own
 // (the run's two columns aside), but the run's checks and summary read them.
-inline constexpr std::array<std::string_view, 6> kSide = {
+inline constexpr std::array<std::string_view, 7> kSide = {
     // The total in words as the invoice prints it (价税合计（大写）), PDFs only.
     "AmountInWords",
     // The run's check result (report/checks.h), a column a template may name.
@@ -78,6 +78,9 @@ inline constexpr std::array<std::string_view, 6> kSide = {
     // The titles of the fields taken from the QR code where the page's text
     // gave no invoice number; the checks name them.
     "QrFilled",
+    // Where a repeat's fields differ from the earlier file of its invoice
+    // (report/duplicates.h), in words; the checks list it.
+    "DuplicateDifferences",
 };
 
 }  // namespace key_lists
@@ -197,6 +200,7 @@ inline constexpr Key DuplicateOf = "DuplicateOf";
 inline constexpr Key XbrlPageDifferences = "XbrlPageDifferences";
 inline constexpr Key QrText = "QrText";
 inline constexpr Key QrFilled = "QrFilled";
+inline constexpr Key DuplicateDifferences = "DuplicateDifferences";
 }  // namespace keys
 
 // TaxInclusiveTotalAmount, TaxTotalAmount, TaxExclusiveTotalAmount: the

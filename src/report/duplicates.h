@@ -27,15 +27,28 @@ std::vector<std::optional<std::size_t>> find_duplicates(const std::vector<Record
 // the number of repeats.
 std::size_t mark_duplicates(std::vector<Record>& records);
 
+// The fields of two files of one invoice that are compared: date, check
+// code, the three amounts, the parties' names and tax IDs. Where both files
+// give one and they differ, the later file's 核对 says
+// "与<earlier file>不一致：<titles>" (the catalogue's titles, joined by "、").
+// A field one of them does not give is not compared.
+std::string duplicate_differences(const Record& earlier, const Record& later);
+
 // mark_duplicates one record at a time, in the records' order: keeps the
-// identity and file name of each first record, not the records.
+// identity, file name and compared fields of each first record, not the
+// records.
 class DuplicateMarker {
  public:
-  // Sets keys::DuplicateOf when the record repeats one marked before; true then.
+  // Sets keys::DuplicateOf when the record repeats one marked before, and
+  // keys::DuplicateDifferences where their fields differ; true then.
   bool mark(Record& record);
 
  private:
-  std::unordered_map<std::string, Value> first_name_;  // identity -> fileName
+  struct First {
+    Value name;   // fileName
+    Record kept;  // its compared fields only
+  };
+  std::unordered_map<std::string, First> first_;  // identity -> the first file
 };
 
 // True when the record repeats an earlier one (after mark_duplicates).

@@ -55,6 +55,53 @@ GoodsLine goods(const std::string& amount, const std::string& tax,
   return line;
 }
 
+// The files of one invoice are compared field by field; the later one says
+// where they differ.
+TEST(Duplicates, TheFilesOfOneInvoiceAreCompared) {
+  const RecordMap pdf = {{keys::fileName, std::string("a/x.pdf")},
+                         {keys::InvoiceCode, std::string("011001900111")},
+                         {keys::InvoiceNo, std::string("51142414")},
+                         {keys::IssueDate, std::string("2019年07月20日")},
+                         {keys::BuyerName, std::string("某某有限公司（北京）")},
+                         {keys::BuyerTaxID, std::string("91110000123456789X")},
+                         {keys::TaxInclusiveTotalAmount, std::string("53.40")},
+                         {keys::TaxTotalAmount, std::string("6.14")},
+                         {keys::TaxExclusiveTotalAmount, std::string("47.26")}};
+  auto with = [](RecordMap base, Key key, std::string value) {
+    base[key] = std::move(value);
+    return base;
+  };
+  const RecordMap ofd = with(pdf, keys::fileName, "a/x.ofd");
+  const struct {
+    const char* what;
+    RecordMap later;
+    const char* differences;
+  } cases[] = {
+      {"the same", ofd, ""},
+      {"spelt otherwise: blanks, full-width brackets, a date with dashes, 53.4",
+       with(with(with(ofd, keys::BuyerName, "某某有限公司 (北京)"), keys::IssueDate, "2019-07-20"),
+            keys::TaxInclusiveTotalAmount, "53.4"),
+       ""},
+      {"a field one file does not give", with(ofd, keys::BuyerTaxID, ""), ""},
+      {"tax ID", with(ofd, keys::BuyerTaxID, "91110000123456788X"),
+       "与a/x.pdf不一致：购买方纳税人识别号"},
+      {"date and total",
+       with(with(with(ofd, keys::IssueDate, "2019年07月21日"), keys::TaxInclusiveTotalAmount,
+                 "53.41"),
+            keys::TaxTotalAmount, "6.15"),
+       "与a/x.pdf不一致：开票日期、税额合计、价税合计"},
+  };
+  for (const auto& c : cases) {
+    std::vector<Record> records{Record(pdf), Record(c.later)};
+    EXPECT_EQ(mark_duplicates(records), 1u) << c.what;
+    EXPECT_EQ(field_text(records[1].fields, keys::DuplicateDifferences), c.differences) << c.what;
+    EXPECT_EQ(field_text(records[0].fields, keys::DuplicateDifferences), "") << c.what;
+    mark_check(records[1]);
+    const std::string checks = field_text(records[1].fields, keys::Checks);
+    EXPECT_EQ(checks, *c.differences ? c.differences : "一致") << c.what;
+  }
+}
+
 struct CheckCase {
   const char* what;
   RecordMap fields;

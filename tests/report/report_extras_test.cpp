@@ -88,7 +88,8 @@ TEST(ReportExtras, DatesHeightsColumnsAndSummary) {
   EXPECT_EQ(sheet.cell(3, 6)->text, "a.pdf");
   EXPECT_EQ(sheet.cell(1, 6)->kind, xls::CellKind::Empty);
   EXPECT_EQ(sheet.cell(1, 7)->text, "第1行货物的金额为空；第1行货物的税额为空");
-  EXPECT_EQ(sheet.cell(3, 7)->text, "一致");
+  // The repeat's date is no calendar day, and not a's.
+  EXPECT_EQ(sheet.cell(3, 7)->text, "与a.pdf不一致：开票日期");
   EXPECT_EQ(sheet.cell(4, 7)->kind, xls::CellKind::Empty);  // total not read: not checked
 
   // The summary: root, the folders in the order of the printed totals,
