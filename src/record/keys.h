@@ -61,7 +61,7 @@ inline constexpr std::array<std::string_view, 9> kGoods = {
 
 // Side values beside the catalogue fields: no report column of their own
 // (the run's two columns aside), but the run's checks and summary read them.
-inline constexpr std::array<std::string_view, 7> kSide = {
+inline constexpr std::array<std::string_view, 8> kSide = {
     // The total in words as the invoice prints it (价税合计（大写）), PDFs only.
     "AmountInWords",
     // The run's check result (report/checks.h), a column a template may name.
@@ -81,6 +81,9 @@ inline constexpr std::array<std::string_view, 7> kSide = {
     // Where a repeat's fields differ from the earlier file of its invoice
     // (report/duplicates.h), in words; the checks list it.
     "DuplicateDifferences",
+    // Where a classic OFD's printed page disagrees with its data attachment
+    // (the data is kept), in words; the checks list it.
+    "PageDataDifferences",
 };
 
 }  // namespace key_lists
@@ -201,6 +204,7 @@ inline constexpr Key XbrlPageDifferences = "XbrlPageDifferences";
 inline constexpr Key QrText = "QrText";
 inline constexpr Key QrFilled = "QrFilled";
 inline constexpr Key DuplicateDifferences = "DuplicateDifferences";
+inline constexpr Key PageDataDifferences = "PageDataDifferences";
 }  // namespace keys
 
 // TaxInclusiveTotalAmount, TaxTotalAmount, TaxExclusiveTotalAmount: the

@@ -137,6 +137,9 @@ std::optional<std::vector<std::string>> figure_checks(const Record& record) {
   if (const auto* differences =
           std::get_if<TextList>(field(record.fields, keys::XbrlPageDifferences)))
     failed.insert(failed.end(), differences->begin(), differences->end());
+  // Where a classic OFD's page says otherwise than its data.
+  if (const std::string page = field_text(record.fields, keys::PageDataDifferences); !page.empty())
+    failed.push_back(page);
   // Where another file of the same invoice says otherwise.
   if (const std::string other = field_text(record.fields, keys::DuplicateDifferences);
       !other.empty())

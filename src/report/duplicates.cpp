@@ -3,10 +3,8 @@
 #include <array>
 #include <unordered_map>
 
-#include "record/catalogue.h"
+#include "record/field_compare.h"
 #include "record/keys.h"
-#include "report/cents.h"
-#include "report/issue_date.h"
 #include "util/text.h"
 
 namespace fapiao {
@@ -33,52 +31,10 @@ constexpr std::array kCompared = {
     keys::SellerTaxID,
 };
 
-// A text as compared: without white space, full-width letters, digits and
-// brackets as ASCII (an OFD's data and a PDF's page write 有限公司（北京）
-// either way).
-std::string comparable(std::string_view text) {
-  std::string out;
-  for (char32_t c : to_u32(text)) {
-    if (is_white_space(c)) continue;
-    if (c >= 0xFF01 && c <= 0xFF5E) c -= 0xFEE0;
-    append_utf8(out, c);
-  }
-  return out;
-}
-
-std::string_view title_of(Key key) {
-  for (const auto& entry : kInvoiceFields)
-    if (entry.key == key) return entry.title;
-  return key.text();
-}
-
-bool same_field(const Record& a, const Record& b, Key key) {
-  const Value* va = field(a.fields, key);
-  const Value* vb = field(b.fields, key);
-  if (!va || !vb) return true;
-  if (is_amount_key(key)) {
-    const auto ca = rounded_cents(*va);
-    const auto cb = rounded_cents(*vb);
-    if (ca && cb) return *ca == *cb;
-  }
-  const std::string ta = comparable(field_text(a.fields, key));
-  const std::string tb = comparable(field_text(b.fields, key));
-  if (ta.empty() || tb.empty()) return true;
-  if (key == keys::IssueDate) {
-    const auto da = parse_issue_date(ta);
-    const auto db = parse_issue_date(tb);
-    if (da && db) return *da == *db;
-  }
-  return ta == tb;
-}
-
 }  // namespace
 
 std::string duplicate_differences(const Record& earlier, const Record& later) {
-  std::string titles;
-  for (const Key key : kCompared)
-    if (!same_field(earlier, later, key))
-      titles += (titles.empty() ? "" : "、") + std::string(title_of(key));
+  const std::string titles = differing_titles(earlier.fields, later.fields, kCompared);
   if (titles.empty()) return {};
   return "与" + field_text(earlier.fields, keys::fileName) + "不一致：" + titles;
 }

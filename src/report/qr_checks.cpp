@@ -2,10 +2,10 @@
 
 #include <optional>
 
+#include "record/issue_date.h"
 #include "record/keys.h"
 #include "record/qr_text.h"
 #include "report/cents.h"
-#include "report/issue_date.h"
 #include "util/money.h"
 #include "util/text.h"
 

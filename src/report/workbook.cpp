@@ -7,9 +7,9 @@
 
 #include "platform/fs.h"
 #include "record/goods_cell.h"
+#include "record/issue_date.h"
 #include "report/checks.h"
 #include "report/duplicates.h"
-#include "report/issue_date.h"
 #include "report/summary_sheet.h"
 #include "util/error.h"
 #include "util/numbers.h"

@@ -1,8 +1,11 @@
 #include "readers/classic_ofd/reader.h"
 
+#include <array>
+
 #include "platform/zip.h"
 #include "readers/classic_ofd/from_layout.h"
 #include "readers/ofd_layout/package.h"
+#include "record/field_compare.h"
 #include "record/keys.h"
 #include "util/error.h"
 #include "util/text.h"
@@ -70,9 +73,41 @@ std::optional<std::string> page_title(const xml::Document& page) {
   return std::nullopt;
 }
 
+// The fields a classic OFD's printed page and its data must agree on. Of
+// the amounts only the total: where a page prints no 合计 row the rules take
+// the net and the tax from a goods line, a misreading and no disagreement.
+constexpr std::array kPageDataKeys = {
+    keys::InvoiceCode, keys::InvoiceNo,  keys::IssueDate,  keys::TaxInclusiveTotalAmount,
+    keys::BuyerName,   keys::BuyerTaxID, keys::SellerName, keys::SellerTaxID,
+};
+
+// The page is a second witness of the data: where its layout reads (it
+// gives an invoice number), the fields it disagrees on are listed. A page
+// the rules cannot read says nothing.
+void compare_with_page(const ofd_layout::Package& package, RecordMap& map) {
+  RecordMap page;
+  try {
+    page = read_from_layout(package);
+  } catch (const StopError& e) {
+    if (!e.is_input_fault()) throw;
+    return;
+  }
+  if (is_white_space_only(field_text(page, keys::InvoiceNo))) return;
+  const std::string titles = differing_titles(map, page, kPageDataKeys);
+  if (!titles.empty()) map[keys::PageDataDifferences] = "页面与数据不一致：" + titles;
+}
+
+RecordMap read_attachment(const ofd_layout::Package& package, const xml::Document* doc);
+
 RecordMap read_invoice(const ofd_layout::Package& package) {
   const xml::Document* doc = parse_member(package, kAttachment);
   if (doc == nullptr) return read_from_layout(package);
+  RecordMap map = read_attachment(package, doc);
+  compare_with_page(package, map);
+  return map;
+}
+
+RecordMap read_attachment(const ofd_layout::Package& package, const xml::Document* doc) {
   RecordMap map;
   for (auto key : kInvoiceKeys) {
     if (key == keys::GoodsInfos || key == keys::fileName || key == keys::fileType) continue;

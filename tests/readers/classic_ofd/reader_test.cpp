@@ -25,6 +25,21 @@ std::string goods_text(const GoodsLine& line, Key key) {
   return v ? goods_value_text(*v) : "<absent>";
 }
 
+// The printed page is a second witness of the data: the data is kept, the
+// fields the page prints otherwise are named.
+TEST(OfdReader, APageThatDisagreesWithItsDataIsNamed) {
+  const auto agrees = readers::read_file(kDir + "layout_with_data.ofd");
+  EXPECT_EQ(field_text(agrees, keys::PageDataDifferences), "");
+  EXPECT_EQ(field_text(agrees, keys::BuyerTaxID), "91110108MA01ABCDEF");
+  const auto differs = readers::read_file(kDir + "layout_data_differs.ofd");
+  EXPECT_EQ(field_text(differs, keys::PageDataDifferences),
+            "页面与数据不一致：开票日期、购买方纳税人识别号");
+  EXPECT_EQ(field_text(differs, keys::BuyerTaxID), "91110108MA01ABCDEG");  // the data's
+  EXPECT_EQ(field_text(differs, keys::IssueDate), "2020年07月21日");
+  // A page the rules cannot read says nothing.
+  EXPECT_EQ(field_text(readers::read_file(kDir + "basic.ofd"), keys::PageDataDifferences), "");
+}
+
 TEST(OfdReader, ReadsEveryFieldAndTheTitleFromThePage) {
   const auto m = readers::read_file(kDir + "basic.ofd");
   EXPECT_EQ(m.size(), 34u);  // fileName, fileType, 31 fields, GoodsInfos

@@ -1,4 +1,4 @@
-#include "report/issue_date.h"
+#include "record/issue_date.h"
 
 #include <chrono>
 #include <string>
