@@ -108,20 +108,21 @@ std::vector<Field> without_trailing_empty(std::vector<Field> fields, std::size_t
   return fields;
 }
 
-QrFields malformed(QrForm) { return QrFields{}; }  // the form, for reading the calls
+// A text of a read form with a field that does not read: nothing of it is believed.
+QrFields malformed() { return {}; }
 
 QrFields classic(std::string_view text, const std::vector<Field>& f) {
   // 01,type,code,number,amount,date,check code,CRC
   QrFields q;
   q.form = QrForm::classic;
   q.type_code = std::string(f[1].text);
-  if (!digits(f[2].text, 10, 12) || !digits(f[3].text, 8, 8)) return malformed(q.form);
+  if (!digits(f[2].text, 10, 12) || !digits(f[3].text, 8, 8)) return malformed();
   q.code = std::string(f[2].text);
   q.number = std::string(f[3].text);
   q.amount_cents = yuan_cents(f[4].text);
   q.date = date_of(f[5].text);
-  if (!q.amount_cents || q.date.empty()) return malformed(q.form);
-  if (!f[6].text.empty() && !digits(f[6].text, 20, 20)) return malformed(q.form);
+  if (!q.amount_cents || q.date.empty()) return malformed();
+  if (!f[6].text.empty() && !digits(f[6].text, 20, 20)) return malformed();
   q.check_code = std::string(f[6].text);
   q.crc = std::string(f[7].text);
   q.crc_matches = crc_matches(text, f[7]);
@@ -133,12 +134,12 @@ QrFields digital(std::string_view text, const std::vector<Field>& f, QrForm form
   QrFields q;
   q.form = form;
   q.type_code = std::string(f[1].text);
-  if (!f[2].text.empty() || !digits(f[3].text, 20, 20)) return malformed(form);
+  if (!f[2].text.empty() || !digits(f[3].text, 20, 20)) return malformed();
   q.number = std::string(f[3].text);
   q.amount_cents = yuan_cents(f[4].text);
   q.amount_inclusive = true;
   q.date = date_of(f[5].text);
-  if (!q.amount_cents || q.date.empty()) return malformed(form);
+  if (!q.amount_cents || q.date.empty()) return malformed();
   q.crc = std::string(f[7].text);
   q.crc_matches = crc_matches(text, f[7]);
   return q;
@@ -170,7 +171,7 @@ QrFields url(std::string_view text) {
   const auto number = query_value(query, "bill_num");
   const auto fen = query_value(query, "total_amount");
   const auto hash = query_value(query, "hash");
-  if (!number || !digits(*number, 8, 8) || !fen || !digits(*fen, 1, 14)) return malformed(q.form);
+  if (!number || !digits(*number, 8, 8) || !fen || !digits(*fen, 1, 14)) return malformed();
   q.number = std::string(*number);
   q.amount_cents = std::stoll(std::string(*fen));
   q.amount_inclusive = true;
