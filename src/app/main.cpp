@@ -1,4 +1,6 @@
 // fapiao: reads a folder of invoices into a workbook and prints the totals.
+#include <cerrno>
+#include <cstdio>
 #include <exception>
 #include <iostream>
 #include <new>
@@ -7,12 +9,26 @@
 
 #include "app/console.h"
 #include "app/run.h"
+#include "platform/fs.h"
 #include "platform/terminal.h"
 #include "util/text.h"
 
-int main(int argc, char** argv) {
-  const fapiao::terminal::Utf8Console console;
-  const std::vector<std::string> args = fapiao::terminal::arguments(argc, argv);
+namespace {
+
+// The console output was lost (a full disk, a closed pipe, no standard
+// output): the totals never reached anyone, so the run must not look fine.
+int checked_output(int status) {
+  errno = 0;
+  std::cout.flush();
+  const int err = errno;
+  if (std::cout.good() && std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  std::cerr << "\n无法写入标准输出" << (err != 0 ? "（" + fapiao::fs::error_text(err) + "）" : "")
+            << "：屏幕上的信息（包括总计）不完整；报表若已保存，仍在文件夹中。\n"
+            << std::flush;
+  return status == 0 ? 1 : status;
+}
+
+int run_program(const std::vector<std::string>& args) {
   try {
     return fapiao::run(args, std::cin, std::cout);
   } catch (const fapiao::StopError& e) {
@@ -27,4 +43,12 @@ int main(int argc, char** argv) {
               << std::flush;
   }
   return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fapiao::terminal::guard_standard_streams();
+  const fapiao::terminal::Utf8Console console;
+  return checked_output(run_program(fapiao::terminal::arguments(argc, argv)));
 }

@@ -91,16 +91,24 @@ std::string workbook_path(std::string_view folder, std::string_view timestamp) {
   return std::string(folder) + fs::kSeparator + "PDF发票信息-" + std::string(timestamp) + ".xls";
 }
 
-std::string free_workbook_path(std::string_view folder, std::string_view timestamp) {
+// The report's name with the n-th suffix: none, then -2, -3, … (no value
+// past the last one).
+std::string numbered_workbook_path(std::string_view folder, std::string_view timestamp,
+                                   unsigned n) {
+  if (n >= kWorkbookNames) return {};
   const std::string first = workbook_path(folder, timestamp);
-  if (!fs::exists(first)) return first;
-  const std::string stem = first.substr(0, first.size() - 4);  // without ".xls"
-  std::string next;
-  for (int n = 2; n < 10000; ++n) {
-    next = stem + "-" + std::to_string(n) + ".xls";
-    if (!fs::exists(next)) break;
-  }
-  return next;  // saving never replaces a file, also should all be taken
+  if (n == 0) return first;
+  return first.substr(0, first.size() - 4) + "-" + std::to_string(n + 1) + ".xls";
+}
+
+unsigned free_workbook_number(std::string_view folder, std::string_view timestamp) {
+  unsigned n = 0;
+  while (n + 1 < kWorkbookNames && fs::exists(numbered_workbook_path(folder, timestamp, n))) ++n;
+  return n;  // saving never replaces a file, also should all be taken
+}
+
+std::string free_workbook_path(std::string_view folder, std::string_view timestamp) {
+  return numbered_workbook_path(folder, timestamp, free_workbook_number(folder, timestamp));
 }
 
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out) {
@@ -146,6 +154,10 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   if (files.empty()) err << no_invoice_files_message(folder) << std::flush;
   // A template problem shows before any file is read, not after all of them.
   check_template(program_folder, !files.empty());
+  // Likewise a folder the report cannot be saved into.
+  if (const auto why = fs::cannot_create_in(resolved))
+    throw StopError(ErrorKind::system, "检查报表文件夹",
+                    "无法在此文件夹中保存报表（" + *why + "）：" + folder);
   Progress progress(err, files.size(), &err == &std::cerr && fs::stderr_is_terminal());
   // Each row is written as its record arrives, and only what the totals and
   // summaries read stays, so memory does not grow with whole records.
@@ -161,15 +173,22 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   progress.clear();
 
   // An earlier run in the same second keeps its report: the next free name.
+  // Another run may take it before this report is complete; the save then
+  // takes the next one (and so on), never the other run's file.
   const std::string stamp = fs::local_timestamp();
-  const std::string path = free_workbook_path(fs::path_text(resolved), stamp);
+  const std::string target = fs::path_text(resolved);
+  const unsigned first = free_workbook_number(target, stamp);
   // The name as the user gave the folder, with the suffix the free name took.
-  const std::string suffix = path.substr(workbook_path(fs::path_text(resolved), stamp).size() - 4);
-  const std::string given = workbook_path(folder, stamp);
-  out << "\n正在写入Excel文件：" << terminal_safe(given.substr(0, given.size() - 4) + suffix)
-      << '\n'
-      << std::flush;
-  report.save(path, records, true);
+  auto shown_name = [&](const std::string& path) {
+    const std::string suffix = path.substr(workbook_path(target, stamp).size() - 4);
+    const std::string given = workbook_path(folder, stamp);
+    return terminal_safe(given.substr(0, given.size() - 4) + suffix);
+  };
+  const std::string chosen = numbered_workbook_path(target, stamp, first);
+  out << "\n正在写入Excel文件：" << shown_name(chosen) << '\n' << std::flush;
+  const std::string saved = report.save_new(
+      [&](unsigned n) { return numbered_workbook_path(target, stamp, first + n); }, records, true);
+  if (saved != chosen) out << "该文件名已被占用，改存为：" << shown_name(saved) << '\n' << std::flush;
 
   print_totals(records, out);
   err << run_summary(records, stopped) << std::flush;

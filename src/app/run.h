@@ -44,6 +44,18 @@ std::vector<Record> read_files(const std::vector<InvoiceFile>& files, std::ostre
 // fixed name and the 14-digit local time.
 std::string workbook_path(std::string_view folder, std::string_view timestamp);
 
+// How many names a report of one second may take: workbook_path, then the
+// same name with "-2", "-3", ... before ".xls".
+inline constexpr unsigned kWorkbookNames = 9999;
+
+// The n-th of those names (0: workbook_path); empty from kWorkbookNames on.
+std::string numbered_workbook_path(std::string_view folder, std::string_view timestamp,
+                                   unsigned n);
+
+// The number of the first of them that no file has now (the last one when
+// all are taken).
+unsigned free_workbook_number(std::string_view folder, std::string_view timestamp);
+
 // workbook_path, or when a file of that name exists, the same name with
 // "-2", "-3", ... before ".xls": the first that is free.
 std::string free_workbook_path(std::string_view folder, std::string_view timestamp);

@@ -119,7 +119,7 @@ std::string reason_of(int err) {
     case ENFILE:
       return "同时打开的文件过多";
     default:
-      return std::string("无法打开（") + std::strerror(err) + "）";
+      return "无法打开（" + error_text(err) + "）";
   }
 }
 
@@ -237,7 +237,87 @@ std::string read_regular(const stdfs::path& path, std::size_t max_bytes) {
   return read_all(std::move(file), max_bytes);
 }
 
+std::optional<std::string> cannot_create_in(const stdfs::path& folder) {
+#ifdef O_TMPFILE
+  const int unnamed = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (unnamed >= 0) {
+    ::close(unnamed);
+    return std::nullopt;
+  }
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return error_text(errno);
 #endif
+  // No unnamed files here (FAT, exFAT, network shares): a named one, removed
+  // at once.
+  std::string probe = (folder / ".fapiao-check.XXXXXX").string();
+  const int named = ::mkstemp(probe.data());
+  if (named < 0) return error_text(errno);
+  ::close(named);
+  ::unlink(probe.c_str());
+  return std::nullopt;
+}
+
+#endif
+
+std::string error_text(int err) {
+  switch (err) {
+    case ENOENT:
+      return "不存在";
+    case EACCES:
+    case EPERM:
+      return "没有权限";
+    case EROFS:
+      return "文件系统只读";
+    case ENOSPC:
+      return "磁盘空间不足";
+#ifdef EDQUOT
+    case EDQUOT:
+      return "超出磁盘配额";
+#endif
+    case EEXIST:
+      return "同名文件已存在";
+    case ENAMETOOLONG:
+      return "名称过长";
+    case ENOTDIR:
+      return "路径中的某一级不是文件夹";
+    case EISDIR:
+      return "是文件夹";
+    case ELOOP:
+      return "链接层数过多";
+    case EMFILE:
+    case ENFILE:
+      return "同时打开的文件过多";
+    case ENOMEM:
+      return "内存不足";
+    case EIO:
+      return "读写设备出错";
+    case EBUSY:
+    case ETXTBSY:
+      return "正被占用";
+    case EFBIG:
+      return "文件过大";
+    case EXDEV:
+      return "不在同一个文件系统上";
+    case EPIPE:
+      return "接收的一方已关闭";
+    case EBADF:
+      return "未打开或已关闭";
+    case EINVAL:
+    case ENOSYS:
+    case EOPNOTSUPP:
+#if ENOTSUP != EOPNOTSUPP
+    case ENOTSUP:
+#endif
+      return "文件系统不支持该操作";
+    case EMLINK:
+      return "链接数过多";
+    case EAGAIN:
+      return "资源暂时不可用";
+    case EINTR:
+      return "被中断";
+    default:
+      return "系统错误 " + std::to_string(err);
+  }
+}
 
 std::string local_timestamp() {
   std::time_t now = std::time(nullptr);

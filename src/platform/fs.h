@@ -73,6 +73,16 @@ std::string read_regular(const std::filesystem::path& root, const Parts& parts,
 // The same for one path.
 std::string read_regular(const std::filesystem::path& path, std::size_t max_bytes);
 
+// What a C library error number (errno) means, in a few Chinese words for a
+// message; the system's own text is English.
+std::string error_text(int err);
+
+// Why no new file can be written into `folder` (read-only, no permission,
+// gone), or no value when one can: asked before a run reads its files, so
+// that a report that could not be saved stops the run at once. Nothing is
+// left behind in the folder.
+std::optional<std::string> cannot_create_in(const std::filesystem::path& folder);
+
 // The local time now as 14 digits: year, month, day, hour, minute, second.
 std::string local_timestamp();
 

@@ -26,4 +26,12 @@ class Utf8Console {
   std::unique_ptr<Impl> impl_;
 };
 
+// Called first in main. A standard stream the program was started without
+// (closed by the caller) is held open on nothing, so that no file the
+// program opens takes its number and receives console text; writing to it
+// fails, as it should. A reader that closes standard output early (a pipe
+// into `head`) makes writes fail instead of ending the program before its
+// report is saved.
+void guard_standard_streams();
+
 }  // namespace fapiao::terminal

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,10 @@ namespace fapiao::xls {
 
 // Longest text one cell may hold, in UTF-16 code units.
 inline constexpr std::size_t kMaxCellText = 32767;
+
+// Names to save under, in order of preference: names(0), names(1), …; an
+// empty name ends the list.
+using NameList = std::function<std::string(unsigned)>;
 // Rows 0..65535 and columns 0..255 exist in a sheet.
 inline constexpr std::uint32_t kMaxRows = 65536;
 inline constexpr std::uint32_t kMaxCols = 256;
@@ -116,6 +121,11 @@ class Workbook {
   // so a failed or killed save leaves no half-written report, and a failed
   // one no temporary file.
   void save(const std::string& path) const;
+  // The same under the first name of `names` that no file has when the
+  // complete file takes it (another program may take a name between the
+  // choice and the save): names(0), names(1), … until an empty name. Returns
+  // the name saved under.
+  std::string save_new(const NameList& names) const;
 
  private:
   explicit Workbook(std::unique_ptr<BookData> data);

@@ -6,6 +6,7 @@
 #include "report/cents.h"
 #include "report/duplicates.h"
 #include "report/totals.h"
+#include "report/workbook.h"
 #include "util/text.h"
 
 namespace fapiao {
@@ -71,7 +72,7 @@ void write_summary_sheet(xls::Workbook& book, const xls::Sheet& report,
   for (std::uint32_t c = 0; c < std::size(titles); ++c) sheet.write_text(0, c, titles[c], title_xf);
   std::uint32_t r = 1;
   for (const auto& row : summarize_by_folder(records)) {
-    sheet.write_text(r, 0, row.key, text_xf);
+    sheet.write_text(r, 0, fit_cell_text(row.key), text_xf);
     sheet.write_number(r, 1, static_cast<double>(row.invoices), text_xf);
     sheet.write_number(r, 2, static_cast<double>(row.duplicates), text_xf);
     sheet.write_number(r, 3, static_cast<double>(row.net_cents) / 100.0, amount_xf);

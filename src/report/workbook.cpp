@@ -73,9 +73,16 @@ std::optional<std::string> cell_text(const Value& value) {
   return std::nullopt;
 }
 
+// Counted on the bytes: a long note need not be decoded whole to learn that
+// it does not fit. Each character starts with one byte that is no
+// continuation byte; those of four bytes take two units.
 std::size_t utf16_units(std::string_view utf8) {
   std::size_t n = 0;
-  for (char32_t cp : to_u32(utf8)) n += cp >= 0x10000 ? 2 : 1;
+  for (const char ch : utf8) {
+    const auto byte = static_cast<unsigned char>(ch);
+    n += (byte & 0xC0) != 0x80;
+    n += byte >= 0xF0;
+  }
   return n;
 }
 
@@ -133,26 +140,17 @@ std::size_t line_count(const Value& value) {
   return std::max<std::size_t>(1, text->back() == '\n' ? feeds : feeds + 1);
 }
 
-std::string title_of(Key key) {
-  for (const auto& entry : kInvoiceFields)
-    if (entry.key == key) return std::string(entry.title);
-  return std::string(key.text());
-}
+// Ends a text cut to fit its cell, so that no one takes it for the whole.
+constexpr std::string_view kCutMark = "……〔以下已截断：超出 Excel 单元格 32767 个字符的上限〕";
 
-// `cut`: the text was built only until it passed the limit.
-void check_text_length(const Record& record, Key key, const Value& value, bool cut) {
+// The written value when `value`'s text is longer than a cell holds: the text
+// cut at a character and marked, so that one long field (a buyer's name, a
+// note, a path of many folders) costs that cell's end, not the report.
+std::optional<Value> fitted(const Value& value) {
   const auto text = cell_text(value);
-  if (!text) return;
-  const std::size_t units = utf16_units(*text);
-  if (units <= xls::kMaxCellText) return;
-  const std::string file = field_text(record.fields, keys::fileName);
-  throw StopError(
-      ErrorKind::limit, kStep,
-      "文件“" + file + "”的字段“" + title_of(key) + "”（" + std::string(key.text()) + "）" +
-          (cut ? std::string("的长度") : "长 " + std::to_string(units) + " 个 UTF-16 单位，") +
-          "超过 Excel 单元格最多 32767 个 UTF-16 单位的限制（Excel "
-          "按 UTF-16 单位计长度：一般汉字算 1 个，扩展区汉字等算 2 个）",
-      file);
+  if (!text || text->size() <= xls::kMaxCellText) return std::nullopt;  // bytes ≥ UTF-16 units
+  if (utf16_units(*text) <= xls::kMaxCellText) return std::nullopt;
+  return fit_cell_text(*text);
 }
 
 }  // namespace
@@ -160,6 +158,22 @@ void check_text_length(const Record& record, Key key, const Value& value, bool c
 std::optional<xls::Cell> stored_cell(const xls::Sheet& out_sheet, std::uint32_t col_index,
                                      std::uint32_t row_index) {
   return out_sheet.cell(row_index, col_index);
+}
+
+std::string fit_cell_text(std::string_view text) {
+  if (text.size() <= xls::kMaxCellText || utf16_units(text) <= xls::kMaxCellText)
+    return std::string(text);
+  const std::size_t room = xls::kMaxCellText - utf16_units(kCutMark);
+  std::string out;
+  std::size_t units = 0;
+  // A character takes at most four bytes: this prefix holds more than fits.
+  for (char32_t cp : to_u32(text.substr(0, 4 * (room + 1)))) {
+    units += cp >= 0x10000 ? 2 : 1;
+    if (units > room) break;
+    append_utf8(out, cp);
+  }
+  out += kCutMark;
+  return out;
 }
 
 xls::Sheet& write_styled_cell(xls::Sheet& sheet_ori, xls::Sheet& sheet_copy, std::uint32_t col_idx,
@@ -254,8 +268,9 @@ void ReportWriter::write_row(Record& record) {
     Value& stored = record.fields[key];
     Value goods_text;
     const bool goods = key == keys::GoodsInfos;
-    Value& value = goods ? (goods_text = goods_cell_text(stored, xls::kMaxCellText)) : stored;
-    check_text_length(record, key, value, goods);
+    Value& built = goods ? (goods_text = goods_cell_text(stored, xls::kMaxCellText)) : stored;
+    std::optional<Value> cut = fitted(built);
+    Value& value = cut ? *cut : built;
     Value date;
     const auto day = key == keys::IssueDate && looks_[i].shows_dates
                          ? parse_issue_date(cell_text(value).value_or(""))
@@ -271,9 +286,15 @@ void ReportWriter::write_row(Record& record) {
 
 void ReportWriter::save(const std::string& output_path, const std::vector<Record>& records,
                         bool with_summary) {
+  save_new([&](unsigned n) { return n == 0 ? output_path : std::string(); }, records,
+           with_summary);
+}
+
+std::string ReportWriter::save_new(const xls::NameList& names, const std::vector<Record>& records,
+                                   bool with_summary) {
   if (failure_) std::rethrow_exception(failure_);
   if (with_summary) write_summary_sheet(*copy_, *sheet_, records);
-  copy_->save(output_path);
+  return copy_->save_new(names);
 }
 
 void write_report(const std::string& output_path, std::vector<Record>& records,

@@ -4,6 +4,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/xls.h"
@@ -42,6 +43,10 @@ class ReportWriter {
   // row's record: file name, duplicate mark, amounts) feed the summary
   // sheet when `with_summary`.
   void save(const std::string& output_path, const std::vector<Record>& records, bool with_summary);
+  // The same under the first name of `names` still free when the report is
+  // complete (xls::Workbook::save_new); returns that name.
+  std::string save_new(const xls::NameList& names, const std::vector<Record>& records,
+                       bool with_summary);
 
   // What a column's format row says about the cells written below it.
   struct ColumnLook {
@@ -61,6 +66,10 @@ class ReportWriter {
   std::uint32_t rows_ = 0;
   std::exception_ptr failure_;  // the first stop, thrown by save()
 };
+
+// `text` as a cell can hold it: a text beyond the cell's 32767 UTF-16 units
+// is cut at a character and ends with a mark saying so.
+std::string fit_cell_text(std::string_view text);
 
 // Writes `value` at (row_idx, col_idx) of `sheet_copy` and gives the cell
 // the format of the cell at (copy_line, col_idx) of `sheet_ori`, looked up

@@ -67,6 +67,26 @@ std::string reason_of(DWORD code) {
   }
 }
 
+// Why a file cannot be written, for a message.
+std::string write_reason_of(DWORD code) {
+  switch (code) {
+    case ERROR_ACCESS_DENIED:
+      return "没有权限";
+    case ERROR_WRITE_PROTECT:
+      return "磁盘有写保护";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return "磁盘空间不足";
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return "不存在";
+    case ERROR_FILENAME_EXCED_RANGE:
+      return "名称过长";
+    default:
+      return windows::error_text(code);
+  }
+}
+
 struct FindCloser {
   void operator()(HANDLE h) const { FindClose(h); }
 };
@@ -154,6 +174,25 @@ std::string read_file(const std::wstring& path, std::size_t max_bytes) {
 }
 
 }  // namespace
+
+std::optional<std::string> cannot_create_in(const stdfs::path& folder) {
+  std::wstring dir = windows::long_path(folder.native());
+  if (!dir.empty() && dir.back() != L'\\') dir += L'\\';
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    const std::wstring probe = dir + L".fapiao-check." + std::to_wstring(GetCurrentProcessId()) +
+                               L"-" + std::to_wstring(attempt) + L".tmp";
+    HANDLE h = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE,
+                           nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+      CloseHandle(h);
+      return std::nullopt;
+    }
+    const DWORD code = GetLastError();
+    if (code != ERROR_FILE_EXISTS) return write_reason_of(code);
+  }
+  return std::nullopt;  // a hundred names taken by other runs: the save will say
+}
 
 std::string read_regular(const stdfs::path& root, const Parts& parts, std::size_t max_bytes) {
   return read_file(full_path(root, parts), max_bytes);

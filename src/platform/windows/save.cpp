@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "platform/windows/wide.h"
@@ -73,16 +75,17 @@ HANDLE create_temporary(const std::wstring& target, std::wstring& name) {
 
 }  // namespace
 
-void save_new_file(const std::string& path, std::span<const std::uint8_t> bytes, const char* step) {
-  const std::wstring target = long_path(to_wide(path));
+std::string save_new_file(const std::function<std::string(unsigned)>& names,
+                          std::span<const std::uint8_t> bytes, const char* step) {
+  const std::string first = names(0);
   std::wstring tmp;
   Handle file;
-  file.h = create_temporary(target, tmp);
+  file.h = create_temporary(long_path(to_wide(first)), tmp);
   if (file.h == INVALID_HANDLE_VALUE)
     throw StopError(
         ErrorKind::system, step,
-        "无法在目标文件夹中建立临时文件（" + error_text(GetLastError()) + "）：" + path);
-  auto fail = [&](const std::string& what, DWORD code) {
+        "无法在目标文件夹中建立临时文件（" + error_text(GetLastError()) + "）：" + first);
+  auto fail = [&](const std::string& what, DWORD code, const std::string& path) {
     file.close();
     DeleteFileW(tmp.c_str());
     throw StopError(ErrorKind::system, step, what + "（" + error_text(code) + "）：" + path);
@@ -92,23 +95,29 @@ void save_new_file(const std::string& path, std::span<const std::uint8_t> bytes,
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
     DWORD written = 0;
     if (!WriteFile(file.h, bytes.data() + done, chunk, &written, nullptr) || written == 0)
-      fail("写入临时文件失败", GetLastError());
+      fail("写入临时文件失败", GetLastError(), first);
     done += written;
   }
   // On disk before it takes the report's name: a crash right after the move
   // must not leave an empty or partial workbook under that name.
-  if (!FlushFileBuffers(file.h)) fail("写入临时文件失败", GetLastError());
-  if (!file.close()) fail("写入临时文件失败", GetLastError());
+  if (!FlushFileBuffers(file.h)) fail("写入临时文件失败", GetLastError(), first);
+  if (!file.close()) fail("写入临时文件失败", GetLastError(), first);
   // Without MOVEFILE_REPLACE_EXISTING an existing name fails: a report is
-  // never replaced.
-  if (!MoveFileExW(tmp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+  // never replaced. A name another run took since it was chosen passes the
+  // turn to the next one.
+  std::string name = first;
+  for (unsigned n = 1;; ++n) {
+    if (MoveFileExW(tmp.c_str(), long_path(to_wide(name)).c_str(), MOVEFILE_WRITE_THROUGH))
+      return name;
     const DWORD code = GetLastError();
-    if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) {
-      file.close();
+    if (code != ERROR_ALREADY_EXISTS && code != ERROR_FILE_EXISTS)
+      fail("无法以该文件名保存", code, name);
+    std::string next = names(n);
+    if (next.empty()) {
       DeleteFileW(tmp.c_str());
-      throw StopError(ErrorKind::system, step, "同名文件已存在，不会覆盖它：" + path);
+      throw StopError(ErrorKind::system, step, "同名文件已存在，不会覆盖它：" + name);
     }
-    fail("无法以该文件名保存", code);
+    name = std::move(next);
   }
 }
 

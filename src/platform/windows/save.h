@@ -4,16 +4,20 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
 namespace fapiao::windows {
 
-// Throws StopError(step, ...) naming `path` when the file cannot be saved,
-// also when a file of that name exists already; the temporary file is
+// Saves under the first of names(0), names(1), … (until an empty name) that
+// no file has when the complete file is moved there, and returns it. Throws
+// StopError(step, ...) naming the name when the file cannot be saved, also
+// when every name is taken; the temporary file is
 // removed then. Windows offers no unnamed files, so a run killed while
 // saving leaves its temporary file: each save first removes those of the
 // same name pattern in the folder that are older than a minute.
-void save_new_file(const std::string& path, std::span<const std::uint8_t> bytes, const char* step);
+std::string save_new_file(const std::function<std::string(unsigned)>& names,
+                          std::span<const std::uint8_t> bytes, const char* step);
 
 }  // namespace fapiao::windows

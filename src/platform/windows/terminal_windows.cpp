@@ -24,6 +24,10 @@ std::vector<std::string> arguments(int argc, char** argv) {
   return out;
 }
 
+// Windows has no SIGPIPE, and a stream the program was started without
+// stays without a handle, so writing to it fails.
+void guard_standard_streams() {}
+
 namespace {
 
 bool is_console(HANDLE h) {

@@ -9,6 +9,7 @@
 #endif
 
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -59,8 +60,8 @@ std::size_t find_workbook_stream(const CfbEntry& root) {
 }
 
 #ifdef _WIN32
-void write_new_file(const std::string& path, const Bytes& bytes) {
-  windows::save_new_file(path, bytes, kSaveStep);
+std::string write_new_file(const NameList& names, const Bytes& bytes) {
+  return windows::save_new_file(names, bytes, kSaveStep);
 }
 #else
 // Temporary files of an unfinished save are named after this prefix; a later
@@ -70,7 +71,7 @@ constexpr const char* kTempPrefix = ".fapiao-save.";
 constexpr auto kStaleAfter = std::chrono::minutes(1);
 
 [[noreturn]] void save_failed(const std::string& what, int err, const std::string& path) {
-  throw StopError(ErrorKind::system, kSaveStep, what + "（" + std::strerror(err) + "）：" + path);
+  throw StopError(ErrorKind::system, kSaveStep, what + "（" + fs::error_text(err) + "）：" + path);
 }
 
 void write_all(int fd, const Bytes& bytes) {
@@ -95,32 +96,65 @@ struct Fd {
   }
 };
 
-void refuse_existing(int err, const std::string& path) {
-  if (err == EEXIST)
-    throw StopError(ErrorKind::system, kSaveStep, "同名文件已存在，不会覆盖它：" + path);
-  save_failed("无法以该文件名保存", err, path);
+// Gives the complete file its name: `take(name)` tries one name and returns 0
+// or an errno value. A name another program took meanwhile (EEXIST) passes
+// the turn to the next name of the list; any other failure is returned.
+struct Taken {
+  std::string name;
+  int err = 0;
+};
+template <class Take>
+Taken take_first_free(const NameList& names, Take take) {
+  Taken out;
+  for (unsigned n = 0;; ++n) {
+    std::string name = names(n);
+    if (name.empty()) return out;  // every name taken: err stays EEXIST
+    out.name = std::move(name);
+    out.err = take(out.name);
+    if (out.err != EEXIST) return out;
+  }
 }
+
+[[noreturn]] void refuse(const Taken& taken) {
+  if (taken.err == EEXIST)
+    throw StopError(ErrorKind::system, kSaveStep, "同名文件已存在，不会覆盖它：" + taken.name);
+  save_failed("无法以该文件名保存", taken.err, taken.name);
+}
+
+// The file system offers no such operation (FAT and exFAT have no hard
+// links; FUSE file systems often lack a rename that refuses to replace).
+bool not_offered(int err) {
+  return err == EPERM || err == EOPNOTSUPP || err == ENOTSUP || err == ENOSYS || err == EINVAL ||
+         err == EMLINK;
+}
+
+std::string first_name(const NameList& names) { return names(0); }
 
 #ifdef O_TMPFILE
 // Linux: the workbook is written into an unnamed file of the folder, which
 // gets its name only when complete. A run killed before that leaves nothing.
-// False when the file system offers no unnamed files.
-bool write_unnamed(const std::filesystem::path& dir, const std::string& path, const Bytes& bytes) {
+// No value when the file system offers no unnamed files or cannot link one.
+std::optional<std::string> write_unnamed(const std::filesystem::path& dir, const NameList& names,
+                                         const Bytes& bytes) {
   Fd file{::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666)};
   if (file.fd < 0) {
-    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return false;
-    save_failed("无法在目标文件夹中建立临时文件", errno, path);
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return std::nullopt;
+    save_failed("无法在目标文件夹中建立临时文件", errno, first_name(names));
   }
   try {
     write_all(file.fd, bytes);
   } catch (const std::system_error& e) {
-    save_failed("写入临时文件失败", e.code().value(), path);
+    save_failed("写入临时文件失败", e.code().value(), first_name(names));
   }
   const std::string self = "/proc/self/fd/" + std::to_string(file.fd);
   // linkat never replaces: an existing name fails with EEXIST.
-  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0)
-    refuse_existing(errno, path);
-  return true;
+  const Taken taken = take_first_free(names, [&](const std::string& name) {
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0
+                                                                                           : errno;
+  });
+  if (taken.err == 0) return taken.name;
+  if (not_offered(taken.err)) return std::nullopt;
+  refuse(taken);
 }
 #endif
 
@@ -139,16 +173,51 @@ void remove_stale_temporaries(const std::filesystem::path& dir) {
   }
 }
 
-// Elsewhere: a named temporary file beside the target, linked to its final
-// name (never replacing one) and removed.
-void write_named(const std::filesystem::path& dir, const std::string& path, const Bytes& bytes) {
+// Moves the complete temporary `tmp` to a name of the list, never replacing
+// a file: a hard link, else a rename that refuses to replace, else (FAT,
+// exFAT through FUSE) an exclusive create of the name, which the rename then
+// replaces: only that empty file of our own, within microseconds.
+Taken move_to_free_name(const std::string& tmp, const NameList& names) {
+  Taken taken = take_first_free(names, [&](const std::string& name) {
+    return ::link(tmp.c_str(), name.c_str()) == 0 ? 0 : errno;
+  });
+  if (!not_offered(taken.err)) {
+    if (taken.err == 0) ::unlink(tmp.c_str());
+    return taken;
+  }
+#ifdef RENAME_NOREPLACE
+  taken = take_first_free(names, [&](const std::string& name) {
+    return ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0
+               ? 0
+               : errno;
+  });
+  if (!not_offered(taken.err)) return taken;
+#endif
+  return take_first_free(names, [&](const std::string& name) {
+    Fd claim{::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600)};
+    if (claim.fd < 0) return errno;
+    if (::rename(tmp.c_str(), name.c_str()) == 0) return 0;
+    const int err = errno;
+    ::unlink(name.c_str());
+    return err == EEXIST ? EIO : err;  // not another run's name: do not try the next one
+  });
+}
+
+// Elsewhere: a named temporary file beside the target, moved to its final
+// name when complete (never replacing one).
+std::string write_named(const std::filesystem::path& dir, const NameList& names,
+                        const Bytes& bytes) {
   remove_stale_temporaries(dir);
   std::string tmp = (dir / (std::string(kTempPrefix) + "XXXXXX")).string();
   Fd file{::mkstemp(tmp.data())};
-  if (file.fd < 0) save_failed("无法在目标文件夹中建立临时文件", errno, path);
+  if (file.fd < 0) save_failed("无法在目标文件夹中建立临时文件", errno, first_name(names));
+  // Removed on every way out but a rename, which took the name away.
   struct Remove {
     const std::string& name;
-    ~Remove() { ::unlink(name.c_str()); }
+    bool moved = false;
+    ~Remove() {
+      if (!moved) ::unlink(name.c_str());
+    }
   } remove{tmp};
   // mkstemp creates the file readable by its owner only; a report is an
   // ordinary document.
@@ -158,25 +227,28 @@ void write_named(const std::filesystem::path& dir, const std::string& path, cons
   try {
     write_all(file.fd, bytes);
   } catch (const std::system_error& e) {
-    save_failed("写入临时文件失败", e.code().value(), path);
+    save_failed("写入临时文件失败", e.code().value(), first_name(names));
   }
   if (::close(file.fd) != 0) {
     file.fd = -1;
-    save_failed("写入临时文件失败", errno, path);
+    save_failed("写入临时文件失败", errno, first_name(names));
   }
   file.fd = -1;
-  if (::link(tmp.c_str(), path.c_str()) != 0) refuse_existing(errno, path);
+  const Taken taken = move_to_free_name(tmp, names);
+  if (taken.err != 0) refuse(taken);
+  remove.moved = true;
+  return taken.name;
 }
 
-// Writes `bytes` under `path`, which must not exist yet: the whole file
-// appears at once, or nothing does.
-void write_new_file(const std::string& path, const Bytes& bytes) {
-  const std::filesystem::path target(path);
+// Writes `bytes` under the first name of `names` that is free when the file
+// is complete: the whole file appears at once, or nothing does.
+std::string write_new_file(const NameList& names, const Bytes& bytes) {
+  const std::filesystem::path target(first_name(names));
   const auto dir = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
 #ifdef O_TMPFILE
-  if (write_unnamed(dir, path, bytes)) return;
+  if (auto name = write_unnamed(dir, names, bytes)) return *name;
 #endif
-  write_named(dir, path, bytes);
+  return write_named(dir, names, bytes);
 }
 #endif
 
@@ -225,10 +297,14 @@ std::optional<Sheet> Workbook::sheet(std::string_view name) {
 }
 
 void Workbook::save(const std::string& path) const {
+  save_new([&](unsigned n) { return n == 0 ? path : std::string(); });
+}
+
+std::string Workbook::save_new(const NameList& names) const {
   CfbEntry root = data_->container;
   // An untouched workbook is saved exactly as it was read.
   if (data_->changed) root.children[data_->workbook_entry].data = build_workbook_stream(*data_);
-  write_new_file(path, write_compound_file(root));
+  return write_new_file(names, write_compound_file(root));
 }
 
 // ---- Sheet -----------------------------------------------------------------
