@@ -188,7 +188,8 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   out << "\n正在写入Excel文件：" << shown_name(chosen) << '\n' << std::flush;
   const std::string saved = report.save_new(
       [&](unsigned n) { return numbered_workbook_path(target, stamp, first + n); }, records, true);
-  if (saved != chosen) out << "该文件名已被占用，改存为：" << shown_name(saved) << '\n' << std::flush;
+  if (saved != chosen)
+    out << "该文件名已被占用，改存为：" << shown_name(saved) << '\n' << std::flush;
 
   print_totals(records, out);
   err << run_summary(records, stopped) << std::flush;

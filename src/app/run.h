@@ -49,8 +49,7 @@ std::string workbook_path(std::string_view folder, std::string_view timestamp);
 inline constexpr unsigned kWorkbookNames = 9999;
 
 // The n-th of those names (0: workbook_path); empty from kWorkbookNames on.
-std::string numbered_workbook_path(std::string_view folder, std::string_view timestamp,
-                                   unsigned n);
+std::string numbered_workbook_path(std::string_view folder, std::string_view timestamp, unsigned n);
 
 // The number of the first of them that no file has now (the last one when
 // all are taken).

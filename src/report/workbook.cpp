@@ -286,8 +286,7 @@ void ReportWriter::write_row(Record& record) {
 
 void ReportWriter::save(const std::string& output_path, const std::vector<Record>& records,
                         bool with_summary) {
-  save_new([&](unsigned n) { return n == 0 ? output_path : std::string(); }, records,
-           with_summary);
+  save_new([&](unsigned n) { return n == 0 ? output_path : std::string(); }, records, with_summary);
 }
 
 std::string ReportWriter::save_new(const xls::NameList& names, const std::vector<Record>& records,

@@ -1,7 +1,10 @@
 // End-to-end checks of the console, run against the built program.
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -248,6 +251,87 @@ TEST(Cli, FolderThatCannotBeListedStopsOrIsNamedWithKeepGoing) {
       << going.err;
   EXPECT_TRUE(has_workbook(t.root()));
   stdfs::permissions(t.root() / "locked", stdfs::perms::owner_all);
+}
+#endif
+
+#ifndef _WIN32
+// A folder the report cannot be saved into stops the run before any file is
+// read, in Chinese words (root may write anywhere: then an ordinary user runs).
+TEST(Cli, FolderThatCannotBeWrittenStopsBeforeAnyFileIsRead) {
+  TempTree t;
+  t.copy_fixture("basic.ofd", "a.ofd");
+  stdfs::permissions(t.root(), stdfs::perms::owner_read | stdfs::perms::owner_exec |
+                                   stdfs::perms::group_read | stdfs::perms::group_exec |
+                                   stdfs::perms::others_read | stdfs::perms::others_exec);
+  const std::string as_user =
+      ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+  auto r = run_fapiao(t.root(), {"-y", "."}, nullptr, /*merge=*/false, as_user);
+  stdfs::permissions(t.root(), stdfs::perms::owner_all);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out.find("正在解析"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("原因：无法在此文件夹中保存报表（没有权限）：."), std::string::npos)
+      << r.err;
+  EXPECT_FALSE(has_workbook(t.root()));
+}
+
+// Where standard output goes: a full device, nowhere (closed), or a pipe
+// whose reader has gone (as `fapiao -y DIR | head -1` once head is done).
+enum class Output { full, closed, broken_pipe };
+
+// Runs the program on `folder` with standard output so; standard error goes
+// to `err`. The exit status, or -signal when a signal ended it.
+int run_with_output(Output output, const stdfs::path& folder, const stdfs::path& err) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int ends[2] = {-1, -1};
+  if (output == Output::full)
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+  if (output == Output::closed) posix_spawn_file_actions_addclose(&actions, 1);
+  if (output == Output::broken_pipe) {
+    EXPECT_EQ(::pipe(ends), 0);
+    ::close(ends[0]);  // the reader is gone before the first line
+    posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
+  }
+  const std::string exe = FAPIAO_BIN;
+  const std::string dir = folder.string();
+  std::vector<char*> argv{const_cast<char*>(exe.c_str()), const_cast<char*>("-y"),
+                          const_cast<char*>(dir.c_str()), nullptr};
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (ends[1] >= 0) ::close(ends[1]);
+  if (spawned != 0) return -1000;
+  int raw = 0;
+  ::waitpid(pid, &raw, 0);
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -WTERMSIG(raw);
+}
+
+// Console output that cannot be written costs neither the report nor the
+// word about it: the run saves its report, says on standard error that the
+// screen missed its totals, and does not end as if all were well.
+TEST(Cli, OutputThatCannotBeWrittenKeepsTheReportAndFails) {
+  const std::pair<Output, const char*> cases[] = {
+      {Output::full, "/dev/full"}, {Output::closed, "closed"}, {Output::broken_pipe, "pipe"}};
+  for (const auto& [output, what] : cases) {
+    TempTree t;
+    t.copy_fixture("basic.ofd", "a.ofd");
+    TempTree io;
+    const int status = run_with_output(output, t.root(), io.root() / "err");
+    EXPECT_EQ(status, 1) << what << " (a negative status is the signal that ended it)";
+    const std::string err = read_file(io.root() / "err");
+    EXPECT_NE(err.find("无法写入标准输出"), std::string::npos) << what << ": " << err;
+    // Totals and summary still reach standard error's reader.
+    EXPECT_NE(err.find("本次运行：读取文件 1 个"), std::string::npos) << what << ": " << err;
+    ASSERT_TRUE(has_workbook(t.root())) << what;
+    for (const auto& e : stdfs::directory_iterator(t.root())) {
+      const std::string name = e.path().filename().string();
+      if (!name.starts_with("PDF发票信息-")) continue;
+      // No console text went into the report through a reused descriptor.
+      EXPECT_EQ(read_file(e.path()).find("正在解析"), std::string::npos) << what;
+    }
+  }
 }
 #endif
 

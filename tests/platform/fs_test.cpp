@@ -7,6 +7,8 @@
 #include <unistd.h>
 #endif
 
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -182,6 +184,34 @@ TEST(FsRead, OnlyRegularFilesAreReadAndTheReasonIsNamed) {
   }
 }
 #endif
+
+// Asked before a run reads anything: can the report be saved there? The
+// answer is in Chinese words, and the question leaves nothing behind.
+TEST(FsSave, FolderThatCannotTakeANewFileIsNamedBeforehand) {
+  TempDir dir;
+  EXPECT_EQ(cannot_create_in(dir.path()), std::nullopt);
+  EXPECT_TRUE(stdfs::is_empty(dir.path()));
+  EXPECT_EQ(cannot_create_in(dir.path() / "missing"), "不存在");
+  dir.file("plain");
+  EXPECT_EQ(cannot_create_in(dir.path() / "plain"), "路径中的某一级不是文件夹");
+  if (::geteuid() != 0) {  // root writes into any folder
+    stdfs::create_directories(dir.path() / "locked");
+    stdfs::permissions(dir.path() / "locked", stdfs::perms::owner_read | stdfs::perms::owner_exec);
+    EXPECT_EQ(cannot_create_in(dir.path() / "locked"), "没有权限");
+  }
+}
+
+TEST(FsSave, ErrorNumbersAreChineseWords) {
+  for (int err :
+       {ENOENT, EACCES, EPERM, EROFS, ENOSPC, EDQUOT, EEXIST, ENAMETOOLONG, ENOTDIR,    EIO,
+        EMFILE, ENOMEM, EBUSY, EFBIG, EXDEV,  EPIPE,  EBADF,  EINVAL,       EOPNOTSUPP, 12345}) {
+    const std::string text = error_text(err);
+    EXPECT_FALSE(text.empty()) << err;
+    for (char c : text) EXPECT_FALSE(std::isalpha(static_cast<unsigned char>(c))) << text;
+  }
+  EXPECT_EQ(error_text(EROFS), "文件系统只读");
+  EXPECT_EQ(error_text(ENOSPC), "磁盘空间不足");
+}
 
 TEST(FsPaths, JoinAddsOneSeparatorOnlyWhenMissing) {
   EXPECT_EQ(join("inv", "a.ofd"), test_support::native("inv/a.ofd"));

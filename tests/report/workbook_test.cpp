@@ -9,6 +9,7 @@
 
 #include "record/keys.h"
 #include "util/error.h"
+#include "util/text.h"
 
 namespace fapiao {
 namespace {
@@ -108,34 +109,65 @@ TEST(Report, TooManyRecordsStopBeforeAnythingIsRead) {
   EXPECT_FALSE(fs::exists(dir.file("out.xls")));
 }
 
-TEST(Report, TextLongerThanACellStopsNamingFileAndField) {
+std::size_t utf16_length(const std::string& utf8) {
+  std::size_t n = 0;
+  for (char32_t cp : to_u32(utf8)) n += cp >= 0x10000 ? 2 : 1;
+  return n;
+}
+
+// One long field (a buyer's name, a note, the goods, a path of many folders)
+// must not cost the report: the cell keeps what fits, cut at a character,
+// and ends with a mark that says so.
+TEST(Report, TextLongerThanACellIsCutWithAMark) {
+  const std::string mark = "……〔以下已截断：超出 Excel 单元格 32767 个字符的上限〕";
+  std::string wide;  // outside the basic plane: two units each, as Excel counts
+  for (int i = 0; i < 16384; ++i) wide += "𠀀";
+  struct Case {
+    const char* what;
+    std::string note;
+    std::string goods_item;  // a goods line of this item, when not empty
+    bool cut;
+  };
+  const Case cases[] = {
+      {"exactly a cell", std::string(32767, 'n'), "", false},
+      {"one unit more", std::string(32768, 'n'), "", true},
+      {"wide characters", wide, "", true},
+      {"mixed, 1 MB", std::string(1 << 20, 'x') + "尾", "", true},
+      {"goods cell", "备注", std::string(32760, 'g'), true},
+  };
   TempDir dir;
   const auto prog = program_folder(dir, {"文件名", "备注", "货物清单"});
-  {
-    auto records = one_record(std::string(32767, 'n'));
-    EXPECT_NO_THROW(write_report(dir.file("ok.xls"), records, prog));
+  int n = 0;
+  for (const auto& c : cases) {
+    auto records = one_record(c.note);
+    if (!c.goods_item.empty())
+      records[0].fields[keys::GoodsInfos] =
+          GoodsList{GoodsLine{{keys::orderNo, 1LL}, {keys::Item, c.goods_item}}};
+    const std::string out = dir.file("r" + std::to_string(n++) + ".xls");
+    ASSERT_NO_THROW(write_report(out, records, prog)) << c.what;
+    auto book = xls::Workbook::open(out);
+    const auto cell = book.sheet("发票信息")->cell(1, c.goods_item.empty() ? 1 : 2);
+    ASSERT_TRUE(cell) << c.what;
+    const std::string& text = cell->text;
+    EXPECT_LE(utf16_length(text), xls::kMaxCellText) << c.what;
+    const bool marked = text.size() >= mark.size() && text.ends_with(mark);
+    EXPECT_EQ(marked, c.cut) << c.what;
+    if (!c.cut) {
+      EXPECT_EQ(text, c.note) << c.what;
+      continue;
+    }
+    // Nothing but the end is lost, and no character is split.
+    const std::string kept = text.substr(0, text.size() - mark.size());
+    if (c.goods_item.empty()) {
+      EXPECT_EQ(c.note.substr(0, kept.size()), kept) << c.what;
+    } else {
+      EXPECT_NE(kept.find(std::string(1000, 'g')), std::string::npos) << c.what;
+    }
+    EXPECT_GE(utf16_length(kept) + utf16_length(mark), 32766u) << c.what;
   }
-  auto records = one_record(std::string(32768, 'n'));
-  try {
-    write_report(dir.file("out.xls"), records, prog);
-    FAIL() << "no error";
-  } catch (const StopError& e) {
-    EXPECT_EQ(e.file(), "2020\\a.pdf");
-    EXPECT_NE(std::string(e.what()).find("“备注”（Note）"), std::string::npos) << e.what();
-    EXPECT_NE(std::string(e.what()).find("32768 个 UTF-16 单位"), std::string::npos) << e.what();
-  }
-  // Characters outside the basic plane count two units: 16,384 of them are
-  // too many, as Excel counts.
-  std::string wide;
-  for (int i = 0; i < 16384; ++i) wide += "𠀀";
-  records = one_record(wide);
-  EXPECT_THROW(write_report(dir.file("out.xls"), records, prog), StopError);
-  // The goods cell text counts too.
-  records = one_record();
-  records[0].fields[keys::GoodsInfos] =
-      GoodsList{GoodsLine{{keys::orderNo, 1LL}, {keys::Item, std::string(32760, 'g')}}};
-  EXPECT_THROW(write_report(dir.file("out.xls"), records, prog), StopError);
-  EXPECT_FALSE(fs::exists(dir.file("out.xls")));
+  // The same rule for the summary's folder names and any caller.
+  EXPECT_EQ(fit_cell_text("短"), "短");
+  EXPECT_TRUE(fit_cell_text(std::string(40000, 'd')).ends_with(mark));
 }
 
 // Written row by row, a run meets the stops of write_report only when it
@@ -148,21 +180,23 @@ TEST(Report, RowByRowStopsAtTheSaveWithTheFirstStop) {
     writer.add_row(records[0]);
     EXPECT_THROW(writer.save(dir.file("out.xls"), records, true), StopError);
   }
+  {
+    // A header that names no field stops at the first row, thrown at the save.
+    ReportWriter writer(program_folder(dir, {"文件名", "价税合计 "}));
+    std::vector<Record> records = one_record();
+    records.push_back(one_record().front());
+    for (auto& record : records) EXPECT_NO_THROW(writer.add_row(record));
+    try {
+      writer.save(dir.file("out.xls"), records, false);
+      FAIL() << "no error";
+    } catch (const StopError& e) {
+      EXPECT_NE(std::string(e.what()).find("“价税合计 ”"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(fs::exists(dir.file("out.xls")));
+  }
+  fs::remove_all(dir.file("prog"));
   const auto prog = program_folder(dir, {"文件名", "备注"});
-  ReportWriter writer(prog);
-  std::vector<Record> records = one_record();
-  for (const std::string name : {"a.pdf", "b.pdf"}) {
-    records.push_back(one_record(std::string(32768, 'n')).front());
-    records.back().fields[keys::fileName] = name;
-  }
-  for (auto& record : records) EXPECT_NO_THROW(writer.add_row(record));
-  try {
-    writer.save(dir.file("out.xls"), records, false);
-    FAIL() << "no error";
-  } catch (const StopError& e) {
-    EXPECT_EQ(e.file(), "a.pdf");
-  }
-  EXPECT_FALSE(fs::exists(dir.file("out.xls")));
+  std::vector<Record> records;
 
   // Without a stop, the same bytes as written all at once.
   ReportWriter rows(prog);

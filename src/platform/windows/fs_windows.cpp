@@ -181,9 +181,9 @@ std::optional<std::string> cannot_create_in(const stdfs::path& folder) {
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     const std::wstring probe = dir + L".fapiao-check." + std::to_wstring(GetCurrentProcessId()) +
                                L"-" + std::to_wstring(attempt) + L".tmp";
-    HANDLE h = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                           FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE,
-                           nullptr);
+    HANDLE h = CreateFileW(
+        probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
       CloseHandle(h);
       return std::nullopt;

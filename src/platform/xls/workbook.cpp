@@ -9,9 +9,9 @@
 #endif
 
 #include <cerrno>
-#include <cstdio>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -150,7 +150,7 @@ std::optional<std::string> write_unnamed(const std::filesystem::path& dir, const
   // linkat never replaces: an existing name fails with EEXIST.
   const Taken taken = take_first_free(names, [&](const std::string& name) {
     return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0
-                                                                                           : errno;
+                                                                                            : errno;
   });
   if (taken.err == 0) return taken.name;
   if (not_offered(taken.err)) return std::nullopt;

@@ -179,6 +179,40 @@ TEST(Workbook, SaveNeverReplacesAnExistingFileAndLeavesNoTemporaryFile) {
   EXPECT_EQ(entries, (std::vector<std::string>{"r-2.xls", "r.xls"}));
 }
 
+// Another program (a second run started with this one) may take the chosen
+// name after it was found free and before the complete file reaches it: the
+// save passes to the next name, never over the other file, and fails only
+// when every name is taken.
+TEST(Workbook, SaveTakesTheNextNameWhenTheChosenOneIsTakenMeanwhile) {
+  TempDir dir;
+  auto book = Workbook::open(kRowsBelow).copy();
+  book.sheet("发票信息")->write_text(1, 0, "新", 18);
+  const std::vector<std::string> names = {dir.file("r.xls"), dir.file("r-2.xls"),
+                                          dir.file("r-3.xls")};
+  auto others_take = [&](std::size_t up_to) {
+    return [&, up_to](unsigned n) -> std::string {
+      if (n >= names.size()) return {};
+      // The other run writes its report at the moment this one asks.
+      if (n < up_to && !fs::exists(names[n])) std::ofstream(names[n]) << "other";
+      return names[n];
+    };
+  };
+  EXPECT_EQ(book.save_new(others_take(2)), names[2]);
+  EXPECT_EQ(slurp(names[0]), Bytes({'o', 't', 'h', 'e', 'r'}));
+  EXPECT_EQ(slurp(names[1]), Bytes({'o', 't', 'h', 'e', 'r'}));
+  EXPECT_EQ(Workbook::open(names[2]).sheet("发票信息")->cell(1, 0)->text, "新");
+  try {
+    book.save_new(others_take(3));
+    FAIL() << "replaced a file";
+  } catch (const StopError& e) {
+    EXPECT_NE(e.detail().find("同名文件已存在，不会覆盖它：" + names[2]), std::string::npos)
+        << e.detail();
+  }
+  auto entries = dir.entries();
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"r-2.xls", "r-3.xls", "r.xls"}));
+}
+
 TEST(Workbook, FailedSaveLeavesNoTemporaryFile) {
   TempDir dir;
   fs::create_directories(dir.file("r.xls"));  // a folder stands at the name
