@@ -335,6 +335,28 @@ TEST(Cli, OutputThatCannotBeWrittenKeepsTheReportAndFails) {
 }
 #endif
 
+// A field longer than a cell holds costs that cell's end, not the run: with
+// or without -k every file is reported.
+TEST(Cli, FieldLongerThanACellDoesNotStopTheRun) {
+  std::string xml = read_file(stdfs::path(FAPIAO_FIXTURES) / "digital_xml" / "full.xml");
+  const std::string name = "北京某某科技有限公司";
+  const auto at = xml.find(name);
+  ASSERT_NE(at, std::string::npos);
+  std::string longer;
+  for (int i = 0; i < 3400; ++i) longer += name;  // 34,000 characters
+  xml.replace(at, name.size(), longer);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-y", "."}, std::vector<std::string>{"-k", "-y", "."}}) {
+    TempTree t;
+    t.write("a_long.xml", xml);
+    t.copy_fixture("basic.ofd", "b_fine.ofd");
+    auto r = run_fapiao(t.root(), args, nullptr);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("b_fine.ofd\n\n正在写入Excel文件"), std::string::npos) << r.out;
+    EXPECT_TRUE(has_workbook(t.root()));
+  }
+}
+
 // A template that cannot be used stops the run before any file is read, not
 // after all of them.
 TEST(Cli, UnusableTemplateStopsBeforeAnyFileIsRead) {
