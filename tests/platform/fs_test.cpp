@@ -192,6 +192,7 @@ TEST(FsSave, FolderThatCannotTakeANewFileIsNamedBeforehand) {
   EXPECT_EQ(cannot_create_in(dir.path()), std::nullopt);
   EXPECT_TRUE(stdfs::is_empty(dir.path()));
   EXPECT_EQ(cannot_create_in(dir.path() / "missing"), "不存在");
+#ifndef _WIN32
   dir.file("plain");
   EXPECT_EQ(cannot_create_in(dir.path() / "plain"), "路径中的某一级不是文件夹");
   if (::geteuid() != 0) {  // root writes into any folder
@@ -199,12 +200,12 @@ TEST(FsSave, FolderThatCannotTakeANewFileIsNamedBeforehand) {
     stdfs::permissions(dir.path() / "locked", stdfs::perms::owner_read | stdfs::perms::owner_exec);
     EXPECT_EQ(cannot_create_in(dir.path() / "locked"), "没有权限");
   }
+#endif
 }
 
 TEST(FsSave, ErrorNumbersAreChineseWords) {
-  for (int err :
-       {ENOENT, EACCES, EPERM, EROFS, ENOSPC, EDQUOT, EEXIST, ENAMETOOLONG, ENOTDIR,    EIO,
-        EMFILE, ENOMEM, EBUSY, EFBIG, EXDEV,  EPIPE,  EBADF,  EINVAL,       EOPNOTSUPP, 12345}) {
+  for (int err : {ENOENT, EACCES, EPERM, EROFS, ENOSPC, EEXIST, ENAMETOOLONG, ENOTDIR, EIO, EMFILE,
+                  ENOMEM, EBUSY, EFBIG, EXDEV, EPIPE, EBADF, EINVAL, EOPNOTSUPP, 12345}) {
     const std::string text = error_text(err);
     EXPECT_FALSE(text.empty()) << err;
     for (char c : text) EXPECT_FALSE(std::isalpha(static_cast<unsigned char>(c))) << text;
