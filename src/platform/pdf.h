@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,8 @@ inline constexpr std::size_t kMaxEmbeddedFileSize = std::size_t{4} << 20;  // 4 
 inline constexpr std::size_t kMaxEmbeddedTotal = std::size_t{16} << 20;    // 16 MiB
 
 // Opens `path` with the empty password, interprets its first page and closes
-// it again. Throws StopError (naming the file) when the file cannot be opened
+// it again. The page's QR code (page::Page::qr) is looked for among the
+// images the page paints, in the same run. Throws StopError (naming the file) when the file cannot be opened
 // or repaired, needs a password, or has no page; when it is no regular file
 // or larger than 64 MiB (it is read whole first); and when opening,
 // repairing and interpreting the page take longer than the page's budget.
@@ -43,5 +45,14 @@ void end_reading_thread();
 std::vector<page::Page> load_later_pages(const std::string& path, int max);
 std::vector<page::Page> load_later_pages_from_memory(std::string_view bytes,
                                                      const std::string& name, int max);
+
+// The first page rendered in gray (150 dpi, then 200) and searched for a QR
+// code: for a page whose code is drawn as paths or scanned, when its images
+// gave none. Costs a few milliseconds; nothing when the file cannot be read.
+std::optional<page::QrCode> find_qr_by_rendering(std::string_view bytes) noexcept;
+
+// The QR code in an image file (PNG, JPEG, JBIG2, ...): an OFD's image
+// resource. Nothing when the image cannot be decoded or holds no code.
+std::optional<std::string> decode_qr_image(std::string_view bytes) noexcept;
 
 }  // namespace fapiao::pdf

@@ -87,6 +87,9 @@ Source open_bytes(std::string bytes, const std::string& name) {
       source.later_pages = [](const Source& opened, int max) {
         return pdf::load_later_pages_from_memory(opened.bytes, opened.name, max);
       };
+      source.render_qr = [](const Source& opened) {
+        return pdf::find_qr_by_rendering(opened.bytes);
+      };
       break;
     case Format::ofd:
       source.ofd.emplace(zip::Archive::open_memory(std::move(bytes)));
