@@ -22,6 +22,11 @@ inline constexpr std::size_t kMaxEmbeddedFiles = 64;
 inline constexpr std::size_t kMaxEmbeddedFileSize = std::size_t{4} << 20;  // 4 MiB
 inline constexpr std::size_t kMaxEmbeddedTotal = std::size_t{16} << 20;    // 16 MiB
 
+// Of the square images a page paints (20 to 300 pt a side, at least 21 px),
+// at most this many are decoded in search of its QR code, those placed and
+// sized like an invoice's QR first: a page of fifty images costs a few.
+inline constexpr std::size_t kMaxQrImagesTried = 6;
+
 // Opens `path` with the empty password, interprets its first page and closes
 // it again. The page's QR code (page::Page::qr) is looked for among the
 // images the page paints, in the same run. Throws StopError (naming the file) when the file cannot be opened

@@ -31,7 +31,7 @@ Gray framed(const GrayView& in, int margin, int scale, bool invert) {
   out.width = in.width * scale + 2 * margin;
   out.height = in.height * scale + 2 * margin;
   out.pixels.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height),
-                    invert ? 0 : 255);
+                    255);
   for (int y = 0; y < in.height * scale; ++y) {
     const unsigned char* src = in.pixels + static_cast<std::ptrdiff_t>(y / scale) * in.stride;
     unsigned char* dst =

@@ -182,7 +182,7 @@ std::vector<QrCandidate> Collector::qr_candidates() const {
   std::vector<QrCandidate> sorted = qr_;
   std::stable_sort(sorted.begin(), sorted.end(),
                    [](const QrCandidate& a, const QrCandidate& b) { return a.rank < b.rank; });
-  if (sorted.size() > kMaxQrTried) sorted.resize(kMaxQrTried);
+  if (sorted.size() > kMaxQrImagesTried) sorted.resize(kMaxQrImagesTried);
   return sorted;
 }
 

@@ -106,9 +106,8 @@ struct QrCandidate {
 };
 
 // At most this many QR candidates are kept from a page, and at most
-// kMaxQrTried of them are decoded: a page of fifty square images costs a few.
+// kMaxQrImagesTried of them are decoded.
 inline constexpr std::size_t kMaxQrKept = 16;
-inline constexpr std::size_t kMaxQrTried = 6;
 
 class Collector {
  public:

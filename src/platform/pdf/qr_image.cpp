@@ -108,8 +108,12 @@ std::vector<unsigned char> on_white(const fz_pixmap* pix, const fz_pixmap* soft_
         const int alpha = pix->alpha ? px[n - 1] : 255;
         value = px[0] + (255 - alpha);
         if (mrow != nullptr) {
-          const int m = mrow[static_cast<std::ptrdiff_t>(static_cast<long>(x) * soft_mask->w / w) *
-                             soft_mask->n];
+          // A soft mask loads as gray levels or as alpha alone.
+          const int channel = soft_mask->colorspace != nullptr ? 0 : soft_mask->n - 1;
+          const int m =
+              mrow[static_cast<std::ptrdiff_t>(static_cast<long>(x) * soft_mask->w / w) *
+                       soft_mask->n +
+                   channel];
           value = 255 - (255 - std::min(value, 255)) * m / 255;
         }
       }
@@ -130,10 +134,6 @@ std::optional<std::string> decode_image(fz_context* ctx, fz_image* image) {
                                         static_cast<std::size_t>(image->mask->h) <=
                                     qr::kMaxPixels) {
     mask.pix = gray_pixmap(ctx, image->mask);
-    if (mask.pix != nullptr && mask.pix->colorspace == nullptr) {
-      fz_drop_pixmap(ctx, mask.pix);  // a stencil as soft mask: not expected, ignored
-      mask.pix = nullptr;
-    }
   }
   const std::vector<unsigned char> gray = on_white(pix.pix, mask.pix);
   return qr::decode({gray.data(), pix.pix->w, pix.pix->h, pix.pix->w}, qr::Kind::code_image);
