@@ -29,10 +29,10 @@ inline constexpr std::size_t kMaxQrImagesTried = 6;
 
 // Opens `path` with the empty password, interprets its first page and closes
 // it again. The page's QR code (page::Page::qr) is looked for among the
-// images the page paints, in the same run. Throws StopError (naming the file) when the file cannot be opened
-// or repaired, needs a password, or has no page; when it is no regular file
-// or larger than 64 MiB (it is read whole first); and when opening,
-// repairing and interpreting the page take longer than the page's budget.
+// images the page paints, in the same run. Throws StopError (naming the file) when the file cannot
+// be opened or repaired, needs a password, or has no page; when it is no regular file or larger
+// than 64 MiB (it is read whole first); and when opening, repairing and interpreting the page take
+// longer than the page's budget.
 page::Page load_first_page(const std::string& path);
 // The same for a file held in memory; `name` is used in error messages.
 page::Page load_first_page_from_memory(std::string_view bytes, const std::string& name);

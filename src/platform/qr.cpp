@@ -53,9 +53,8 @@ std::optional<std::string> read(const unsigned char* pixels, int width, int heig
   hints.setIsPure(pure);
   hints.setTryHarder(!pure);
   hints.setMaxNumberOfSymbols(1);
-  const ZXing::Result result =
-      ZXing::ReadBarcode(ZXing::ImageView(pixels, width, height, ZXing::ImageFormat::Lum, stride),
-                         hints);
+  const ZXing::Result result = ZXing::ReadBarcode(
+      ZXing::ImageView(pixels, width, height, ZXing::ImageFormat::Lum, stride), hints);
   if (!result.isValid() || result.text().empty()) return std::nullopt;
   return result.text();
 }

@@ -359,8 +359,8 @@ std::vector<page::Page> load_once(std::string_view bytes, const std::string& nam
         if (timed.expired) throw too_slow(name);
         break;
       }
-      pages.push_back(read_page(engine, doc.doc, raw_page, name, limits_until(limits, deadline),
-                                timed, false));
+      pages.push_back(
+          read_page(engine, doc.doc, raw_page, name, limits_until(limits, deadline), timed, false));
     }
     return pages;
   }

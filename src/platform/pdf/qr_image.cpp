@@ -95,9 +95,9 @@ std::vector<unsigned char> on_white(const fz_pixmap* pix, const fz_pixmap* soft_
     const unsigned char* row = pix->samples + static_cast<std::ptrdiff_t>(y) * pix->stride;
     const unsigned char* mrow = nullptr;
     if (soft_mask != nullptr)
-      mrow = soft_mask->samples +
-             static_cast<std::ptrdiff_t>(static_cast<long>(y) * soft_mask->h / h) *
-                 soft_mask->stride;
+      mrow =
+          soft_mask->samples +
+          static_cast<std::ptrdiff_t>(static_cast<long>(y) * soft_mask->h / h) * soft_mask->stride;
     for (int x = 0; x < w; ++x) {
       const unsigned char* px = row + static_cast<std::ptrdiff_t>(x) * n;
       int value = 0;
@@ -110,10 +110,9 @@ std::vector<unsigned char> on_white(const fz_pixmap* pix, const fz_pixmap* soft_
         if (mrow != nullptr) {
           // A soft mask loads as gray levels or as alpha alone.
           const int channel = soft_mask->colorspace != nullptr ? 0 : soft_mask->n - 1;
-          const int m =
-              mrow[static_cast<std::ptrdiff_t>(static_cast<long>(x) * soft_mask->w / w) *
-                       soft_mask->n +
-                   channel];
+          const int m = mrow[static_cast<std::ptrdiff_t>(static_cast<long>(x) * soft_mask->w / w) *
+                                 soft_mask->n +
+                             channel];
           value = 255 - (255 - std::min(value, 255)) * m / 255;
         }
       }
@@ -130,9 +129,9 @@ std::optional<std::string> decode_image(fz_context* ctx, fz_image* image) {
   Pixmap pix{ctx, gray_pixmap(ctx, image)};
   if (pix.pix == nullptr) return std::nullopt;
   Pixmap mask{ctx, nullptr};
-  if (image->mask != nullptr && static_cast<std::size_t>(image->mask->w) *
-                                        static_cast<std::size_t>(image->mask->h) <=
-                                    qr::kMaxPixels) {
+  if (image->mask != nullptr &&
+      static_cast<std::size_t>(image->mask->w) * static_cast<std::size_t>(image->mask->h) <=
+          qr::kMaxPixels) {
     mask.pix = gray_pixmap(ctx, image->mask);
   }
   const std::vector<unsigned char> gray = on_white(pix.pix, mask.pix);
@@ -141,8 +140,8 @@ std::optional<std::string> decode_image(fz_context* ctx, fz_image* image) {
 
 }  // namespace
 
-std::optional<page::QrCode> decode_candidates(
-    fz_context* ctx, const std::vector<QrCandidate>& candidates) noexcept {
+std::optional<page::QrCode> decode_candidates(fz_context* ctx,
+                                              const std::vector<QrCandidate>& candidates) noexcept {
   try {
     for (const QrCandidate& c : candidates) {
       if (auto text = decode_image(ctx, c.image))
@@ -177,9 +176,9 @@ std::optional<std::string> decode_rendered(fz_context* ctx, fz_page* page) noexc
         scale *= std::sqrt(static_cast<double>(qr::kMaxPixels) / pixels) * 0.99;
       Pixmap pix{ctx, render_gray(ctx, page, static_cast<float>(scale))};
       if (pix.pix == nullptr || pix.pix->n != 1) continue;
-      if (auto text =
-              qr::decode({pix.pix->samples, pix.pix->w, pix.pix->h, static_cast<int>(pix.pix->stride)},
-                         qr::Kind::page))
+      if (auto text = qr::decode(
+              {pix.pix->samples, pix.pix->w, pix.pix->h, static_cast<int>(pix.pix->stride)},
+              qr::Kind::page))
         return text;
       if (scale < dpi / 72) break;  // the budget allows no finer rendering
     }
