@@ -9,6 +9,8 @@
 
 #include "pdf_fixture.h"
 #include "platform/pdf.h"
+#include "readers/choose.h"
+#include "readers/ofd_layout/document.h"
 
 namespace fapiao {
 namespace {
@@ -89,6 +91,21 @@ TEST(QrDecode, ImageFilesAsAnOfdCarriesThem) {
   EXPECT_EQ(pdf::decode_qr_image(read_file(qr_fixture("code.png"))), kDigital);
   EXPECT_FALSE(pdf::decode_qr_image("").has_value());
   EXPECT_FALSE(pdf::decode_qr_image("\x89PNG\r\n\x1a\n damaged").has_value());
+}
+
+TEST(OfdQr, FoundAmongTheDocumentsImagesAndCarriedByTheFirstPage) {
+  const readers::Source opened = readers::open_file(qr_fixture("png.ofd"));
+  ASSERT_TRUE(opened.ofd->qr().has_value());
+  EXPECT_EQ(opened.ofd->qr()->text, kClassic);
+  EXPECT_EQ(opened.ofd->qr()->found_in, "Doc_0/Res/qr.png");  // the damaged logo passed over
+  const page::Page page = opened.ofd->document().layout();
+  ASSERT_TRUE(page.qr.has_value());
+  EXPECT_EQ(page.qr->text, kClassic);
+
+  // An image that cannot be decoded leaves the file readable, without a code.
+  const readers::Source damaged = readers::open_file(qr_fixture("damaged_image.ofd"));
+  EXPECT_FALSE(damaged.ofd->qr().has_value());
+  EXPECT_FALSE(damaged.ofd->document().layout().qr.has_value());
 }
 
 }  // namespace
