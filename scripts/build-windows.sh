@@ -163,6 +163,11 @@ build_libzip() {
 build_pugixml() {
   cmake_dep "$(fetch pugixml)"
 }
+build_zxing() {
+  # QR codes only are read; the library's examples, tests and tools stay out.
+  cmake_dep "$(fetch zxing-cpp)" -DBUILD_EXAMPLES=OFF -DBUILD_BLACKBOX_TESTS=OFF \
+    -DBUILD_UNIT_TESTS=OFF -DBUILD_PYTHON_MODULE=OFF -DBUILD_WRITERS=OFF -DBUILD_READERS=ON
+}
 build_googletest() {
   cmake_dep "$(fetch googletest)" -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
 }
@@ -283,6 +288,7 @@ step harfbuzz build_harfbuzz
 step pcre2 build_pcre2
 step libzip build_libzip
 step pugixml build_pugixml
+step zxing build_zxing
 step googletest build_googletest
 step iconv build_iconv
 step gumbo-stub build_gumbo_stub

@@ -35,6 +35,14 @@ void print_embedded_files(const page::Page& page, std::ostream& out) {
   }
 }
 
+// The QR code the page's images gave, and which image it was.
+void print_qr(const std::optional<page::QrCode>& qr, std::ostream& out) {
+  if (!qr) return;
+  out << "\n== 二维码 ==\n"
+      << "位置：" << terminal_safe(qr->found_in) << "\n"
+      << "内容：" << terminal_safe(qr->text) << "\n";
+}
+
 int inspect_file(const std::string& path, bool json, std::ostream& out, std::ostream& err) {
   std::optional<readers::Source> source;
   try {
@@ -71,7 +79,11 @@ int inspect_file(const std::string& path, bool json, std::ostream& out, std::ost
     const readers::Reader& chosen = reader ? *reader : readers::choose(*source);
     out << "读取器：" << chosen.name << "\n" << record_to_json(readers::read_with(chosen, *source));
   });
-  if (source->page) print_embedded_files(*source->page, out);
+  if (source->page) {
+    print_qr(source->page->qr, out);
+    print_embedded_files(*source->page, out);
+  }
+  if (source->ofd) print_qr(source->ofd->qr(), out);
   out << beside.str();
   return ok ? 0 : 1;
 }

@@ -137,6 +137,13 @@ std::string page_to_json(const page::Page& page) {
   put_list(out, "curves", page.curves, put_shape);
   put_list(out, "edges", page.edges, put_edge);
   put_list(out, "annots", page.annots, put_annot);
+  if (page.qr) {
+    out += ",\n\"qr\": {\"text\": ";
+    out += json_string(page.qr->text);
+    out += ", \"found_in\": ";
+    out += json_string(page.qr->found_in);
+    out += '}';
+  }
   out += "}\n";
   return out;
 }

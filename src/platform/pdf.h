@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,11 +22,17 @@ inline constexpr std::size_t kMaxEmbeddedFiles = 64;
 inline constexpr std::size_t kMaxEmbeddedFileSize = std::size_t{4} << 20;  // 4 MiB
 inline constexpr std::size_t kMaxEmbeddedTotal = std::size_t{16} << 20;    // 16 MiB
 
+// Of the square images a page paints (20 to 300 pt a side, at least 21 px),
+// at most this many are decoded in search of its QR code, those placed and
+// sized like an invoice's QR first: a page of fifty images costs a few.
+inline constexpr std::size_t kMaxQrImagesTried = 6;
+
 // Opens `path` with the empty password, interprets its first page and closes
-// it again. Throws StopError (naming the file) when the file cannot be opened
-// or repaired, needs a password, or has no page; when it is no regular file
-// or larger than 64 MiB (it is read whole first); and when opening,
-// repairing and interpreting the page take longer than the page's budget.
+// it again. The page's QR code (page::Page::qr) is looked for among the
+// images the page paints, in the same run. Throws StopError (naming the file) when the file cannot
+// be opened or repaired, needs a password, or has no page; when it is no regular file or larger
+// than 64 MiB (it is read whole first); and when opening, repairing and interpreting the page take
+// longer than the page's budget.
 page::Page load_first_page(const std::string& path);
 // The same for a file held in memory; `name` is used in error messages.
 page::Page load_first_page_from_memory(std::string_view bytes, const std::string& name);
@@ -43,5 +50,14 @@ void end_reading_thread();
 std::vector<page::Page> load_later_pages(const std::string& path, int max);
 std::vector<page::Page> load_later_pages_from_memory(std::string_view bytes,
                                                      const std::string& name, int max);
+
+// The first page rendered in gray (150 dpi, then 200) and searched for a QR
+// code: for a page whose code is drawn as paths or scanned, when its images
+// gave none. Costs a few milliseconds; nothing when the file cannot be read.
+std::optional<page::QrCode> find_qr_by_rendering(std::string_view bytes) noexcept;
+
+// The QR code in an image file (PNG, JPEG, JBIG2, ...): an OFD's image
+// resource. Nothing when the image cannot be decoded or holds no code.
+std::optional<std::string> decode_qr_image(std::string_view bytes) noexcept;
 
 }  // namespace fapiao::pdf

@@ -83,6 +83,32 @@ std::optional<Format> sniff(std::string_view head) {
   return std::nullopt;
 }
 
+namespace {
+
+// The first of the document's images that holds a QR code. An image that
+// cannot be read is passed over: the page and its data are read all the same.
+std::optional<page::QrCode> ofd_qr(const ofd_layout::Package& package) {
+  constexpr std::size_t kMaxImages = 8;
+  constexpr std::size_t kMaxImageBytes = std::size_t{4} << 20;
+  try {
+    for (const std::string& member : ofd_layout::image_members(package, kMaxImages)) {
+      std::optional<std::string> bytes;
+      try {
+        bytes = package.archive().read_member(member, kMaxImageBytes);
+      } catch (const StopError&) {
+        continue;  // damaged or too large
+      }
+      if (!bytes) continue;
+      if (auto text = pdf::decode_qr_image(*bytes)) return page::QrCode{std::move(*text), member};
+    }
+  } catch (const StopError&) {
+    // The index itself is damaged: the reader says so when it reads it.
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 Source open_file(const std::string& path) {
   // Read whole, and only from a regular file: a pipe or a device named like
   // an invoice can neither block nor stream forever.
@@ -113,9 +139,13 @@ Source open_bytes(std::string bytes, const std::string& name) {
       source.later_pages = [](const Source& opened, int max) {
         return pdf::load_later_pages_from_memory(opened.bytes, opened.name, max);
       };
+      source.render_qr = [](const Source& opened) {
+        return pdf::find_qr_by_rendering(opened.bytes);
+      };
       break;
     case Format::ofd:
       source.ofd.emplace(zip::Archive::open_memory(std::move(bytes)));
+      source.ofd->set_qr(ofd_qr(*source.ofd));
       break;
     case Format::xml:
       source.bytes = std::move(bytes);

@@ -33,6 +33,11 @@ struct Source {
   // needs more than the first page. The engine that loads them stays with
   // whoever opened the file, so a family's rules need no PDF engine.
   std::vector<page::Page> (*later_pages)(const Source& source, int max) = nullptr;
+  // Format::pdf: the first page's QR code found by rendering the page, for a
+  // reader whose text layer gave no invoice number when the page's images
+  // held no QR code (`page->qr` is empty): a code drawn as paths, or a scan.
+  // A few milliseconds; asked for only then.
+  std::optional<page::QrCode> (*render_qr)(const Source& source) = nullptr;
 };
 
 // What a family shows fapiao-inspect of a file it reads: the steps its

@@ -6,6 +6,7 @@
 
 #include "page/shapes.h"
 #include "platform/pdf/float_text.h"
+#include "platform/qr.h"
 #include "util/text.h"
 
 namespace fapiao::pdf::detail {
@@ -137,6 +138,52 @@ Collector::~Collector() {
   for (FontState& f : fonts_) pdf_drop_font(ctx_, f.desc);
   fz_drop_path(ctx_, last_path_);
   fz_drop_text(ctx_, last_text_);
+  for (QrCandidate& q : qr_) fz_drop_image(ctx_, q.image);
+}
+
+namespace {
+
+// Where an invoice prints its QR: 50-90 pt a side, top left (most) or at the
+// right, mid-height (railway tickets). Seals and logos are square too and
+// come first on some pages.
+int qr_rank(const fz_rect& box, const page::Page& page) {
+  const double side = std::max(box.x1 - box.x0, box.y1 - box.y0);
+  const double cx = (box.x0 + box.x1) / 2, cy = (box.y0 + box.y1) / 2;
+  const double w = page.width > 0 ? page.width : 595, h = page.height > 0 ? page.height : 842;
+  const bool usual_size = side >= 45 && side <= 95;
+  const bool top_left = cx < w * 0.4 && cy > h * 0.55;
+  const bool right_middle = cx > w * 0.6 && cy > h * 0.25 && cy < h * 0.75;
+  return (usual_size ? 0 : 2) + (top_left || right_middle ? 0 : 1);
+}
+
+}  // namespace
+
+void Collector::paint_image(fz_image* image, fz_matrix ctm, bool mask) noexcept {
+  tick();
+  if (image == nullptr || qr_.size() >= kMaxQrKept) return;
+  const fz_rect box = fz_transform_rect(fz_unit_rect, ctm);
+  const double bw = box.x1 - box.x0, bh = box.y1 - box.y0;
+  if (bw < 20 || bh < 20 || bw > 300 || bh > 300) return;
+  if (bw / bh < 0.8 || bw / bh > 1.25) return;
+  if (image->w < 21 || image->h < 21) return;
+  const double aspect = static_cast<double>(image->w) / image->h;
+  if (aspect < 0.8 || aspect > 1.25) return;
+  // Never decoded, so never paid for: an image beyond the decoder's budget.
+  if (static_cast<std::size_t>(image->w) * static_cast<std::size_t>(image->h) > qr::kMaxPixels)
+    return;
+  try {
+    qr_.push_back({fz_keep_image(ctx_, image), box, mask, painting_inline, qr_rank(box, page)});
+  } catch (...) {
+    fz_drop_image(ctx_, image);  // no room to keep it: the page is read without it
+  }
+}
+
+std::vector<QrCandidate> Collector::qr_candidates() const {
+  std::vector<QrCandidate> sorted = qr_;
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const QrCandidate& a, const QrCandidate& b) { return a.rank < b.rank; });
+  if (sorted.size() > kMaxQrImagesTried) sorted.resize(kMaxQrImagesTried);
+  return sorted;
 }
 
 void Collector::fail(const char* why, ErrorKind kind) noexcept {

@@ -8,7 +8,9 @@
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "page/shapes.h"
@@ -90,7 +92,22 @@ struct OriginalOps {
   void (*op_m)(fz_context*, pdf_processor*, float, float) = nullptr;
   void (*op_l)(fz_context*, pdf_processor*, float, float) = nullptr;
   void (*op_re)(fz_context*, pdf_processor*, float, float, float, float) = nullptr;
+  void (*op_BI)(fz_context*, pdf_processor*, fz_image*, const char*) = nullptr;
 };
+
+// An image the page paints that may be its QR code, kept (with a reference)
+// until the run is over. `box` is where it lands on the page, in points.
+struct QrCandidate {
+  fz_image* image = nullptr;
+  fz_rect box{};
+  bool mask = false;          // painted as a stencil (ink where the mask is set)
+  bool inline_image = false;  // BI ... ID ... EI in the content stream
+  int rank = 0;               // lower first: size and place like an invoice's QR
+};
+
+// At most this many QR candidates are kept from a page, and at most
+// kMaxQrImagesTried of them are decoded.
+inline constexpr std::size_t kMaxQrKept = 16;
 
 class Collector {
  public:
@@ -134,6 +151,11 @@ class Collector {
   // Driven by the device.
   void paint_path(const fz_path* path, fz_matrix ctm, bool stroke, bool fill) noexcept;
   void show_text(const fz_text* text, fz_matrix ctm) noexcept;
+  void paint_image(fz_image* image, fz_matrix ctm, bool mask) noexcept;
+  // Set by the hook on BI while the inline image is painted.
+  bool painting_inline = false;
+  // The images kept as QR candidates, in the order they should be tried.
+  std::vector<QrCandidate> qr_candidates() const;
 
  private:
   bool count_object() noexcept;
@@ -171,6 +193,7 @@ class Collector {
   fz_path* last_path_ = nullptr;
   std::size_t last_path_from_[3] = {0, 0, 0};
   fz_text* last_text_ = nullptr;
+  std::vector<QrCandidate> qr_;
 };
 
 // The collector the hooks of the interpretation in progress report to.
@@ -196,5 +219,13 @@ struct FontFacts {
   std::vector<WidthRange> widths;
 };
 FontFacts read_font_facts(fz_context* ctx, pdf_obj* resources, const char* name) noexcept;
+
+// The first QR candidate that decodes, with where it was found (qr_image.cpp).
+std::optional<page::QrCode> decode_candidates(fz_context* ctx,
+                                              const std::vector<QrCandidate>& candidates) noexcept;
+// The QR code of an image in a file of its own (PNG, JPEG, JBIG2 ...).
+std::optional<std::string> decode_image_bytes(fz_context* ctx, std::string_view bytes) noexcept;
+// The QR code found on the page rendered in gray at 150, then 200 dpi.
+std::optional<std::string> decode_rendered(fz_context* ctx, fz_page* page) noexcept;
 
 }  // namespace fapiao::pdf::detail

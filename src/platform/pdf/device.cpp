@@ -1,7 +1,8 @@
 // A MuPDF device that hands every painted path and every shown text to the
 // collector. Clipping paths are not painted and are ignored; text is taken
 // whatever its render mode (filled, stroked, clipping or invisible), as a
-// reader of the page's characters expects.
+// reader of the page's characters expects. Images are kept only as the
+// page's QR code candidates.
 #include "platform/pdf/collector.h"
 
 namespace fapiao::pdf::detail {
@@ -48,6 +49,16 @@ void ignore_text(fz_context*, fz_device* dev, const fz_text* text, fz_matrix ctm
   of(dev).show_text(text, ctm);
 }
 
+void fill_image(fz_context*, fz_device* dev, fz_image* image, fz_matrix ctm, float,
+                fz_color_params) {
+  of(dev).paint_image(image, ctm, false);
+}
+
+void fill_image_mask(fz_context*, fz_device* dev, fz_image* image, fz_matrix ctm, fz_colorspace*,
+                     const float*, float, fz_color_params) {
+  of(dev).paint_image(image, ctm, true);
+}
+
 }  // namespace
 
 fz_device* new_collector_device(fz_context* ctx, Collector& c) {
@@ -60,6 +71,8 @@ fz_device* new_collector_device(fz_context* ctx, Collector& c) {
   dev->base.clip_text = clip_text;
   dev->base.clip_stroke_text = clip_stroke_text;
   dev->base.ignore_text = ignore_text;
+  dev->base.fill_image = fill_image;
+  dev->base.fill_image_mask = fill_image_mask;
   return &dev->base;
 }
 

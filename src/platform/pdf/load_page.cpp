@@ -267,7 +267,7 @@ detail::Limits limits_until(const detail::Limits& limits, Clock::time_point dead
 
 // Interprets one loaded page into plain values.
 page::Page read_page(Engine& engine, pdf_document* doc, pdf_page* raw_page, const std::string& name,
-                     const detail::Limits& limits, const TimedBytes& timed) {
+                     const detail::Limits& limits, const TimedBytes& timed, bool find_qr) {
   fz_context* ctx = engine.ctx();
   PageHandle page{ctx, raw_page};
 
@@ -303,6 +303,7 @@ page::Page read_page(Engine& engine, pdf_document* doc, pdf_page* raw_page, cons
 
   read_annots(ctx, page.page, ctm, out);
   out.edges = page::make_edges(out);
+  if (find_qr) out.qr = detail::decode_candidates(ctx, collector.qr_candidates());
   return std::move(out);
 }
 
@@ -359,7 +360,7 @@ std::vector<page::Page> load_once(std::string_view bytes, const std::string& nam
         break;
       }
       pages.push_back(
-          read_page(engine, doc.doc, raw_page, name, limits_until(limits, deadline), timed));
+          read_page(engine, doc.doc, raw_page, name, limits_until(limits, deadline), timed, false));
     }
     return pages;
   }
@@ -378,7 +379,7 @@ std::vector<page::Page> load_once(std::string_view bytes, const std::string& nam
     throw StopError(kReadStep, "第一页已损坏，无法读取", name);
   }
   pages.push_back(
-      read_page(engine, doc.doc, raw_page, name, limits_until(limits, deadline), timed));
+      read_page(engine, doc.doc, raw_page, name, limits_until(limits, deadline), timed, true));
   // The document's attached files travel with its first page.
   pages.front().embedded_files = detail::read_embedded_files(ctx, doc.doc);
   if (engine.memory_exhausted()) throw too_big(engine, name);
@@ -412,7 +413,53 @@ std::string read_pdf_file(const std::string& path) {
   return bytes;
 }
 
+// The first page rendered and searched for a QR code; nothing on any failure.
+std::optional<page::QrCode> render_qr_once(std::string_view bytes) {
+  const detail::Limits limits;
+  Engine& engine = detail::shared_engine(limits.memory_cap);
+  fz_context* ctx = engine.ctx();
+  struct Forget {
+    Engine& e;
+    ~Forget() { e.forget_document(); }
+  } forget{engine};
+  TimedBytes timed{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0,
+                   Clock::now() + limits.max_time, false};
+  pdf_document* raw_doc = open_document(ctx, &timed);
+  if (raw_doc == nullptr) return std::nullopt;
+  Document doc{ctx, raw_doc};
+  if (unlock(ctx, doc.doc) != 1) return std::nullopt;
+  pdf_page* raw_page = load_page(ctx, doc.doc, 0);
+  if (raw_page == nullptr) return std::nullopt;
+  PageHandle page{ctx, raw_page};
+  auto text = detail::decode_rendered(ctx, &page.page->super);
+  if (!text) return std::nullopt;
+  return page::QrCode{std::move(*text), "render"};
+}
+
 }  // namespace
+
+std::optional<page::QrCode> find_qr_by_rendering(std::string_view bytes) noexcept {
+  try {
+    detail::ReadingShared turn;
+    return render_qr_once(bytes);
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+std::optional<std::string> decode_qr_image(std::string_view bytes) noexcept {
+  try {
+    detail::ReadingShared turn;
+    Engine& engine = detail::shared_engine(detail::Limits{}.memory_cap);
+    struct Forget {
+      Engine& e;
+      ~Forget() { e.forget_document(); }
+    } forget{engine};
+    return detail::decode_image_bytes(engine.ctx(), bytes);
+  } catch (...) {
+    return std::nullopt;
+  }
+}
 
 page::Page load_first_page(const std::string& path) {
   return std::move(load(read_pdf_file(path), path, detail::Limits{}, 0, 1).front());

@@ -232,6 +232,15 @@ void hook_re(fz_context* ctx, pdf_processor* proc, float x, float y, float w, fl
   col().original.op_re(ctx, proc, x, y, w, h);
 }
 
+// An inline image reaches the device like any other; the hook tells them apart.
+void hook_BI(fz_context* ctx, pdf_processor* proc, fz_image* image, const char* colorspace) {
+  Collector* c = current_collector();
+  c->painting_inline = true;
+  fz_try(ctx) { c->original.op_BI(ctx, proc, image, colorspace); }
+  fz_always(ctx) { c->painting_inline = false; }
+  fz_catch(ctx) { fz_rethrow(ctx); }
+}
+
 }  // namespace
 
 void install_hooks(pdf_processor* proc, Collector& c) {
@@ -267,6 +276,7 @@ void install_hooks(pdf_processor* proc, Collector& c) {
   FAPIAO_HOOK(m)
   FAPIAO_HOOK(l)
   FAPIAO_HOOK(re)
+  FAPIAO_HOOK(BI)
 #undef FAPIAO_HOOK
 }
 

@@ -53,6 +53,7 @@ OfdDocument load(const Package& package) {
   doc.page_found = package.has_part(doc.first_page.member);
   doc.page = read_part(package, doc.first_page.member);
   doc.templates = read_templates(package, doc.page);
+  doc.qr = package.qr();
   return doc;
 }
 
@@ -69,7 +70,9 @@ std::vector<const Content*> OfdDocument::contents() const {
 
 page::Page OfdDocument::layout() const {
   const std::vector<const Content*> under = pointers(templates);
-  return to_pdf_page(page, under, page_area(page, under, index.page_area));
+  page::Page out = to_pdf_page(page, under, page_area(page, under, index.page_area));
+  out.qr = qr;
+  return out;
 }
 
 std::vector<page::Page> load_later_pages(const Package& package, int max) {

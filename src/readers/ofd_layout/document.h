@@ -3,6 +3,7 @@
 // pages after it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct OfdDocument {
   bool page_found = false;
   Content page;
   std::vector<Content> templates;
+  std::optional<page::QrCode> qr;  // Package::qr, as the file was opened
 
   // The page and its templates as one PDF page.
   page::Page layout() const;

@@ -106,4 +106,33 @@ DocumentIndex read_index(const Package& package) {
   return index;
 }
 
+std::vector<std::string> image_members(const Package& package, std::size_t max) {
+  std::vector<std::string> members;
+  const DocumentIndex& index = package.index();
+  const xml::Document* doc = package.readable_part(index.document);
+  if (doc == nullptr) return members;
+  std::vector<std::string> res_members;
+  for (const char* kind : {"DocumentRes", "PublicRes"})
+    for (xml::NodeId node : doc->find_all_local(doc->root(), kind)) {
+      const std::string loc = strip_ws(doc->text_below(node));
+      if (!loc.empty()) res_members.push_back(resolve(index.document, loc));
+    }
+  for (const std::string& res_member : res_members) {
+    const xml::Document* res = package.readable_part(res_member);
+    if (res == nullptr) continue;
+    std::string base = strip_ws(std::string(res->attribute(res->root(), "BaseLoc").value_or("")));
+    if (!base.empty() && !base.ends_with('/')) base += '/';
+    for (xml::NodeId media : res->find_all_local(res->root(), "MultiMedia")) {
+      if (res->attribute(media, "Type").value_or("") != "Image") continue;
+      auto file = res->find_local(media, "MediaFile");
+      if (!file) continue;
+      const std::string loc = strip_ws(res->text_below(*file));
+      if (loc.empty()) continue;
+      members.push_back(resolve(res_member, loc.starts_with('/') ? loc : base + loc));
+      if (members.size() >= max) return members;
+    }
+  }
+  return members;
+}
+
 }  // namespace fapiao::ofd_layout

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "page/page.h"
 #include "platform/xml.h"
 #include "platform/zip.h"
 #include "util/error.h"
@@ -58,6 +59,11 @@ class Package {
   const DocumentIndex& index() const;
   // The first page with its templates (document.h: load).
   const OfdDocument& document() const;
+  // The QR code found among the document's images, set by whoever opened
+  // the file (decoding images needs the PDF engine, which a family's rules
+  // do not link); the first page's layout carries it.
+  void set_qr(std::optional<page::QrCode> qr) { qr_ = std::move(qr); }
+  const std::optional<page::QrCode>& qr() const { return qr_; }
 
  private:
   struct Parsed {
@@ -72,6 +78,7 @@ class Package {
   mutable std::map<std::string, Parsed> parts_;
   mutable std::optional<DocumentIndex> index_;
   mutable std::shared_ptr<const OfdDocument> document_;
+  std::optional<page::QrCode> qr_;
 };
 
 // Counts the members this thread parses while it lives, by name, so that a
@@ -100,5 +107,10 @@ DocumentIndex read_index(const Package& package);
 // `location` as a member name: relative to the folder of `base_member`, or
 // from the container's root when it starts with '/'.
 std::string resolve(const std::string& base_member, const std::string& location);
+
+// The image files the document's resources name (MultiMedia of Type Image in
+// its DocumentRes and PublicRes), in the order written, at most `max`: where
+// an OFD keeps its QR code (PNG, JPEG or a JBIG2 file).
+std::vector<std::string> image_members(const Package& package, std::size_t max);
 
 }  // namespace fapiao::ofd_layout
