@@ -17,6 +17,7 @@
 #include "record/keys.h"
 #include "record/qr_text.h"
 #include "util/error.h"
+#include "util/text.h"
 
 namespace fapiao::readers {
 
@@ -165,7 +166,17 @@ const Reader& choose(const Source& source) {
 
 RecordMap read_with(const Reader& reader, const Source& source) {
   RecordMap record = reader.read(source);
-  if (source.page && source.page->qr) take_qr(record, source.page->qr->text);
+  // The QR code the page's images gave, else the OFD's image resources'; a
+  // PDF page is rendered for one only when the text layer gave no number.
+  std::optional<page::QrCode> qr;
+  if (source.page && source.page->qr)
+    qr = source.page->qr;
+  else if (source.ofd && source.ofd->qr())
+    qr = source.ofd->qr();
+  else if (source.page && source.render_qr &&
+           is_white_space_only(field_text(record, keys::InvoiceNo)))
+    qr = source.render_qr(source);
+  if (qr) take_qr(record, qr->text);
   record[keys::fileName] = source.name;
   record[keys::fileType] = std::string(file_type(source.format));
   return record;
