@@ -165,7 +165,14 @@ build_pugixml() {
 }
 build_zxing() {
   # QR codes only are read; the library's examples, tests and tools stay out.
-  cmake_dep "$(fetch zxing-cpp)" -DBUILD_EXAMPLES=OFF -DBUILD_BLACKBOX_TESTS=OFF \
+  # Where the archive has no source for it, the programs are built without a
+  # QR decoder (CMake then finds no zxing in the prefix).
+  local dir
+  if ! dir=$(fetch zxing-cpp 2>/dev/null); then
+    echo "build-windows: no source for zxing-cpp; the Windows programs read no QR codes" >&2
+    return 0
+  fi
+  cmake_dep "$dir" -DBUILD_EXAMPLES=OFF -DBUILD_BLACKBOX_TESTS=OFF \
     -DBUILD_UNIT_TESTS=OFF -DBUILD_PYTHON_MODULE=OFF -DBUILD_WRITERS=OFF -DBUILD_READERS=ON
 }
 build_googletest() {
