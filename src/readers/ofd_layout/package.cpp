@@ -29,11 +29,21 @@ std::vector<PartRef> part_refs(const xml::Document& doc, const std::string& docu
 ParseCount::ParseCount() : outer_(t_parse_count) { t_parse_count = this; }
 ParseCount::~ParseCount() { t_parse_count = outer_; }
 
-Package::Package(zip::Archive archive) : archive_(std::move(archive)) {}
+// The same time as a PDF file's pages are given (pdf/limits.h).
+constexpr std::chrono::milliseconds kMaxReadTime{20'000};
+
+Package::Package(zip::Archive archive)
+    : archive_(std::move(archive)), deadline_(std::chrono::steady_clock::now() + kMaxReadTime) {}
+
+void Package::check_time() const {
+  if (std::chrono::steady_clock::now() > deadline_)
+    throw StopError(ErrorKind::limit, "读取OFD版式", "内容过于复杂，读取超时");
+}
 
 const Package::Parsed& Package::parsed(const std::string& member) const {
   auto found = parts_.find(member);
   if (found != parts_.end()) return found->second;
+  check_time();
   const auto bytes = archive_.read_member(member);
   Parsed parsed;
   parsed.found = bytes.has_value();

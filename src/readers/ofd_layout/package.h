@@ -3,6 +3,7 @@
 // names every generator seen uses as the fallback.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "platform/xml.h"
 #include "platform/zip.h"
+#include "readers/ofd_layout/content.h"
 #include "util/error.h"
 
 namespace fapiao::ofd_layout {
@@ -59,6 +61,13 @@ class Package {
   // The first page with its templates (document.h: load).
   const OfdDocument& document() const;
 
+  // What the file's contents may still place, for every content read from
+  // it: one budget for the whole file, however many members hold pages.
+  LayoutBudget& layout_budget() const { return layout_budget_; }
+  // Throws StopError (limit) once reading the file has taken longer than a
+  // PDF's pages may: called before each step of work.
+  void check_time() const;
+
  private:
   struct Parsed {
     bool found = false;
@@ -72,6 +81,8 @@ class Package {
   mutable std::map<std::string, Parsed> parts_;
   mutable std::optional<DocumentIndex> index_;
   mutable std::shared_ptr<const OfdDocument> document_;
+  mutable LayoutBudget layout_budget_;
+  std::chrono::steady_clock::time_point deadline_;
 };
 
 // Counts the members this thread parses while it lives, by name, so that a
