@@ -8,6 +8,7 @@
 
 #include "platform/fs.h"
 #include "util/error.h"
+#include "util/large_input.h"
 
 namespace fapiao::zip {
 
@@ -136,7 +137,10 @@ std::optional<std::string> Archive::read_member(const std::string& name, std::si
 
   // The declared size may lie; the cap is enforced on what actually comes out.
   std::string data;
-  if (st.valid & ZIP_STAT_SIZE) data.reserve(static_cast<std::size_t>(st.size));
+  if (st.valid & ZIP_STAT_SIZE) {
+    large_input::hold(static_cast<std::size_t>(st.size));
+    data.reserve(static_cast<std::size_t>(st.size));
+  }
   char buffer[65536];
   for (;;) {
     zip_int64_t n = zip_fread(file.get(), buffer, sizeof buffer);
