@@ -82,6 +82,7 @@ class Package {
   mutable std::optional<DocumentIndex> index_;
   mutable std::shared_ptr<const OfdDocument> document_;
   mutable LayoutBudget layout_budget_;
+  mutable std::size_t held_bytes_ = 0;  // of the parsed members kept
   std::chrono::steady_clock::time_point deadline_;
 };
 
