@@ -174,6 +174,29 @@ def build(root):
     write(case("railway_pdf_xbrl_1m_nodes"), "ticket.pdf",
           attach_file(sale_page, "rai_issuer_x.xml",
                       b"<xbrl>" + b"<a/>" * 1_040_000 + b"</xbrl>"))
+    # Attributes unfold like tags: millions on one element.
+    write(case("ofd_12m_attributes_one_tag"), "attrs.ofd",
+          ofd_bytes(b"<r" + b" a=''" * 12_000_000 + b"/>"))
+    # One attribute or path text of millions of tokens, on a page read from
+    # its layout (no attachment): read only as far as the glyph and point
+    # budgets go.
+    def layout_page(objects):
+        return (b'<ofd:Page xmlns:ofd="x"><ofd:Content><ofd:Layer>' + objects +
+                b"</ofd:Layer></ofd:Content></ofd:Page>")
+    write(case("layout_deltax_30m_numbers"), "deltax.ofd",
+          ofd_bytes(b"<x/>", layout_page(
+              b'<ofd:TextObject ID="1" Boundary="0 0 100 10" Size="3"><ofd:TextCode X="0" '
+              b'Y="3" DeltaX="' + b"1 " * 30_000_000 + b'">ab</ofd:TextCode></ofd:TextObject>')))
+    write(case("layout_path_30m_tokens"), "path.ofd",
+          ofd_bytes(b"<x/>", layout_page(
+              b'<ofd:PathObject ID="1" Boundary="0 0 100 10"><ofd:AbbreviatedData>M 0 0 ' +
+              b"L 1 1 C " * 10_000_000 + b"</ofd:AbbreviatedData></ofd:PathObject>")))
+    # Files that are each fine alone but large once decoded, read by many
+    # threads at once: the large ones wait for each other.
+    padded = ofd_bytes(b'<fp:Invoice xmlns:fp="x">' + b" " * (60 << 20) +
+                       b"<fp:TaxInclusiveTotalAmount>12.5</fp:TaxInclusiveTotalAmount></fp:Invoice>")
+    for i in range(30):
+        write(case("ofd_30_padded_j15"), "p%02d.ofd" % i, padded)
     # 2. Hangs.
     os.makedirs(case("fifo_named_pdf"))
     os.mkfifo(os.path.join(cases["fifo_named_pdf"], "x.pdf"))
@@ -198,7 +221,8 @@ def build(root):
 
 
 def run(exe, folder, name):
-    jobs = ["-j", "4", "-k"] if name.endswith("_j4") else []
+    jobs = (["-j", "4", "-k"] if name.endswith("_j4") else
+            ["-j", "15"] if name.endswith("_j15") else [])
     cmd = ["/usr/bin/time", "-f", "%M %e", "prlimit", "--as=%d" % LIMIT_AS, "timeout",
            str(TIMEOUT), exe] + jobs + [folder]
     p = subprocess.run(cmd, stdin=subprocess.DEVNULL, capture_output=True)

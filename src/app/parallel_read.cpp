@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "platform/pdf.h"
+#include "util/large_input.h"
 
 namespace fapiao {
 
@@ -84,6 +85,7 @@ class Pool {
       lock.unlock();
       std::optional<Outcome> outcome;
       try {
+        const large_input::Item item;
         outcome.emplace(reading_.read(i));
       } catch (...) {
         outcome.emplace(std::current_exception());

@@ -19,6 +19,7 @@
 
 #include "platform/folder_walk.h"
 #include "util/error.h"
+#include "util/large_input.h"
 #include "util/text.h"
 
 namespace fapiao::fs {
@@ -184,6 +185,7 @@ std::string read_all(Fd file, std::size_t max_bytes) {
     throw StopError(kReadStep, "不是普通文件（是管道、设备或其他特殊文件），不读取");
   // Opened without blocking (a pipe would block in open itself); a regular
   // file reads the same either way.
+  large_input::hold(std::min(static_cast<std::size_t>(st.st_size), max_bytes));
   std::string out(std::min(static_cast<std::size_t>(st.st_size), max_bytes), '\0');
   std::size_t done = 0;
   for (;;) {

@@ -168,6 +168,17 @@ void check_tag_count(std::string_view text) {
                         std::to_string(kMaxTags) + " 个");
 }
 
+// Every attribute has its "=", so their count bounds the attributes from
+// above (an "=" in text counts too): one tag may hold millions of them, and
+// each becomes an entry of the tree.
+void check_attribute_count(std::string_view text) {
+  const auto equals = static_cast<std::size_t>(std::count(text.begin(), text.end(), '='));
+  if (equals > kMaxAttributes)
+    throw StopError(ErrorKind::limit, kStep,
+                    "XML文档有多达 " + std::to_string(equals) + " 个属性，超过上限 " +
+                        std::to_string(kMaxAttributes) + " 个");
+}
+
 std::string pugi_error(const pugi::xml_parse_result& result) {
   return std::string(result.description()) + "，位置 " + std::to_string(result.offset);
 }
@@ -177,6 +188,7 @@ std::string pugi_error(const pugi::xml_parse_result& result) {
 void load_checked(pugi::xml_document& doc, std::string& text) {
   check_characters(text);
   check_tag_count(text);
+  check_attribute_count(text);
 
   // No escapes: references are resolved (and checked) by decode_references.
   const unsigned options = pugi::parse_cdata | pugi::parse_eol | pugi::parse_ws_pcdata;

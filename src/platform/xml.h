@@ -18,6 +18,8 @@ namespace fapiao::xml {
 // so this bounds the tree a tiny compressed member can unfold into; an
 // invoice attachment holds a few hundred.
 inline constexpr std::size_t kMaxTags = 1'000'000;
+// The same for attributes, which a single tag may hold any number of.
+inline constexpr std::size_t kMaxAttributes = 1'000'000;
 
 enum class NodeKind { Element, Text, CData };
 
@@ -53,7 +55,8 @@ class Document {
   // predefined entities and character references are known: DTDs and external
   // entities are never loaded, so any other entity reference makes the
   // document not well-formed. Throws StopError when it is not well-formed or
-  // holds more than kMaxTags tags (counted before anything is built).
+  // holds more than kMaxTags tags or kMaxAttributes attributes (counted
+  // before anything is built).
   static Document parse(std::string_view bytes);
 
   Document(Document&&) noexcept;

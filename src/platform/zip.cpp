@@ -8,6 +8,7 @@
 
 #include "platform/fs.h"
 #include "util/error.h"
+#include "util/large_input.h"
 
 namespace fapiao::zip {
 
@@ -136,7 +137,12 @@ std::optional<std::string> Archive::read_member(const std::string& name, std::si
 
   // The declared size may lie; the cap is enforced on what actually comes out.
   std::string data;
-  if (st.valid & ZIP_STAT_SIZE) data.reserve(static_cast<std::size_t>(st.size));
+  std::size_t counted = 0;  // bytes counted as held (large_input)
+  if (st.valid & ZIP_STAT_SIZE) {
+    counted = static_cast<std::size_t>(st.size);
+    large_input::hold(counted);
+    data.reserve(counted);
+  }
   char buffer[65536];
   for (;;) {
     zip_int64_t n = zip_fread(file.get(), buffer, sizeof buffer);
@@ -151,6 +157,10 @@ std::optional<std::string> Archive::read_member(const std::string& name, std::si
     if (data.size() + static_cast<std::size_t>(n) > cap)
       throw StopError(ErrorKind::limit, kStep,
                       "压缩包成员 " + name + " 解压后超过 " + size_limit_text(cap) + " 的上限");
+    if (data.size() + static_cast<std::size_t>(n) > counted) {
+      large_input::hold(data.size() + static_cast<std::size_t>(n) - counted);
+      counted = data.size() + static_cast<std::size_t>(n);
+    }
     data.append(buffer, static_cast<std::size_t>(n));
   }
   return data;

@@ -134,6 +134,21 @@ TEST(XmlParse, TagsAboveTheCapStopBeforeAnythingIsBuilt) {
   }
 }
 
+// One tag may hold any number of attributes, each an entry of the tree: they
+// are capped the same way, counted by their "=".
+TEST(XmlParse, AttributesAboveTheCapStopBeforeAnythingIsBuilt) {
+  std::string at_cap = "<r";
+  for (std::size_t i = 0; i < kMaxAttributes; ++i) at_cap += " a" + std::to_string(i) + "=''";
+  EXPECT_EQ(Document::parse(at_cap + "/>").attribute(0, "a7"), "");
+  try {
+    Document::parse(at_cap + " b=''/>");
+    ADD_FAILURE() << "no stop";
+  } catch (const StopError& e) {
+    EXPECT_EQ(e.kind(), ErrorKind::limit);
+    EXPECT_NE(e.detail().find("属性"), std::string::npos) << e.detail();
+  }
+}
+
 TEST(XmlParse, DeepNestingNeitherCrashesNorRecursesPerLevel) {
   const int depth = 200000;
   std::string text;

@@ -11,6 +11,7 @@
 #include "platform/fs.h"
 #include "platform/windows/wide.h"
 #include "util/error.h"
+#include "util/large_input.h"
 
 namespace fapiao::fs {
 
@@ -155,6 +156,7 @@ std::string read_file(const std::wstring& path, std::size_t max_bytes) {
     throw StopError(kReadStep, "是一个文件夹，不是文件");
   const unsigned long long size =
       (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  large_input::hold(static_cast<std::size_t>(std::min<unsigned long long>(size, max_bytes)));
   std::string out(static_cast<std::size_t>(std::min<unsigned long long>(size, max_bytes)), '\0');
   std::size_t done = 0;
   for (;;) {

@@ -12,11 +12,6 @@ namespace fapiao::ofd_layout {
 
 namespace {
 
-// A hostile page may hold millions of glyphs; beyond this many a page's
-// layout is cut (the same order as the PDF layer's page limit).
-constexpr std::size_t kMaxGlyphs = 1'000'000;
-constexpr std::size_t kMaxPathPoints = 1'000'000;
-
 // Reads the numbers of a white-space separated list; no value when a token
 // is not a finite number.
 std::optional<std::vector<double>> parse_numbers(std::string_view text, std::size_t limit) {
@@ -37,6 +32,44 @@ std::optional<std::vector<double>> parse_numbers(std::string_view text, std::siz
     i = static_cast<std::size_t>(end - text.data());
   }
   return out;
+}
+
+// The tokens of a list separated by spaces, tabs and line feeds, taken one
+// at a time: a hostile list of millions is read only as far as a budget goes.
+class Tokens {
+ public:
+  explicit Tokens(std::string_view text) : text_(text) {}
+  std::optional<std::string_view> next() {
+    const auto first = text_.find_first_not_of(kSeparators, pos_);
+    if (first == std::string_view::npos) {
+      pos_ = text_.size();
+      return std::nullopt;
+    }
+    const auto last = std::min(text_.find_first_of(kSeparators, first), text_.size());
+    pos_ = last;
+    return text_.substr(first, last - first);
+  }
+
+ private:
+  static constexpr std::string_view kSeparators = " \t\n";
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+std::optional<double> one_number(std::string_view token) {
+  auto v = parse_numbers(token, 2);
+  if (!v || v->size() != 1) return std::nullopt;
+  return v->front();
+}
+
+// The first `count` code points of `utf8` (all of it when shorter).
+std::u32string first_code_points(std::string_view utf8, std::size_t count) {
+  std::size_t leads = 0, cut = 0;
+  for (; cut < utf8.size(); ++cut)
+    if ((static_cast<unsigned char>(utf8[cut]) & 0xC0) != 0x80 && leads++ == count) break;
+  std::u32string cps = to_u32(utf8.substr(0, cut));
+  if (cps.size() > count) cps.resize(count);
+  return cps;
 }
 
 std::optional<double> number_attribute(const xml::Document& doc, xml::NodeId node,
@@ -87,10 +120,10 @@ void add_glyphs(const xml::Document& doc, xml::NodeId object, double size, const
     out.text += text;
     if (auto x = number_attribute(doc, code, "X")) pen_x = *x;
     if (auto y = number_attribute(doc, code, "Y")) pen_y = *y;
-    const std::u32string cps = to_u32(text);
+    if (budget == 0) continue;
+    const std::u32string cps = first_code_points(text, budget);
     if (cps.empty()) continue;
-    const std::size_t n = std::min(cps.size(), budget);
-    if (n == 0) continue;
+    const std::size_t n = cps.size();
     budget -= n;
     const auto dx = parse_deltas(doc.attribute(code, "DeltaX").value_or(""), n - 1);
     const auto dy = parse_deltas(doc.attribute(code, "DeltaY").value_or(""), n - 1);
@@ -143,24 +176,23 @@ TextObject read_text_object(const xml::Document& doc, xml::NodeId node, std::siz
 std::vector<PathCommand> read_path_data(std::string_view data, const Placement& place,
                                         std::size_t& budget) {
   std::vector<PathCommand> out;
-  std::vector<std::string> tokens;
-  for (const auto& t : split(replace_all(replace_all(data, "\n", " "), "\t", " "), " "))
-    if (!t.empty()) tokens.push_back(t);
-  std::size_t i = 0;
+  Tokens tokens(data);
   std::pair<double, double> current{0, 0};
   auto take = [&](std::size_t count) -> std::optional<std::vector<double>> {
-    if (i + count > tokens.size()) return std::nullopt;
     std::vector<double> values;
     for (std::size_t k = 0; k < count; ++k) {
-      auto v = parse_numbers(tokens[i + k], 2);
-      if (!v || v->size() != 1) return std::nullopt;
-      values.push_back(v->front());
+      const auto token = tokens.next();
+      if (!token) return std::nullopt;
+      const auto v = one_number(*token);
+      if (!v) return std::nullopt;
+      values.push_back(*v);
     }
-    i += count;
     return values;
   };
-  while (i < tokens.size() && budget > 0) {
-    const std::string op = tokens[i++];
+  while (budget > 0) {
+    const auto token = tokens.next();
+    if (!token) break;
+    const std::string_view op = *token;
     PathCommand cmd;
     std::optional<std::vector<double>> v;
     if (op == "M" || op == "S") {
@@ -183,6 +215,7 @@ std::vector<PathCommand> read_path_data(std::string_view data, const Placement& 
     } else if (op == "C") {
       cmd.op = 'h';
       out.push_back(cmd);
+      --budget;  // a close has no point but is an entry all the same
       continue;
     } else {
       break;
@@ -329,26 +362,22 @@ std::optional<Matrix> parse_matrix(std::string_view text) {
 
 std::vector<double> parse_deltas(std::string_view text, std::size_t limit) {
   std::vector<double> out;
-  std::vector<std::string> tokens;
-  for (const auto& t : split(replace_all(replace_all(text, "\n", " "), "\t", " "), " "))
-    if (!t.empty()) tokens.push_back(t);
-  auto number = [](const std::string& token) -> std::optional<double> {
-    auto v = parse_numbers(token, 2);
-    if (!v || v->size() != 1) return std::nullopt;
-    return v->front();
-  };
-  for (std::size_t i = 0; i < tokens.size() && out.size() < limit; ++i) {
-    if (tokens[i] == "g") {
-      if (i + 2 >= tokens.size()) break;
-      auto count = number(tokens[i + 1]);
-      auto value = number(tokens[i + 2]);
+  Tokens tokens(text);
+  while (out.size() < limit) {
+    const auto token = tokens.next();
+    if (!token) break;
+    if (*token == "g") {
+      const auto count_token = tokens.next();
+      const auto value_token = tokens.next();
+      if (!count_token || !value_token) break;
+      auto count = one_number(*count_token);
+      auto value = one_number(*value_token);
       if (!count || !value || *count < 0 || *count != std::floor(*count)) break;
       const double room = static_cast<double>(limit - out.size());
       out.insert(out.end(), static_cast<std::size_t>(std::min(*count, room)), *value);
-      i += 2;
       continue;
     }
-    auto value = number(tokens[i]);
+    auto value = one_number(*token);
     if (!value) break;
     out.push_back(*value);
   }
@@ -356,6 +385,11 @@ std::vector<double> parse_deltas(std::string_view text, std::size_t limit) {
 }
 
 Content read_content(const xml::Document& page) {
+  LayoutBudget budget;
+  return read_content(page, budget);
+}
+
+Content read_content(const xml::Document& page, LayoutBudget& budget) {
   Content out;
   if (auto area = page.find_local(page.root(), "Area"))
     if (auto box = page.find_local(*area, "PhysicalBox"))
@@ -363,8 +397,8 @@ Content read_content(const xml::Document& page) {
   for (xml::NodeId t : page.find_all_local(page.root(), "Template"))
     if (auto id = page.attribute(t, "TemplateID")) out.template_ids.emplace_back(*id);
 
-  std::size_t glyph_budget = kMaxGlyphs;
-  std::size_t point_budget = kMaxPathPoints;
+  std::size_t& glyph_budget = budget.glyphs;
+  std::size_t& point_budget = budget.points;
   const auto& root = page.node(page.root());
   for (xml::NodeId d = page.root() + 1; d < root.end; ++d) {
     const auto& node = page.node(d);

@@ -56,8 +56,20 @@ struct Content {
   std::vector<PathObject> paths;          // painted ones only, in content order
 };
 
-// Reads a page's content. Malformed numbers or attributes leave the object
-// (or the rest of its glyph offsets) out; nothing here throws.
+// How many glyphs and path points the contents read from one file may still
+// place: a hostile file may hold millions, in one member or spread over many
+// template and list pages. Beyond it a content's layout is cut (the same
+// order as the PDF layer's page limit).
+struct LayoutBudget {
+  std::size_t glyphs = 1'000'000;
+  std::size_t points = 1'000'000;
+};
+
+// Reads a page's content, placing glyphs and points only as far as `budget`
+// goes and taking them from it. Malformed numbers or attributes leave the
+// object (or the rest of its glyph offsets) out; nothing here throws.
+Content read_content(const xml::Document& page, LayoutBudget& budget);
+// The same with a budget of its own.
 Content read_content(const xml::Document& page);
 
 // "x y w h" (or "x1 y1 x2 y2 ..." for a matrix); no value unless every

@@ -29,15 +29,34 @@ std::vector<PartRef> part_refs(const xml::Document& doc, const std::string& docu
 ParseCount::ParseCount() : outer_(t_parse_count) { t_parse_count = this; }
 ParseCount::~ParseCount() { t_parse_count = outer_; }
 
-Package::Package(zip::Archive archive) : archive_(std::move(archive)) {}
+// The parsed members a file keeps, together: each may unfold to 64 MiB, and
+// a file may name many (an invoice's come to well under 1 MiB).
+constexpr std::size_t kMaxHeldBytes = std::size_t{128} << 20;
+
+// The same time as a PDF file's pages are given (pdf/limits.h).
+constexpr std::chrono::milliseconds kMaxReadTime{20'000};
+
+Package::Package(zip::Archive archive)
+    : archive_(std::move(archive)), deadline_(std::chrono::steady_clock::now() + kMaxReadTime) {}
+
+void Package::check_time() const {
+  if (std::chrono::steady_clock::now() > deadline_)
+    throw StopError(ErrorKind::limit, "读取OFD版式", "内容过于复杂，读取超时");
+}
 
 const Package::Parsed& Package::parsed(const std::string& member) const {
   auto found = parts_.find(member);
   if (found != parts_.end()) return found->second;
+  check_time();
   const auto bytes = archive_.read_member(member);
   Parsed parsed;
   parsed.found = bytes.has_value();
   if (bytes) {
+    held_bytes_ += bytes->size();
+    if (held_bytes_ > kMaxHeldBytes)
+      throw StopError(ErrorKind::limit, "读取OFD文件",
+                      "解压后的成员合计超过 " + std::to_string(kMaxHeldBytes >> 20) +
+                          " MiB 的上限（读到成员 " + printable(member) + " 时）");
     if (t_parse_count) ++t_parse_count->by_member_[member];
     try {
       parsed.doc = xml::Document::parse(*bytes);

@@ -3,6 +3,7 @@
 // names every generator seen uses as the fallback.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "page/page.h"
 #include "platform/xml.h"
 #include "platform/zip.h"
+#include "readers/ofd_layout/content.h"
 #include "util/error.h"
 
 namespace fapiao::ofd_layout {
@@ -65,6 +67,13 @@ class Package {
   void set_qr(std::optional<page::QrCode> qr) { qr_ = std::move(qr); }
   const std::optional<page::QrCode>& qr() const { return qr_; }
 
+  // What the file's contents may still place, for every content read from
+  // it: one budget for the whole file, however many members hold pages.
+  LayoutBudget& layout_budget() const { return layout_budget_; }
+  // Throws StopError (limit) once reading the file has taken longer than a
+  // PDF's pages may: called before each step of work.
+  void check_time() const;
+
  private:
   struct Parsed {
     bool found = false;
@@ -79,6 +88,9 @@ class Package {
   mutable std::optional<DocumentIndex> index_;
   mutable std::shared_ptr<const OfdDocument> document_;
   std::optional<page::QrCode> qr_;
+  mutable LayoutBudget layout_budget_;
+  mutable std::size_t held_bytes_ = 0;  // of the parsed members kept
+  std::chrono::steady_clock::time_point deadline_;
 };
 
 // Counts the members this thread parses while it lives, by name, so that a

@@ -1,6 +1,7 @@
 #include "readers/railway/reader.h"
 
 #include <optional>
+#include <set>
 
 #include "platform/xml.h"
 #include "platform/zip.h"
@@ -66,12 +67,16 @@ Attached ofd_attachments(const ofd_layout::Package& package) {
   Attached out;
   const xml::Document* list = package.part(kAttachments);
   if (list == nullptr) return out;
+  // A list may name one large member thousands of times: each is read once.
+  std::set<std::string> tried;
   for (xml::NodeId loc : list->find_descendants(list->root(), "ofd:FileLoc")) {
     std::string path;
     for (xml::NodeId child : list->children(loc)) path += list->node(child).text;
     path = strip_ws(path);
     if (path.empty()) continue;
     const std::string member = path.starts_with('/') ? path.substr(1) : kAttachsFolder + path;
+    if (!tried.insert(member).second) continue;
+    package.check_time();
     if (auto bytes = package.archive().read_member(member)) {
       try_attachment(member, *bytes, out);
     } else {

@@ -40,6 +40,19 @@ TEST(OfdFromLayout, TheGridComesFromThePathObjects) {
   }
 }
 
+// Each member may unfold to 64 MiB and a file may name many: what one file
+// keeps parsed is capped together, and passing it is a limit, not damage.
+TEST(OfdFromLayout, MembersKeptTogetherAreCapped) {
+  const ofd_layout::Package package(zip::Archive::open_file(kDir + "layout_large_templates.ofd"));
+  try {
+    (void)package.document();
+    ADD_FAILURE() << "no stop";
+  } catch (const StopError& e) {
+    EXPECT_EQ(e.kind(), ErrorKind::limit);
+    EXPECT_NE(e.detail().find("Tpls/T2/Content.xml"), std::string::npos) << e.detail();
+  }
+}
+
 // The form drawn as text objects with path objects for its rules: on the
 // page, with the fixed texts and rules in the template, as clipped bars,
 // without rules, and with the header's values unlabelled and the parties'

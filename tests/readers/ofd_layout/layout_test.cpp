@@ -43,6 +43,41 @@ TEST(OfdLayout, GlyphOffsetsInEveryWrittenForm) {
   for (const auto& c : cases) EXPECT_EQ(parse_deltas(c.text, c.limit), c.expected) << c.text;
 }
 
+// One budget serves every content read from a file: a file of many template
+// or list pages places no more than one page could. A close ("C") has no
+// point but still takes from it, so a path of closes alone ends too.
+TEST(OfdLayout, TheBudgetIsSharedByEveryContentOfAFile) {
+  const auto xml = xml::Document::parse(
+      "<ofd:Page xmlns:ofd=\"x\"><ofd:Content><ofd:Layer>"
+      "<ofd:TextObject ID=\"1\" Boundary=\"0 0 50 10\" Size=\"3\">"
+      "<ofd:TextCode X=\"0\" Y=\"3\">abcdef</ofd:TextCode></ofd:TextObject>"
+      "<ofd:PathObject Boundary=\"0 0 50 10\"><ofd:AbbreviatedData>M 0 0 L 1 1 C C C C L 2 2"
+      "</ofd:AbbreviatedData></ofd:PathObject></ofd:Layer></ofd:Content></ofd:Page>");
+  LayoutBudget budget{10, 9};
+  const Content first = read_content(xml, budget);
+  ASSERT_EQ(first.texts.size(), 1u);
+  EXPECT_EQ(first.texts[0].glyphs.size(), 6u);
+  EXPECT_EQ(first.texts[0].text, "abcdef");
+  ASSERT_EQ(first.paths.size(), 1u);
+  EXPECT_EQ(first.paths[0].commands.size(), 7u);  // 1 + 1 + 4 closes + 1
+  EXPECT_EQ(budget.glyphs, 4u);
+  EXPECT_EQ(budget.points, 2u);
+
+  const Content second = read_content(xml, budget);
+  ASSERT_EQ(second.texts.size(), 1u);
+  EXPECT_EQ(second.texts[0].glyphs.size(), 4u);  // the rest of the budget
+  EXPECT_EQ(second.texts[0].text, "abcdef");     // the text is still whole
+  ASSERT_EQ(second.paths.size(), 1u);
+  EXPECT_EQ(second.paths[0].commands.size(), 2u);
+  EXPECT_EQ(budget.glyphs, 0u);
+  EXPECT_EQ(budget.points, 0u);
+
+  const Content third = read_content(xml, budget);
+  ASSERT_EQ(third.texts.size(), 1u);
+  EXPECT_TRUE(third.texts[0].glyphs.empty());
+  EXPECT_TRUE(third.paths.empty());
+}
+
 TEST(OfdLayout, GlyphsArePlacedByBoundaryCtmAndOffsets) {
   // Boundary origin (10, 20); CTM scales by 2 and shifts by (1, 1); X=1, Y=3.
   const auto page = content(

@@ -1,0 +1,40 @@
+// Large inputs held at once by the reading threads. A file's own memory is
+// bounded by the caps on each member and tree; but each reading thread holds
+// its file's, so without this the process would grow with the number of
+// threads. A thread whose item comes to hold more than kLargeBytes of decoded
+// input first takes one of kLargeReaders places, and keeps it until the item
+// ends; the other threads wait for a place meanwhile. Results do not depend
+// on the waiting: only the order in time changes.
+//
+// No deadlock: a thread takes at most one place per item and never waits
+// while holding one, and the places are given back whatever the item's
+// outcome.
+#pragma once
+
+#include <cstddef>
+
+namespace fapiao::large_input {
+
+inline constexpr std::size_t kLargeBytes = std::size_t{16} << 20;  // 16 MiB
+inline constexpr int kLargeReaders = 2;
+
+// The reading of one item (one file) on a reading thread: inputs counted
+// with `hold` are counted against it, and its place, if it took one, is
+// given back at its end. Outside an item nothing is counted or waited for
+// (the thread that reads alone needs no place).
+class Item {
+ public:
+  Item();
+  ~Item();
+  Item(const Item&) = delete;
+  Item& operator=(const Item&) = delete;
+};
+
+// Counts `bytes` more decoded input held by this thread's item; may wait for
+// a place. Call before the bytes are allocated.
+void hold(std::size_t bytes);
+
+// Places taken now (for tests).
+int places_taken();
+
+}  // namespace fapiao::large_input
