@@ -388,18 +388,19 @@ TEST(Cli, RunsInTheSameSecondKeepEveryReport) {
   EXPECT_EQ(workbooks, 3);
 }
 
-TEST(Cli, TotalThatIsTextStopsAfterTheWorkbook) {
+// A total the file prints in a form no sum can take stays as printed and the
+// run ends with its totals, the other files counted.
+TEST(Cli, TotalThatIsTextCountsNothingAndTheRunEnds) {
   TempTree t;
   t.copy_fixture("basic.ofd", "ok.ofd");
   t.copy_fixture("bad_total.ofd", "sub/bad.ofd");
   const std::string enter = "\n";
   auto r = run_fapiao(t.root(), {t.root().string()}, &enter);
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("正在写入Excel文件："), std::string::npos);
-  EXPECT_EQ(r.out.find("----汇总"), std::string::npos);
-  EXPECT_EQ(r.out.find(kClosing), std::string::npos);
-  EXPECT_NE(r.err.find(native("sub/bad.ofd")), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("1,130.00"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("'sub': 0.0"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(kClosing), std::string::npos);
+  EXPECT_EQ(r.err.find("无法相加"), std::string::npos) << r.err;
 }
 
 TEST(Cli, SampleOfdInvoicesRunWithInputClosed) {
