@@ -42,7 +42,8 @@ bool is_einvoice_file(const std::filesystem::path& root, const std::vector<std::
 }
 
 std::string unreadable_folder_text(const UnreadableFolder& folder) {
-  return "文件夹“" + escape_invalid_bytes(folder.shown) + "”" + folder.reason + "，无法列出其中的文件";
+  return "文件夹“" + escape_invalid_bytes(folder.shown) + "”" + folder.reason +
+         "，无法列出其中的文件";
 }
 
 std::vector<InvoiceFile> collect_files(const std::string& folder,

@@ -68,7 +68,8 @@ std::vector<Record> read_files(const std::vector<InvoiceFile>& files, std::ostre
       // Memory, I/O or a fault of this program would fail the next file too.
       if (e.is_run_fault()) throw;
       stop_messages[i] = stopped_title(e);
-      return stopped_record(escape_invalid_bytes(files[i].relative), file_type_of(files[i]), stop_messages[i]);
+      return stopped_record(escape_invalid_bytes(files[i].relative), file_type_of(files[i]),
+                            stop_messages[i]);
     }
   };
   // Flushed when the file is reached in walk order: when a file stops the

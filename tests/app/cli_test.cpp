@@ -220,8 +220,10 @@ TEST(Cli, InvisibleCharactersAndInvalidBytesInNamesAreEscaped) {
   TempTree t;
   t.copy_fixture("basic.ofd", "bad\xfd.ofd");
   t.copy_fixture("basic.ofd", "bad\xfe.ofd");
-  t.copy_fixture("basic.ofd", "x\xe2\x80\xae" "fdo.ofd");  // U+202E RIGHT-TO-LEFT OVERRIDE
-  t.copy_fixture("basic.ofd", "y\xe2\x80\x8b.ofd");     // U+200B ZERO WIDTH SPACE
+  t.copy_fixture("basic.ofd",
+                 "x\xe2\x80\xae"
+                 "fdo.ofd");                         // U+202E RIGHT-TO-LEFT OVERRIDE
+  t.copy_fixture("basic.ofd", "y\xe2\x80\x8b.ofd");  // U+200B ZERO WIDTH SPACE
   auto r = run_fapiao(t.root(), {"-y", "."}, nullptr, /*merge=*/true);
   EXPECT_EQ(r.status, 0) << r.out;
   for (const char* raw : {"\xfd", "\xfe", "\xe2\x80\xae", "\xe2\x80\x8b", "\xef\xbf\xbd"})

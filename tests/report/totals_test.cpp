@@ -72,9 +72,9 @@ TEST(Totals, PrintSumWrapsTheLineInBlanksAndEmptyLines) {
 // An amount that is no plain decimal an invoice can have stays as printed and
 // counts nothing, in the printed totals and in the sheet "汇总" alike.
 TEST(Totals, OddAmountsStayTextAndCountNothing) {
-  const std::vector<std::string> odd = {"１２３．４５", "1,130.00", "1e309", std::string(400, '9'),
-                                        "NaN",        "inf",      "-inf",  "1e300",
-                                        "0x10",       "92233720368547758.07"};
+  const std::vector<std::string> odd = {
+      "１２３．４５", "1,130.00", "1e309", std::string(400, '9'), "NaN", "inf",
+      "-inf",         "1e300",    "0x10",  "92233720368547758.07"};
   for (const std::string& text : odd) {
     const std::vector<Record> records = {record("ok.ofd", std::string("1.50")),
                                          record("2021/odd.ofd", text)};

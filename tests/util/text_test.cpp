@@ -62,10 +62,14 @@ TEST(TerminalSafe, ControlsInvisibleCharactersAndInvalidBytesAreEscaped) {
   const std::pair<std::string, std::string> cases[] = {
       {"plain 发票.ofd", "plain 发票.ofd"},
       {"a\x1b[2J\x07\n", "a\\x1B[2J\\x07\\x0A"},
-      {"\xc2\x9b", "\\x9B"},                         // C1 CSI
-      {"r\xe2\x80\xae" "abc", "r\\u202Eabc"},          // right-to-left override
-      {"\xe2\x81\xa6" "x\xe2\x81\xa9", "\\u2066x\\u2069"},  // isolates
-      {"\xe2\x80\x8f\xd8\x9c", "\\u200F\\u061C"},     // RLM, Arabic letter mark
+      {"\xc2\x9b", "\\x9B"},  // C1 CSI
+      {"r\xe2\x80\xae"
+       "abc",
+       "r\\u202Eabc"},  // right-to-left override
+      {"\xe2\x81\xa6"
+       "x\xe2\x81\xa9",
+       "\\u2066x\\u2069"},                         // isolates
+      {"\xe2\x80\x8f\xd8\x9c", "\\u200F\\u061C"},  // RLM, Arabic letter mark
       {"z\xe2\x80\x8b\xe2\x80\x8d\xef\xbb\xbf", "z\\u200B\\u200D\\uFEFF"},
       {"\xe2\x80\xa8", "\\u2028"},
       {"bad\xfd.ofd", "bad\\xFD.ofd"},
