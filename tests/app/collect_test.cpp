@@ -62,7 +62,7 @@ TEST(Collect, CollectsInWalkOrderWithShownRelativeAndOpenPaths) {
   stdfs::remove_all(root);
 }
 
-TEST(Collect, XmlFilesOnlyWhenTheirRootIsEInvoice) {
+TEST(Collect, XmlFilesWhoseRootIsEInvoiceInAnyEncodingOrPastALongComment) {
   const stdfs::path root =
       stdfs::temp_directory_path() / ("fapiao-xml-" + std::to_string(std::random_device{}()));
   stdfs::remove_all(root);
