@@ -33,8 +33,18 @@ bool has_xml_extension(std::string_view name) {
 }
 
 bool is_einvoice_file(const std::filesystem::path& root, const std::vector<std::string>& parts) {
+  using digital_xml::Head;
   try {
-    return digital_xml::is_einvoice_head(fs::read_regular(root, parts, digital_xml::kHeadLength));
+    for (const std::size_t length : {digital_xml::kHeadLength, digital_xml::kLongHeadLength}) {
+      const std::string head = fs::read_regular(root, parts, length);
+      const Head found = digital_xml::sniff_head(head);
+      if (found != Head::undecided) return found == Head::einvoice;
+      // The file ends before its root element: no XML document.
+      if (head.size() < length) return false;
+    }
+    // A comment or declaration longer than any a data file has: the reader
+    // reads the whole file and its row says what it is.
+    return true;
   } catch (const StopError& e) {
     if (!e.is_input_fault()) throw;
     return false;
@@ -42,7 +52,8 @@ bool is_einvoice_file(const std::filesystem::path& root, const std::vector<std::
 }
 
 std::string unreadable_folder_text(const UnreadableFolder& folder) {
-  return "文件夹“" + printable(folder.shown) + "”" + folder.reason + "，无法列出其中的文件";
+  return "文件夹“" + escape_invalid_bytes(folder.shown) + "”" + folder.reason +
+         "，无法列出其中的文件";
 }
 
 std::vector<InvoiceFile> collect_files(const std::string& folder,

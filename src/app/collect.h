@@ -31,8 +31,10 @@ std::string unreadable_folder_text(const UnreadableFolder& folder);
 bool has_invoice_extension(std::string_view file_name);
 
 // The same for ".xml": such a file is collected only when its start names
-// EInvoice as the root element (a fully digital invoice's data file); other
-// XML files, and those that cannot be read, are not invoices to the tool.
+// EInvoice as the root element (a fully digital invoice's data file), or
+// when its first 64 KiB end before the root element's name (its row then
+// says what it is); other XML files, and those that cannot be read, are not
+// invoices to the tool.
 bool has_xml_extension(std::string_view file_name);
 // `parts` below `root`, read as a regular file only (a pipe named x.xml
 // cannot block the walk).

@@ -32,7 +32,7 @@ std::string file_type_of(const InvoiceFile& file) {
 }  // namespace
 
 Record read_file(const InvoiceFile& file) {
-  const std::string shown = printable(file.shown);
+  const std::string shown = escape_invalid_bytes(file.shown);
   RecordMap map;
   try {
     map = readers::read_bytes(read_invoice_file(file), fs::open_name(file.open_path));
@@ -46,7 +46,7 @@ Record read_file(const InvoiceFile& file) {
     throw StopError(ErrorKind::internal, "读取发票", e.what(), shown);
   }
   Record record(std::move(map));
-  record.fields[keys::fileName] = printable(file.relative);
+  record.fields[keys::fileName] = escape_invalid_bytes(file.relative);
   return record;
 }
 
@@ -68,7 +68,8 @@ std::vector<Record> read_files(const std::vector<InvoiceFile>& files, std::ostre
       // Memory, I/O or a fault of this program would fail the next file too.
       if (e.is_run_fault()) throw;
       stop_messages[i] = stopped_title(e);
-      return stopped_record(printable(files[i].relative), file_type_of(files[i]), stop_messages[i]);
+      return stopped_record(escape_invalid_bytes(files[i].relative), file_type_of(files[i]),
+                            stop_messages[i]);
     }
   };
   // Flushed when the file is reached in walk order: when a file stops the

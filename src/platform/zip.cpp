@@ -3,8 +3,12 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "platform/fs.h"
 #include "util/error.h"
@@ -65,11 +69,44 @@ std::string size_limit_text(std::size_t cap) {
   return std::to_string(cap) + " 字节";
 }
 
+std::size_t name_hash(std::string_view name) { return std::hash<std::string_view>{}(name); }
+
+// The hashes of the names that more than one member carries (usually none).
+// Of two members with one name, libzip finds the first; another tool may
+// read the second, so such a name is never read as if it were one member.
+std::vector<std::size_t> repeated_name_hashes(zip_t* z) {
+  const zip_int64_t count = zip_get_num_entries(z, 0);
+  std::vector<std::size_t> hashes;
+  hashes.reserve(static_cast<std::size_t>(std::max<zip_int64_t>(count, 0)));
+  for (zip_int64_t i = 0; i < count; ++i)
+    if (const char* name = zip_get_name(z, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW))
+      hashes.push_back(name_hash(name));
+  std::sort(hashes.begin(), hashes.end());
+  std::vector<std::size_t> repeated;
+  for (std::size_t i = 1; i < hashes.size(); ++i)
+    if (hashes[i] == hashes[i - 1] && (repeated.empty() || repeated.back() != hashes[i]))
+      repeated.push_back(hashes[i]);
+  return repeated;
+}
+
+// How many members carry exactly `name` (a scan of every entry: only asked
+// when the name's hash is repeated).
+std::size_t members_named(zip_t* z, const std::string& name) {
+  const zip_int64_t count = zip_get_num_entries(z, 0);
+  std::size_t found = 0;
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const char* entry = zip_get_name(z, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+    found += entry != nullptr && name == entry;
+  }
+  return found;
+}
+
 }  // namespace
 
 struct Archive::Impl {
   std::string memory;  // backing bytes of an in-memory archive; must outlive `archive`
   std::unique_ptr<zip_t, ArchiveCloser> archive;
+  std::vector<std::size_t> repeated;  // sorted, see repeated_name_hashes
 };
 
 Archive::Archive(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -92,6 +129,7 @@ Archive Archive::open_file(const std::string& path) {
   if (z == nullptr) throw_open_error(code);
   auto impl = std::make_unique<Impl>();
   impl->archive.reset(z);
+  impl->repeated = repeated_name_hashes(z);
   return Archive(std::move(impl));
 }
 
@@ -107,6 +145,7 @@ Archive Archive::open_memory(std::string bytes) {
   if (z == nullptr) throw_open_error(err.code());
   source.release();  // now owned by the archive
   impl->archive.reset(z);
+  impl->repeated = repeated_name_hashes(z);
   return Archive(std::move(impl));
 }
 
@@ -118,6 +157,12 @@ std::optional<std::string> Archive::read_member(const std::string& name, std::si
   zip_t* z = impl_->archive.get();
   zip_int64_t index = zip_name_locate(z, name.c_str(), ZIP_FL_ENC_RAW);
   if (index < 0) return std::nullopt;
+  if (std::binary_search(impl_->repeated.begin(), impl_->repeated.end(), name_hash(name))) {
+    const std::size_t count = members_named(z, name);
+    if (count > 1)
+      throw StopError(kStep, "压缩包中有 " + std::to_string(count) + " 个名为 " + name +
+                                 " 的成员，无法确定应读取哪一个");
+  }
 
   zip_stat_t st;
   zip_stat_init(&st);

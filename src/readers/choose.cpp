@@ -12,6 +12,7 @@
 #include "readers/digital_pdf/inspect.h"
 #include "readers/digital_pdf/reader.h"
 #include "readers/digital_xml/reader.h"
+#include "readers/digital_xml/sniff.h"
 #include "readers/qr_rescue.h"
 #include "readers/railway/reader.h"
 #include "record/keys.h"
@@ -74,13 +75,8 @@ Format require_format(std::string_view head) {
 std::optional<Format> sniff(std::string_view head) {
   if (starts_with(head, "PK\x03\x04") || starts_with(head, "PK\x05\x06")) return Format::ofd;
   if (head.substr(0, kSniffLength).find("%PDF") != std::string_view::npos) return Format::pdf;
-  std::string_view rest = head;
-  if (starts_with(rest, "\xEF\xBB\xBF")) rest.remove_prefix(3);
-  const auto start = rest.find_first_not_of(" \t\r\n");
-  if (start != std::string_view::npos && rest[start] == '<') return Format::xml;
-  // UTF-16 with a byte order mark: "<" as two bytes.
-  if (starts_with(head, "\xFF\xFE<") || starts_with(head, std::string_view("\xFE\xFF\0<", 4)))
-    return Format::xml;
+  // UTF-8 or another encoding of XML (UTF-16, UTF-32, EBCDIC).
+  if (digital_xml::starts_like_xml(head)) return Format::xml;
   return std::nullopt;
 }
 

@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "util/error.h"
+#include "util/money.h"
 #include "util/numbers.h"
+#include "util/printed.h"
+#include "util/text.h"
 
 namespace fapiao {
 
@@ -25,6 +28,19 @@ void shrink(Value& value) {
         if (auto* t = std::get_if<std::string>(&v)) t->shrink_to_fit();
     }
   }
+}
+
+// An amount text as a number: only a plain decimal (white space around it
+// aside) whose magnitude an invoice can have. Anything else (full-width
+// digits, exponents, nan, inf, 400 nines) stays as printed, so that the
+// report shows what the file says and no total counts it.
+std::optional<double> amount_number(const std::string& text) {
+  const std::string plain = strip_ws(text);
+  if (!is_plain_number(plain)) return std::nullopt;
+  const auto number = parse_number(plain);
+  if (!number || !counted_amount(*number)) return std::nullopt;
+  // "-0" is the amount zero; a negative zero cell reads back as "-0".
+  return *number == 0.0 ? 0.0 : *number;
 }
 
 }  // namespace
@@ -70,7 +86,7 @@ Record::Record(RecordMap map) : fields(std::move(map)) {
     if (!is_amount_key(key)) continue;
     // Only texts convert; a double stays, lists and no value stay unchanged.
     if (const auto* text = std::get_if<std::string>(&it->second)) {
-      if (auto number = parse_number(*text)) it->second = *number;
+      if (auto number = amount_number(*text)) it->second = *number;
     }
   }
   for (auto& [key, value] : fields) shrink(value);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "record/keys.h"
-#include "report/cents.h"
 #include "report/duplicates.h"
 #include "report/totals.h"
 #include "report/workbook.h"
@@ -13,39 +12,34 @@ namespace fapiao {
 
 namespace {
 
-long long amount(const Record& record, Key key) {
-  const auto it = record.fields.find(key);
-  if (it == record.fields.end()) return 0;
-  return rounded_cents(it->second).value_or(0);
+void add(MoneySum& to, const Record& record, Key key) {
+  to.add(counted_amount(record, key).value_or(0.0));
 }
 
-void add(FolderSummary& to, const FolderSummary& from) {
-  to.invoices += from.invoices;
-  to.duplicates += from.duplicates;
-  to.net_cents += from.net_cents;
-  to.tax_cents += from.tax_cents;
-  to.total_cents += from.total_cents;
+void count(FolderSummary& row, const Record& record) {
+  if (is_duplicate(record)) {
+    ++row.duplicates;
+    return;
+  }
+  ++row.invoices;
+  add(row.net, record, keys::TaxExclusiveTotalAmount);
+  add(row.tax, record, keys::TaxTotalAmount);
+  add(row.total, record, keys::TaxInclusiveTotalAmount);
 }
 
 }  // namespace
 
 std::vector<FolderSummary> summarize_by_folder(const std::vector<Record>& records) {
-  std::vector<FolderSummary> rows{{kRootFolderKey}};
+  std::vector<FolderSummary> rows{FolderSummary(kRootFolderKey)};
+  FolderSummary total(kGrandTotalKey);
   for (const auto& record : records) {
     const std::string key = folder_key(field_text(record.fields, keys::fileName));
     auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.key == key; });
-    if (row == rows.end()) row = rows.insert(rows.end(), FolderSummary{key});
-    if (is_duplicate(record)) {
-      ++row->duplicates;
-      continue;
-    }
-    ++row->invoices;
-    row->net_cents += amount(record, keys::TaxExclusiveTotalAmount);
-    row->tax_cents += amount(record, keys::TaxTotalAmount);
-    row->total_cents += amount(record, keys::TaxInclusiveTotalAmount);
+    if (row == rows.end()) row = rows.insert(rows.end(), FolderSummary(key));
+    count(*row, record);
+    // Record by record, as the printed grand total is summed.
+    count(total, record);
   }
-  FolderSummary total{kGrandTotalKey};
-  for (const auto& row : rows) add(total, row);
   rows.push_back(total);
   return rows;
 }
@@ -75,9 +69,9 @@ void write_summary_sheet(xls::Workbook& book, const xls::Sheet& report,
     sheet.write_text(r, 0, fit_cell_text(row.key), text_xf);
     sheet.write_number(r, 1, static_cast<double>(row.invoices), text_xf);
     sheet.write_number(r, 2, static_cast<double>(row.duplicates), text_xf);
-    sheet.write_number(r, 3, static_cast<double>(row.net_cents) / 100.0, amount_xf);
-    sheet.write_number(r, 4, static_cast<double>(row.tax_cents) / 100.0, amount_xf);
-    sheet.write_number(r, 5, static_cast<double>(row.total_cents) / 100.0, amount_xf);
+    sheet.write_number(r, 3, row.net.value(), amount_xf);
+    sheet.write_number(r, 4, row.tax.value(), amount_xf);
+    sheet.write_number(r, 5, row.total.value(), amount_xf);
     ++r;
   }
 }

@@ -5,27 +5,32 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/xls.h"
 #include "record/record.h"
+#include "util/money.h"
 
 namespace fapiao {
 
 inline constexpr const char* kSummarySheetName = "汇总";
 
 struct FolderSummary {
+  explicit FolderSummary(std::string folder) : key(std::move(folder)) {}
+
   std::string key;
   std::size_t invoices = 0;    // files, each invoice counted once
   std::size_t duplicates = 0;  // files that repeat an earlier invoice
-  long long net_cents = 0;
-  long long tax_cents = 0;
-  long long total_cents = 0;
+  // Summed as the console's totals are (report/totals.h, util/money.h).
+  MoneySum net;
+  MoneySum tax;
+  MoneySum total;
 };
 
 // The root folder and the first-level folders in the order of the printed
-// totals, then the grand total. Amounts that are not numbers count nothing;
-// duplicates (see duplicates.h) count in `duplicates` only.
+// totals, then the grand total. Amounts count as the printed totals count them
+// (counted_amount); duplicates (see duplicates.h) count in `duplicates` only.
 std::vector<FolderSummary> summarize_by_folder(const std::vector<Record>& records);
 
 // Writes the summary into the workbook's sheet "汇总", added after the last

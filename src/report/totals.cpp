@@ -2,7 +2,6 @@
 
 #include "platform/fs.h"
 #include "record/keys.h"
-#include "util/error.h"
 #include "util/money.h"
 #include "util/numbers.h"
 #include "util/text.h"
@@ -20,22 +19,6 @@ std::string folder_key(const std::string& file_name) {
 
 namespace {
 
-std::string text_of(const Value& v) {
-  if (const auto* s = std::get_if<std::string>(&v)) return *s;
-  return "（非文本的值）";
-}
-
-double amount_of(const Record& record) {
-  auto it = record.fields.find(keys::TaxInclusiveTotalAmount);
-  if (it == record.fields.end() || std::holds_alternative<std::monostate>(it->second)) return 0.0;
-  if (const auto* d = std::get_if<double>(&it->second)) return *d;
-  if (const auto* s = std::get_if<std::string>(&it->second); s && s->empty()) return 0.0;
-
-  const std::string file = field_text(record.fields, keys::fileName);
-  throw StopError("汇总价税合计",
-                  "价税合计“" + printable(text_of(it->second)) + "”不是数字，无法相加", file);
-}
-
 std::string quoted(const std::string& key) {
   const bool single = key.find('\'') != std::string::npos;
   const bool dbl = key.find('"') != std::string::npos;
@@ -45,11 +28,17 @@ std::string quoted(const std::string& key) {
 
 }  // namespace
 
+std::optional<double> counted_amount(const Record& record, Key key) {
+  const Value* value = field(record.fields, key);
+  const auto* number = value ? std::get_if<double>(value) : nullptr;
+  return number ? counted_amount(*number) : std::nullopt;
+}
+
 OrderedMap<double> sum_by_folder(const std::vector<Record>& records) {
   // Added in cents, so that a total is the sum of the printed figures.
   OrderedMap<MoneySum> sums{{kGrandTotalKey, MoneySum()}, {kRootFolderKey, MoneySum()}};
   for (const auto& record : records) {
-    const double amount = amount_of(record);
+    const double amount = counted_amount(record, keys::TaxInclusiveTotalAmount).value_or(0.0);
     const std::string key = folder_key(field_text(record.fields, keys::fileName));
     if (MoneySum* entry = sums.find(key)) {
       entry->add(amount);

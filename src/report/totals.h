@@ -1,6 +1,7 @@
 // The totals by folder: tax-inclusive totals summed per first-level sub-folder.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,9 +18,14 @@ inline constexpr const char* kRootFolderKey = "----根目录";
 // key for a file that lies directly in the scanned folder.
 std::string folder_key(const std::string& file_name);
 
+// What the amount `key` of a record adds to a total, by the one rule of
+// util/money (counted_amount): the console's totals and the sheet "汇总"
+// both count through it. An amount kept as text counts nothing.
+std::optional<double> counted_amount(const Record& record, Key key);
+
 // Sums `TaxInclusiveTotalAmount` per folder key, in record order. The grand
-// total and the root folder come first. A total that is a text other than the
-// empty text throws StopError naming the file.
+// total and the root folder come first. Amounts that count nothing (see
+// counted_amount) add 0.
 OrderedMap<double> sum_by_folder(const std::vector<Record>& records);
 
 // The printed form: {'key': 1.0, 'other': 2.5}.

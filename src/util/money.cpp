@@ -50,8 +50,13 @@ void MoneySum::add(double amount) {
   cents_ += *cents;
 }
 
+std::optional<double> counted_amount(double amount) {
+  if (!std::isfinite(amount) || std::fabs(amount) >= kMaxAmount) return std::nullopt;
+  return amount;
+}
+
 std::optional<long long> rounded_cents(double amount) {
-  if (!std::isfinite(amount) || std::fabs(amount) >= 1e13) return std::nullopt;
+  if (!counted_amount(amount)) return std::nullopt;
   return std::llround(amount * 100.0);
 }
 

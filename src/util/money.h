@@ -28,6 +28,16 @@ std::optional<long long> rounded_cents(std::string_view amount);
 // "-2.92", "300.00".
 std::string cents_text(long long cents);
 
+// The largest magnitude (exclusive) an amount of a record may have: its cents
+// stay exact in a double far beyond it, and no invoice comes near it. A
+// printed amount at or beyond it is kept as printed text and counts nothing.
+inline constexpr double kMaxAmount = 1e13;
+
+// The one rule for what an amount of a record adds to a total: a finite
+// double below kMaxAmount counts; anything else (a text, no value, inf, nan,
+// a magnitude no invoice reaches) counts nothing.
+std::optional<double> counted_amount(double amount);
+
 // A running sum of amounts: exact in cents while every amount is a figure to
 // the cent, the plain double sum otherwise.
 class MoneySum {

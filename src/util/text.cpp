@@ -132,21 +132,65 @@ std::string printable(std::string_view bytes) {
   return to_utf8(to_u32(bytes));
 }
 
+namespace {
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+void append_byte_escape(std::string& out, unsigned value) {
+  out += "\\x";
+  out += kHex[(value >> 4) & 0xF];
+  out += kHex[value & 0xF];
+}
+
+// Characters that change how the text around them shows without showing
+// themselves: bidirectional controls and marks, zero-width characters.
+bool is_invisible_format(char32_t cp) {
+  return cp == 0x061C || cp == 0x180E || (cp >= 0x200B && cp <= 0x200F) ||
+         (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2060 && cp <= 0x2064) ||
+         (cp >= 0x2066 && cp <= 0x206F) || cp == 0xFEFF;
+}
+
+// Calls `on_char(cp)` for each character of valid UTF-8 and
+// `on_invalid(byte)` for each byte that is not part of one.
+template <class Char, class Invalid>
+void for_each_char(std::string_view bytes, Char on_char, Invalid on_invalid) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t start = i;
+    const char32_t cp = decode_one(bytes, i);
+    // A U+FFFD the text holds takes three bytes; one for an invalid byte.
+    if (cp == 0xFFFD && i - start == 1)
+      on_invalid(static_cast<unsigned char>(bytes[start]));
+    else
+      on_char(cp);
+  }
+}
+
+}  // namespace
+
+std::string escape_invalid_bytes(std::string_view bytes) {
+  if (is_valid_utf8(bytes)) return std::string(bytes);
+  std::string out;
+  out.reserve(bytes.size() + 8);
+  for_each_char(
+      bytes, [&](char32_t cp) { append_utf8(out, cp); },
+      [&](unsigned byte) { append_byte_escape(out, byte); });
+  return out;
+}
+
 std::string terminal_safe(std::string_view bytes) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(bytes.size());
-  for (char32_t cp : to_u32(bytes)) {
+  const auto on_char = [&](char32_t cp) {
     if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) {
-      out += "\\x";
-      out += kHex[(cp >> 4) & 0xF];
-      out += kHex[cp & 0xF];
-    } else if (cp == 0x2028 || cp == 0x2029) {
-      out += cp == 0x2028 ? "\\u2028" : "\\u2029";
+      append_byte_escape(out, cp);
+    } else if (cp == 0x2028 || cp == 0x2029 || is_invisible_format(cp)) {
+      out += "\\u";
+      for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(cp >> shift) & 0xF];
     } else {
       append_utf8(out, cp);
     }
-  }
+  };
+  for_each_char(bytes, on_char, [&](unsigned byte) { append_byte_escape(out, byte); });
   return out;
 }
 

@@ -19,10 +19,15 @@ std::size_t cp_count(std::string_view utf8);
 // Makes a byte string safe to show: invalid UTF-8 bytes become U+FFFD.
 std::string printable(std::string_view bytes);
 bool is_valid_utf8(std::string_view bytes);
-// printable, and safe on a terminal: C0 and C1 control characters, DEL and
-// the Unicode line and paragraph separators are written as \xHH / \uHHHH,
-// so a name from a file can neither move the cursor nor
-// break its line on the console.
+// A name from the disk as text: each byte that is not part of valid UTF-8 is
+// written as \xHH, so that names differing only in such bytes stay distinct
+// (printable would make each of them the same U+FFFD).
+std::string escape_invalid_bytes(std::string_view bytes);
+// Safe on a terminal: C0 and C1 control characters, DEL and bytes that are no
+// valid UTF-8 are written as \xHH; the Unicode line and paragraph
+// separators, the bidirectional controls and marks and the zero-width
+// characters as \uHHHH. So a name from a file can neither move the cursor,
+// break its line, show reversed nor hide a character on the console.
 std::string terminal_safe(std::string_view bytes);
 // terminal_safe for a text of several lines: its line feeds are kept.
 std::string terminal_safe_lines(std::string_view bytes);

@@ -212,6 +212,30 @@ TEST(Cli, ControlBytesInNamesAreShownEscapedEverywhere) {
 }
 #endif
 
+#ifndef _WIN32  // Windows' names are UTF-16: no invalid bytes
+// Bidirectional and zero-width characters in a name are shown escaped (a name
+// cannot show reversed or hide a part), and names that differ only in bytes
+// that are no UTF-8 stay distinct on the console and in the report's rows.
+TEST(Cli, InvisibleCharactersAndInvalidBytesInNamesAreEscaped) {
+  TempTree t;
+  t.copy_fixture("basic.ofd", "bad\xfd.ofd");
+  t.copy_fixture("basic.ofd", "bad\xfe.ofd");
+  t.copy_fixture("basic.ofd",
+                 "x\xe2\x80\xae"
+                 "fdo.ofd");                         // U+202E RIGHT-TO-LEFT OVERRIDE
+  t.copy_fixture("basic.ofd", "y\xe2\x80\x8b.ofd");  // U+200B ZERO WIDTH SPACE
+  auto r = run_fapiao(t.root(), {"-y", "."}, nullptr, /*merge=*/true);
+  EXPECT_EQ(r.status, 0) << r.out;
+  for (const char* raw : {"\xfd", "\xfe", "\xe2\x80\xae", "\xe2\x80\x8b", "\xef\xbf\xbd"})
+    EXPECT_EQ(r.out.find(raw), std::string::npos) << r.out;
+  for (const char* shown : {"正在解析：./bad\\xFD.ofd\n", "正在解析：./bad\\xFE.ofd\n",
+                            "正在解析：./x\\u202Efdo.ofd\n", "正在解析：./y\\u200B.ofd\n"})
+    EXPECT_NE(r.out.find(shown), std::string::npos) << shown << r.out;
+  // The duplicates are named by the rows' file names.
+  EXPECT_NE(r.out.find("bad\\xFE.ofd 重复 bad\\xFD.ofd"), std::string::npos) << r.out;
+}
+#endif
+
 #ifndef _WIN32  // pipes, and rights given up through setpriv, are POSIX's
 // A pipe named like an invoice would block in open() for good: it stops the
 // run at once, named, and says what it is.
@@ -388,18 +412,19 @@ TEST(Cli, RunsInTheSameSecondKeepEveryReport) {
   EXPECT_EQ(workbooks, 3);
 }
 
-TEST(Cli, TotalThatIsTextStopsAfterTheWorkbook) {
+// A total the file prints in a form no sum can take stays as printed and the
+// run ends with its totals, the other files counted.
+TEST(Cli, TotalThatIsTextCountsNothingAndTheRunEnds) {
   TempTree t;
   t.copy_fixture("basic.ofd", "ok.ofd");
   t.copy_fixture("bad_total.ofd", "sub/bad.ofd");
   const std::string enter = "\n";
   auto r = run_fapiao(t.root(), {t.root().string()}, &enter);
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("正在写入Excel文件："), std::string::npos);
-  EXPECT_EQ(r.out.find("----汇总"), std::string::npos);
-  EXPECT_EQ(r.out.find(kClosing), std::string::npos);
-  EXPECT_NE(r.err.find(native("sub/bad.ofd")), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("1,130.00"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("'sub': 0.0"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(kClosing), std::string::npos);
+  EXPECT_EQ(r.err.find("无法相加"), std::string::npos) << r.err;
 }
 
 TEST(Cli, SampleOfdInvoicesRunWithInputClosed) {

@@ -62,7 +62,7 @@ TEST(Collect, CollectsInWalkOrderWithShownRelativeAndOpenPaths) {
   stdfs::remove_all(root);
 }
 
-TEST(Collect, XmlFilesOnlyWhenTheirRootIsEInvoice) {
+TEST(Collect, XmlFilesWhoseRootIsEInvoiceInAnyEncodingOrPastALongComment) {
   const stdfs::path root =
       stdfs::temp_directory_path() / ("fapiao-xml-" + std::to_string(std::random_device{}()));
   stdfs::remove_all(root);
@@ -74,6 +74,21 @@ TEST(Collect, XmlFilesOnlyWhenTheirRootIsEInvoice) {
       {"e.xml.bak", "<EInvoice/>"},
       {"f.pdf", "x"},
       {"sub/g.xml", "<EInvoice/>"},
+      // A comment longer than the first look; one longer than the longest.
+      {"h.xml", "<!--" + std::string(10000, 'c') + "-->\n<EInvoice/>"},
+      {"i.xml", "<!--" + std::string(70000, 'c') + "-->\n<Other/>"},
+      {"j.xml", "<!--" + std::string(10000, 'c') + "-->\n<Other/>"},
+      {"k.xml", "<!--" + std::string(2000, 'c')},  // ends inside its comment
+      // UTF-16 without a byte order mark, UTF-32.
+      {"l.xml", std::string("<\0E\0I\0n\0v\0o\0i\0c\0e\0/\0>\0", 22)},
+      {"m.xml", std::string("\0<\0E\0I\0n\0v\0o\0i\0c\0e\0/\0>", 22)},
+      {"n.xml", std::string("\xFF\xFE\0\0<\0\0\0E\0\0\0I\0\0\0n\0\0\0v\0\0\0o\0\0\0i\0\0\0"
+                            "c\0\0\0e\0\0\0>\0\0\0",
+                            44)},
+      // EBCDIC: <?xml version="1.0"?><EInvoice>
+      {"o.xml",
+       "\x4C\x6F\xA7\x94\x93\x40\xA5\x85\x99\xA2\x89\x96\x95\x7E\x7F\xF1\x4B\xF0\x7F"
+       "\x6F\x6E\x4C\xC5\xC9\x95\xA5\x96\x89\x83\x85\x6E"},
   };
   for (const auto& [name, bytes] : files) {
     stdfs::create_directories((root / name).parent_path());
@@ -85,8 +100,9 @@ TEST(Collect, XmlFilesOnlyWhenTheirRootIsEInvoice) {
 #endif
   std::vector<std::string> got;
   for (const auto& f : collect_files("inv", root)) got.push_back(f.relative);
-  EXPECT_EQ(got, (std::vector<std::string>{"B.XML", "a.xml", "f.pdf",
-                                           test_support::native("sub/g.xml")}));
+  EXPECT_EQ(got,
+            (std::vector<std::string>{"B.XML", "a.xml", "f.pdf", "h.xml", "i.xml", "l.xml", "m.xml",
+                                      "n.xml", "o.xml", test_support::native("sub/g.xml")}));
   EXPECT_FALSE(is_einvoice_file(root, {"missing.xml"}));
   stdfs::remove_all(root);
 }

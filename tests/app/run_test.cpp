@@ -182,16 +182,16 @@ TEST(Run, KeptRecordsGiveTheSameTotalsAndSummaries) {
     EXPECT_EQ(kept_by_folder[i].key, by_folder[i].key);
     EXPECT_EQ(kept_by_folder[i].invoices, by_folder[i].invoices) << by_folder[i].key;
     EXPECT_EQ(kept_by_folder[i].duplicates, by_folder[i].duplicates) << by_folder[i].key;
-    EXPECT_EQ(kept_by_folder[i].net_cents, by_folder[i].net_cents) << by_folder[i].key;
-    EXPECT_EQ(kept_by_folder[i].tax_cents, by_folder[i].tax_cents) << by_folder[i].key;
-    EXPECT_EQ(kept_by_folder[i].total_cents, by_folder[i].total_cents) << by_folder[i].key;
+    EXPECT_EQ(kept_by_folder[i].net.value(), by_folder[i].net.value()) << by_folder[i].key;
+    EXPECT_EQ(kept_by_folder[i].tax.value(), by_folder[i].tax.value()) << by_folder[i].key;
+    EXPECT_EQ(kept_by_folder[i].total.value(), by_folder[i].total.value()) << by_folder[i].key;
   }
 
-  // A total that is no number stops the totals the same way.
+  // A total that is no number counts nothing in either.
   full.push_back(invoice({{keys::fileName, std::string("7.pdf")},
                           {keys::TaxInclusiveTotalAmount, std::string("一百")}}));
   kept.push_back(kept_for_summaries(Record(full.back())));
-  EXPECT_THROW(sum_by_folder(kept), StopError);
+  EXPECT_EQ(format_totals(sum_by_folder(kept)), format_totals(sum_by_folder(full)));
 }
 
 // The summary counts what each family's notices say, whatever the wording:

@@ -53,6 +53,26 @@ TEST(ZipArchive, DamagedOrHostileInputStops) {
   EXPECT_THROW(crc.read_member("Doc_0/Attachs/original_invoice.xml"), StopError);
 }
 
+// Of two members with one name, libzip would give the first and another tool
+// perhaps the second: neither is read as the member, and the stop says why.
+TEST(ZipArchive, TwoMembersWithTheAttachmentsNameAreRefused) {
+  std::vector<Archive> archives;
+  archives.push_back(Archive::open_file(kDir + "duplicate_attachment.ofd"));
+  archives.push_back(Archive::open_memory(slurp(kDir + "duplicate_attachment.ofd")));
+  for (const auto& archive : archives) {
+    try {
+      archive.read_member("Doc_0/Attachs/original_invoice.xml");
+      ADD_FAILURE() << "the first of two members was read";
+    } catch (const StopError& e) {
+      EXPECT_EQ(e.kind(), ErrorKind::format);
+      EXPECT_NE(e.detail().find("2 个名为 Doc_0/Attachs/original_invoice.xml 的成员"),
+                std::string::npos)
+          << e.detail();
+    }
+    EXPECT_TRUE(archive.read_member("Doc_0/Pages/Page_0/Content.xml"));  // the other members
+  }
+}
+
 TEST(ZipArchive, UncompressedSizeIsCapped) {
   for (const char* name : {"oversized.ofd", "oversized_lying.ofd"}) {
     auto archive = Archive::open_file(kDir + name);

@@ -11,6 +11,7 @@ The records below are the ones report_samples/main.cpp builds.
 import io
 import math
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -92,11 +93,11 @@ def expected_cell(record, key):
     value = record.get(key, "")
     if key == "GoodsInfos":
         return TEXT, goods_text(value if isinstance(value, list) else None)
-    if key in AMOUNTS and isinstance(value, str):
-        try:
-            value = float(value.strip())
-        except ValueError:
-            pass
+    # Only a plain decimal of a size an invoice can have becomes a number; any
+    # other amount (nan, inf, exponents) stays as printed.
+    if key in AMOUNTS and isinstance(value, str) and re.fullmatch(r"-?[0-9]+(\.[0-9]+)?", value.strip()):
+        if abs(float(value.strip())) < 1e13:
+            value = float(value.strip()) + 0.0
     if value is None or value == "":
         return BLANK, ""
     if isinstance(value, float):

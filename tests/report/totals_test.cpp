@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 #include "record/keys.h"
-#include "util/error.h"
+#include "report/summary_sheet.h"
 
 namespace fapiao {
 namespace {
@@ -50,7 +51,7 @@ TEST(Totals, PrintedFormOfTypicalRuns) {
       {{record("bad/x.ofd", std::string()), record("bad/y.ofd", Value{})},
        "{'----汇总': 0.0, '----根目录': 0.0, 'bad': 0.0}"},
       {{record("big/a.ofd", std::string("1e16")), record("tiny/b.ofd", std::string("0.00001"))},
-       "{'----汇总': 1e+16, '----根目录': 0.0, 'big': 1e+16, 'tiny': 1e-05}"},
+       "{'----汇总': 1e-05, '----根目录': 0.0, 'big': 0.0, 'tiny': 1e-05}"},
       // Quotes: double quotes for a key with a single quote only.
       {{record("it's/a.ofd", std::string("1")), record("say \"x\"/b.ofd", std::string("2")),
         record("both'\"/c.ofd", std::string("3"))},
@@ -68,16 +69,41 @@ TEST(Totals, PrintSumWrapsTheLineInBlanksAndEmptyLines) {
   EXPECT_EQ(out.str(), "\n {'----汇总': 100.0, '----根目录': 100.0} \n\n");
 }
 
-TEST(Totals, ATotalThatIsNoNumberStopsNamingTheFile) {
-  const std::vector<Record> records = {record("ok.ofd", std::string("1")),
-                                       record("2021/bad.ofd", std::string("1,130.00"))};
-  try {
-    sum_by_folder(records);
-    FAIL() << "no stop";
-  } catch (const StopError& e) {
-    EXPECT_EQ(e.file(), "2021/bad.ofd");
-    EXPECT_NE(e.detail().find("1,130.00"), std::string::npos);
+// An amount that is no plain decimal an invoice can have stays as printed and
+// counts nothing, in the printed totals and in the sheet "汇总" alike.
+TEST(Totals, OddAmountsStayTextAndCountNothing) {
+  const std::vector<std::string> odd = {
+      "１２３．４５", "1,130.00", "1e309", std::string(400, '9'), "NaN", "inf",
+      "-inf",         "1e300",    "0x10",  "92233720368547758.07"};
+  for (const std::string& text : odd) {
+    const std::vector<Record> records = {record("ok.ofd", std::string("1.50")),
+                                         record("2021/odd.ofd", text)};
+    EXPECT_EQ(field_text(records[1].fields, keys::TaxInclusiveTotalAmount), text);
+    EXPECT_EQ(totals_line(records), "{'----汇总': 1.5, '----根目录': 1.5, '2021': 0.0}") << text;
+    const auto rows = summarize_by_folder(records);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows.back().total.value(), 1.5) << text;
+    EXPECT_EQ(rows[1].total.value(), 0.0) << text;
   }
+  // "-0" is the amount zero, not a negative zero.
+  const Record zero = record("z.ofd", std::string("-0"));
+  EXPECT_FALSE(std::signbit(std::get<double>(*field(zero.fields, keys::TaxInclusiveTotalAmount))));
+}
+
+// One rule for both: the largest amount counted gives the same figure on the
+// console and in the sheet.
+TEST(Totals, HugeAmountsGiveOneTotalOnConsoleAndSheet) {
+  const std::vector<Record> records = {record("a/x.ofd", std::string("9999999999999.99")),
+                                       record("a/y.ofd", std::string("9999999999999.99")),
+                                       record("b/z.ofd", std::string("10000000000000.00"))};
+  const auto totals = sum_by_folder(records);
+  const auto rows = summarize_by_folder(records);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[1].key, "a");
+  EXPECT_EQ(rows[1].total.value(), *totals.find("a"));
+  EXPECT_EQ(rows[1].total.value(), 19999999999999.98);
+  EXPECT_EQ(rows[2].total.value(), 0.0);
+  EXPECT_EQ(rows.back().total.value(), *totals.find(kGrandTotalKey));
 }
 
 }  // namespace

@@ -58,6 +58,34 @@ TEST(Utf8Validity, AgreesWithTheDecoderOnRandomBytes) {
   }
 }
 
+TEST(TerminalSafe, ControlsInvisibleCharactersAndInvalidBytesAreEscaped) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain 发票.ofd", "plain 发票.ofd"},
+      {"a\x1b[2J\x07\n", "a\\x1B[2J\\x07\\x0A"},
+      {"\xc2\x9b", "\\x9B"},  // C1 CSI
+      {"r\xe2\x80\xae"
+       "abc",
+       "r\\u202Eabc"},  // right-to-left override
+      {"\xe2\x81\xa6"
+       "x\xe2\x81\xa9",
+       "\\u2066x\\u2069"},                         // isolates
+      {"\xe2\x80\x8f\xd8\x9c", "\\u200F\\u061C"},  // RLM, Arabic letter mark
+      {"z\xe2\x80\x8b\xe2\x80\x8d\xef\xbb\xbf", "z\\u200B\\u200D\\uFEFF"},
+      {"\xe2\x80\xa8", "\\u2028"},
+      {"bad\xfd.ofd", "bad\\xFD.ofd"},
+      {"cut\xe5\x8f", "cut\\xE5\\x8F"},
+      {"\xef\xbf\xbd", "\xef\xbf\xbd"},  // a U+FFFD the name holds is no invalid byte
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(terminal_safe(in), out) << out;
+}
+
+TEST(EscapeInvalidBytes, NamesDifferingInInvalidBytesStayDistinct) {
+  EXPECT_EQ(escape_invalid_bytes("bad\xfd.ofd"), "bad\\xFD.ofd");
+  EXPECT_EQ(escape_invalid_bytes("bad\xfe.ofd"), "bad\\xFE.ofd");
+  EXPECT_EQ(escape_invalid_bytes("发票\xc0\xaf\x1b"), "发票\\xC0\\xAF\x1b");  // overlong form
+  EXPECT_EQ(escape_invalid_bytes("好\xe2\x80\xae"), "好\xe2\x80\xae");
+}
+
 TEST(WhiteSpace, CollapsedRunsAndWhiteSpaceOnly) {
   EXPECT_EQ(collapse_spaces("    收款人:李蓉蓉;    复核人:周欣铭;    "),
             "收款人:李蓉蓉; 复核人:周欣铭;");

@@ -13,12 +13,36 @@ constexpr std::uint16_t kBiff8 = 0x0600;
 constexpr std::uint16_t kGlobals = 0x0005;
 constexpr std::uint16_t kWorksheet = 0x0010;
 
+// Other readers take a record by its type and read its fields without a
+// look at its size: type 0 is the DIMENSIONS of the first BIFF version to
+// them, and these records have one size in BIFF8. A template with such a
+// record damaged would give reports they cannot open, so it is refused.
+void check_record(const Record& rec) {
+  struct Fixed {
+    std::uint16_t type;
+    std::size_t size;
+    const char* name;
+  };
+  static constexpr Fixed kFixed[] = {
+      {rt::kEof, 0, "EOF"},     {rt::kDimensions, 14, "DIMENSIONS"},
+      {rt::kRow, 16, "ROW"},    {rt::kNumber, 14, "NUMBER"},
+      {rt::kRk, 10, "RK"},      {rt::kLabelSst, 10, "LABELSST"},
+      {rt::kBlank, 6, "BLANK"},
+  };
+  if (rec.type == 0x0000) damaged("含有类型为 0 的记录");
+  for (const Fixed& f : kFixed)
+    if (rec.type == f.type && rec.body.size() != f.size)
+      damaged(std::string(f.name) + " 记录的长度是 " + std::to_string(rec.body.size()) +
+              " 字节，应为 " + std::to_string(f.size) + " 字节");
+}
+
 // Reads records from `pos` up to the EOF that closes the BOF at `pos`.
 std::vector<Record> read_substream(ByteView stream, std::size_t& pos) {
   std::vector<Record> records;
   int depth = 0;
   do {
     Record rec = read_record(stream, pos);
+    check_record(rec);
     pos += 4 + rec.body.size();
     if (rec.type == rt::kBof) ++depth;
     if (rec.type == rt::kEof) --depth;

@@ -126,8 +126,12 @@ RecordMap read_einvoice(std::string_view bytes) {
 }
 
 bool accepts(const readers::Source& source) {
-  return source.format == readers::Format::xml &&
-         is_einvoice_head(std::string_view(source.bytes).substr(0, kHeadLength));
+  if (source.format != readers::Format::xml) return false;
+  // What the collection let through: EInvoice, or a root found only by
+  // reading the whole file (read then tells which).
+  const std::string_view head = std::string_view(source.bytes).substr(0, kLongHeadLength);
+  const Head found = sniff_head(head);
+  return found == Head::einvoice || (found == Head::undecided && head.size() == kLongHeadLength);
 }
 
 RecordMap read(const readers::Source& source) { return read_einvoice(source.bytes); }

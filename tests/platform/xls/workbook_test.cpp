@@ -284,6 +284,45 @@ void parse_damaged(const Bytes& stream) {
   }
 }
 
+// The offset of the first record of `type` in a Workbook stream.
+std::size_t record_offset(const Bytes& stream, std::uint16_t type) {
+  for (std::size_t pos = 0; pos + 4 <= stream.size();) {
+    const std::uint16_t t = static_cast<std::uint16_t>(stream[pos] | stream[pos + 1] << 8);
+    if (t == type) return pos;
+    pos += 4 + static_cast<std::size_t>(stream[pos + 2] | stream[pos + 3] << 8);
+  }
+  return stream.size();
+}
+
+// Records other readers read without a look at their size: a template that
+// carries one damaged is refused, else its reports would not open there.
+TEST(Workbook, TemplateWithDamagedRecordsIsRefused) {
+  const Bytes stream = workbook_stream(kRowsBelow);
+  const std::size_t footer = record_offset(stream, 0x0015);
+  const std::size_t dimensions = record_offset(stream, 0x0200);
+  ASSERT_LT(footer, stream.size());
+  ASSERT_LT(dimensions, stream.size());
+  Bytes type0 = stream;  // a FOOTER whose type became 0: BIFF2's DIMENSIONS to them
+  type0[footer] = type0[footer + 1] = 0;
+  Bytes short_dimensions = stream;
+  short_dimensions[dimensions + 2] = 10;
+  short_dimensions.erase(short_dimensions.begin() + static_cast<std::ptrdiff_t>(dimensions + 14),
+                         short_dimensions.begin() + static_cast<std::ptrdiff_t>(dimensions + 18));
+  const std::pair<Bytes, std::string> cases[] = {{type0, "类型为 0 的记录"},
+                                                 {short_dimensions, "DIMENSIONS 记录的长度是 10"}};
+  for (const auto& [bad, why] : cases) {
+    BookData book;
+    try {
+      parse_workbook_stream(bad, book);
+      ADD_FAILURE() << why << ": read";
+    } catch (const StopError& e) {
+      EXPECT_NE(e.detail().find(why), std::string::npos) << e.detail();
+    }
+  }
+  BookData book;
+  EXPECT_NO_THROW(parse_workbook_stream(stream, book));
+}
+
 // Nothing but our StopError speaks about a damaged container: no library
 // message reaches the clerk's console.
 TEST(Workbook, DamagedCompoundFileIsQuiet) {
