@@ -12,8 +12,10 @@ packages=(
   libharfbuzz-dev libfreetype-dev libjpeg-dev zlib1g-dev
   # regular expressions, OFD container and XML
   libpcre2-dev libzip-dev libpugixml-dev
+  # the .xlsx report
+  libxlsxwriter-dev
   # independent readers and writers used by tests and fixture scripts
-  python3 python3-xlrd python3-xlwt python3-olefile python3-reportlab python3-pdfminer
+  python3 python3-xlrd python3-xlwt python3-openpyxl python3-olefile python3-reportlab python3-pdfminer
   fonts-wqy-zenhei poppler-data zip
   # Unicode's character data: the radical folding table is checked against it
   unicode-data

@@ -163,6 +163,11 @@ build_libzip() {
 build_pugixml() {
   cmake_dep "$(fetch pugixml)"
 }
+build_xlsxwriter() {
+  # Its own copy of minizip, on the prefix's zlib (MinGW's).
+  cmake_dep "$(fetch libxlsxwriter)" -DUSE_SYSTEM_MINIZIP=OFF -DBUILD_TESTS=OFF \
+    -DBUILD_EXAMPLES=OFF -DUSE_DTOA_LIBRARY=ON
+}
 build_googletest() {
   cmake_dep "$(fetch googletest)" -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
 }
@@ -283,6 +288,7 @@ step harfbuzz build_harfbuzz
 step pcre2 build_pcre2
 step libzip build_libzip
 step pugixml build_pugixml
+step xlsxwriter build_xlsxwriter
 step googletest build_googletest
 step iconv build_iconv
 step gumbo-stub build_gumbo_stub
