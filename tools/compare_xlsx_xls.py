@@ -11,8 +11,12 @@ Prints "same cells (N)" and exits 0, or lists the differences and exits 1.
 """
 import sys
 
+import datetime
+
 import openpyxl
 import xlrd
+from openpyxl.styles.numbers import BUILTIN_FORMATS
+from openpyxl.utils.datetime import to_excel
 
 # Excel's border line styles by their code, as openpyxl names them.
 BORDERS = [None, "thin", "medium", "dashed", "dotted", "thick", "double", "hair",
@@ -35,12 +39,15 @@ def xls_cells(path):
                     continue
                 xf = book.xf_list[sheet.cell_xf_index(r, c)]
                 font = book.font_list[xf.font_index]
+                # A date is a number under a date format.
                 kind = {xlrd.XL_CELL_TEXT: "text", xlrd.XL_CELL_NUMBER: "number",
-                        xlrd.XL_CELL_BLANK: "blank"}.get(cell.ctype, "other")
+                        xlrd.XL_CELL_DATE: "number", xlrd.XL_CELL_BLANK: "blank"}.get(cell.ctype, "other")
                 value = cell.value if kind != "blank" else None
                 b = xf.border
-                cells[(r, c)] = (kind, value, font.name, font.height / 20, bool(font.bold),
-                                 book.format_map[xf.format_key].format_str,
+                # Built-in formats have no code in either file: each reader
+                # spells them its own way.
+                code = BUILTIN_FORMATS.get(xf.format_key, book.format_map[xf.format_key].format_str)
+                cells[(r, c)] = (kind, value, font.name, font.height / 20, font.weight >= 700, code,
                                  HORIZONTAL[xf.alignment.hor_align],
                                  VERTICAL[xf.alignment.vert_align],
                                  bool(xf.alignment.text_wrapped),
@@ -62,15 +69,19 @@ def xlsx_cells(path):
             for cell in row:
                 if cell.value is None and not cell.has_style:
                     continue
-                if cell.value is None:
+                value = cell.value
+                if isinstance(value, datetime.datetime):
+                    # A number under a date format: the reader gives the day.
+                    value = to_excel(value)
+                if value is None:
                     kind = "blank"
-                elif isinstance(cell.value, str):
+                elif isinstance(value, str):
                     kind = "text"
-                elif isinstance(cell.value, (int, float)) and not isinstance(cell.value, bool):
+                elif isinstance(value, (int, float)) and not isinstance(value, bool):
                     kind = "number"
+                    value = float(value)
                 else:
                     kind = "other"
-                value = float(cell.value) if kind == "number" else cell.value
                 b = cell.border
                 cells[(cell.row - 1, cell.column - 1)] = (
                     kind, value, cell.font.name, cell.font.sz, bool(cell.font.b),
@@ -89,15 +100,13 @@ def xlsx_cells(path):
     return sheets
 
 
-def main():
-    a, b = xls_cells(sys.argv[1]), xlsx_cells(sys.argv[2])
+def differences(a, b):
+    """What differs between xls_cells() and xlsx_cells() of two reports."""
     diffs = []
     if [s[0] for s in a] != [s[0] for s in b]:
         diffs.append("sheets: %r != %r" % ([s[0] for s in a], [s[0] for s in b]))
-    count = 0
     for (name, ca, ha, wa), (_, cb, hb, wb) in zip(a, b):
         for key in sorted(set(ca) | set(cb)):
-            count += 1
             if ca.get(key) != cb.get(key):
                 diffs.append("%s %s: %r != %r" % (name, key, ca.get(key), cb.get(key)))
         for r in sorted(set(ha) | set(hb)):
@@ -107,6 +116,13 @@ def main():
             # Both formats store the width with the cell padding included.
             if wa.get(c) is None or wb.get(c) is None or abs(wb[c] - wa[c]) > 0.01:
                 diffs.append("%s column %d width: %r != %r" % (name, c, wa.get(c), wb.get(c)))
+    return diffs
+
+
+def main():
+    a, b = xls_cells(sys.argv[1]), xlsx_cells(sys.argv[2])
+    diffs = differences(a, b)
+    count = sum(len(s[1]) for s in a)
     for d in diffs[:40]:
         print(d)
     if diffs:

@@ -78,6 +78,8 @@ class Sheet {
 
   // Row heights in twips (1/20 point). A row without a ROW record has none.
   std::optional<std::uint16_t> row_height(std::uint32_t row) const;
+  // The same, only when the height was chosen rather than taken from the font.
+  std::optional<std::uint16_t> chosen_row_height(std::uint32_t row) const;
   // Sets the height of an existing row and marks it as chosen by hand, so
   // that readers keep it instead of the default. StopError without the row.
   void set_row_height(std::uint32_t row, std::uint16_t twips);

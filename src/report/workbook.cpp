@@ -293,15 +293,22 @@ void ReportWriter::start_xlsx(const std::string& output_folder) {
       xlsx_sheet_->set_column_width(col, col, *width);
     xlsx_styles_.push_back(style_of(sheet_->xf(1, col)));
   }
-  for (std::uint32_t col = 0; col < header_.size(); ++col) {
-    const auto& cell = header_[col];
+  copy_template_row(0);
+}
+
+void ReportWriter::copy_template_row(std::uint32_t row) {
+  const auto cells = sheet_->row(row);
+  for (std::uint32_t col = 0; col < cells.size(); ++col) {
+    const auto& cell = cells[col];
     if (!cell) continue;
-    Value title = header_text(cell);
-    if (cell->kind == xls::CellKind::Number) title = cell->number;
-    put_value(title,
-              CellOut<xlsx::Sheet, xlsx::Sheet::Style>{*xlsx_sheet_, 0, col, style_of(cell->xf)});
+    Value value = header_text(cell);
+    if (cell->kind == xls::CellKind::Number) value = cell->number;
+    const auto style = sheet_->style(cell->xf);
+    put_value(value, CellOut<xlsx::Sheet, xlsx::Sheet::Style>{
+                         *xlsx_sheet_, row, col,
+                         style ? xlsx::Sheet::Style(xlsx_->style(*style)) : std::nullopt});
   }
-  if (const auto height = sheet_->row_height(0)) xlsx_sheet_->set_row_height(0, *height);
+  if (const auto height = sheet_->chosen_row_height(row)) xlsx_sheet_->set_row_height(row, *height);
 }
 
 void ReportWriter::put(std::uint32_t row, std::uint32_t col, Value& value) {
@@ -361,6 +368,8 @@ std::string ReportWriter::save_new(const xls::NameList& names, const std::vector
                                    bool with_summary) {
   if (failure_) std::rethrow_exception(failure_);
   if (xlsx_) {
+    // Without records the format row stays, as in the template's own format.
+    if (rows_ == 0 && sheet_->row_count() > 1) copy_template_row(1);
     if (with_summary) write_summary_sheet(*xlsx_, *sheet_, records);
     return xlsx_->save_new(names);
   }

@@ -69,6 +69,8 @@ class ReportWriter {
  private:
   void write_row(Record& record);
   void start_xlsx(const std::string& output_folder);
+  // Writes the template's row `row` into the .xlsx sheet as it stands.
+  void copy_template_row(std::uint32_t row);
   // Writes `value` in the report's format with the look of its column.
   void put(std::uint32_t row, std::uint32_t col, Value& value);
 

@@ -206,6 +206,16 @@ std::optional<std::uint16_t> Sheet::row_height(std::uint32_t row) const {
   return static_cast<std::uint16_t>(get_u16(it->second.row_record->rest, 0) & 0x7FFF);
 }
 
+std::optional<std::uint16_t> Sheet::chosen_row_height(std::uint32_t row) const {
+  if (row >= kMaxRows) return std::nullopt;
+  const auto& rows = data_of(*book_, index_).rows;
+  const auto it = rows.find(static_cast<std::uint16_t>(row));
+  if (it == rows.end() || !it->second.row_record) return std::nullopt;
+  const Bytes& rest = it->second.row_record->rest;
+  if (rest.size() < 7 || (rest[6] & 0x40) == 0) return std::nullopt;
+  return static_cast<std::uint16_t>(get_u16(rest, 0) & 0x7FFF);
+}
+
 void Sheet::set_row_height(std::uint32_t row, std::uint16_t twips) {
   auto& sheet = data_of(*book_, index_);
   const auto it =
