@@ -10,8 +10,8 @@
 namespace fapiao {
 
 struct CellStyle {
-  std::string font_name;            // empty: the application's default font
-  std::uint16_t font_twips = 0;     // 0: the default size
+  std::string font_name;         // empty: the application's default font
+  std::uint16_t font_twips = 0;  // 0: the default size
   bool bold = false;
   bool italic = false;
   std::optional<std::uint32_t> font_rgb;  // none: automatic
