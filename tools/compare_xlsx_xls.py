@@ -5,7 +5,10 @@ and in each the same cells — type (text / number / blank), value, font,
 bold, number format, alignment, wrapping, borders — the same row heights
 and the same column widths.
 
-    compare_xlsx_xls.py REPORT.xls REPORT.xlsx
+    compare_xlsx_xls.py REPORT.xls REPORT.xlsx [--map-separators]
+
+--map-separators reads backslashes in text cells of the .xlsx as slashes (a
+report written on Windows names sub-folders with backslashes).
 
 Prints "same cells (N)" and exits 0, or lists the differences and exits 1.
 """
@@ -60,7 +63,7 @@ def xls_cells(path):
     return sheets
 
 
-def xlsx_cells(path):
+def xlsx_cells(path, map_separators=False):
     book = openpyxl.load_workbook(path)
     sheets = []
     for sheet in book.worksheets:
@@ -77,6 +80,8 @@ def xlsx_cells(path):
                     kind = "blank"
                 elif isinstance(value, str):
                     kind = "text"
+                    if map_separators:
+                        value = value.replace("\\", "/")
                 elif isinstance(value, (int, float)) and not isinstance(value, bool):
                     kind = "number"
                     value = float(value)
@@ -120,7 +125,8 @@ def differences(a, b):
 
 
 def main():
-    a, b = xls_cells(sys.argv[1]), xlsx_cells(sys.argv[2])
+    args = [a for a in sys.argv[1:] if not a.startswith("--")]
+    a, b = xls_cells(args[0]), xlsx_cells(args[1], "--map-separators" in sys.argv)
     diffs = differences(a, b)
     count = sum(len(s[1]) for s in a)
     for d in diffs[:40]:
