@@ -15,6 +15,7 @@ Prints "same cells (N)" and exits 0, or lists the differences and exits 1.
 import sys
 
 import datetime
+import re
 
 import openpyxl
 import xlrd
@@ -63,6 +64,12 @@ def xls_cells(path):
     return sheets
 
 
+def unescape(text):
+    """The text a reader shows for a cell: "_xHHHH_" stands for the character
+    HHHH (openpyxl leaves it in inline strings)."""
+    return re.sub(r"_x([0-9A-Fa-f]{4})_", lambda m: chr(int(m.group(1), 16)), text)
+
+
 def xlsx_cells(path, map_separators=False):
     book = openpyxl.load_workbook(path)
     sheets = []
@@ -80,6 +87,7 @@ def xlsx_cells(path, map_separators=False):
                     kind = "blank"
                 elif isinstance(value, str):
                     kind = "text"
+                    value = unescape(value)
                     if map_separators:
                         value = value.replace("\\", "/")
                 elif isinstance(value, (int, float)) and not isinstance(value, bool):

@@ -114,6 +114,28 @@ std::string place_new_file(const std::string& tmp,
   throw StopError(ErrorKind::system, kSaveStep, "同名文件已存在，不会覆盖它：" + last);
 }
 
+bool is_hex(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Readers take "_xHHHH_" in a cell's text for the character HHHH (the
+// format's escape, which libxlsxwriter writes for control characters); a
+// text that holds such a sequence itself has its underscore escaped, so
+// that it reads back as written.
+std::string escape_escapes(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '_' && i + 6 < text.size() && text[i + 1] == 'x' && is_hex(text[i + 2]) &&
+        is_hex(text[i + 3]) && is_hex(text[i + 4]) && is_hex(text[i + 5]) && text[i + 6] == '_') {
+      out += "_x005F_";  // the underscore itself
+      continue;
+    }
+    out += text[i];
+  }
+  return out;
+}
+
 lxw_color_t color(std::uint32_t rgb) { return static_cast<lxw_color_t>(rgb); }
 
 // Excel's vertical codes (0 top .. 4 distributed) as libxlsxwriter's.
@@ -189,7 +211,7 @@ struct BookState {
 };
 
 void Sheet::write_text(std::uint32_t row, std::uint32_t col, std::string_view utf8, Style style) {
-  const std::string text(utf8);  // NUL-terminated
+  const std::string text = escape_escapes(utf8);  // NUL-terminated
   check_write(worksheet_write_string(book_->sheets[index_], row, static_cast<lxw_col_t>(col),
                                      text.c_str(), book_->format(style)),
               row, col);

@@ -84,7 +84,13 @@ def main():
             shutil.copy(os.path.join(fixtures, folder, f), os.path.join(mixed, "sub", folder + "-" + f))
     shutil.copy(os.path.join(fixtures, "ofd", "basic.ofd"), os.path.join(mixed, "a.ofd"))
     shutil.copy(os.path.join(fixtures, "ofd", "crc_error.ofd"), os.path.join(mixed, "b.ofd"))
-    compare(compare_xlsx_xls, binary, mixed, ["-k"], "mixed")
+    # A control character, and the text of the format's own escape for one:
+    # both read back as the name is.
+    shutil.copy(os.path.join(fixtures, "ofd", "basic.ofd"), os.path.join(mixed, "c\x01d_x0041_.ofd"))
+    book = compare(compare_xlsx_xls, binary, mixed, ["-k"], "mixed")
+    if book:
+        names = [v[1] for (r, c), v in book[0][1].items() if c == 0 and r > 0]
+        check("c\x01d_x0041_.ofd" in names, "mixed: names %r" % names)
 
     for f in FAILURES[:40]:
         print("FAIL:", f)
