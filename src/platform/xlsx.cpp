@@ -248,7 +248,10 @@ void Sheet::set_column_width(std::uint32_t first, std::uint32_t last, std::uint3
 
 Workbook::Workbook(const std::string& folder) : state_(std::make_unique<BookState>()) {
   state_->tmp_path = temporary_name(folder);
-  state_->tmp_dir = fs::path_text(std::filesystem::temp_directory_path());
+  // Without a usable system folder for temporary files, the target folder.
+  std::error_code ec;
+  const auto tmp_dir = std::filesystem::temp_directory_path(ec);
+  state_->tmp_dir = ec ? folder : fs::path_text(tmp_dir);
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   options.tmpdir = state_->tmp_dir.data();
