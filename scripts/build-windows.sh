@@ -175,6 +175,11 @@ build_zxing() {
   cmake_dep "$dir" -DBUILD_EXAMPLES=OFF -DBUILD_BLACKBOX_TESTS=OFF \
     -DBUILD_UNIT_TESTS=OFF -DBUILD_PYTHON_MODULE=OFF -DBUILD_WRITERS=OFF -DBUILD_READERS=ON
 }
+build_xlsxwriter() {
+  # Its own copy of minizip, on the prefix's zlib (MinGW's).
+  cmake_dep "$(fetch libxlsxwriter)" -DUSE_SYSTEM_MINIZIP=OFF -DBUILD_TESTS=OFF \
+    -DBUILD_EXAMPLES=OFF -DUSE_DTOA_LIBRARY=ON
+}
 build_googletest() {
   cmake_dep "$(fetch googletest)" -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
 }
@@ -296,6 +301,7 @@ step pcre2 build_pcre2
 step libzip build_libzip
 step pugixml build_pugixml
 step zxing build_zxing
+step xlsxwriter build_xlsxwriter
 step googletest build_googletest
 step iconv build_iconv
 step gumbo-stub build_gumbo_stub

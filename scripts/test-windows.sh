@@ -5,7 +5,9 @@
 #     same text as the Linux build (line ends aside);
 #  3. fapiao.exe on a copy of examples/ writes a report whose cells equal
 #     the Linux build's (sub-folder separators aside) and prints the same
-#     totals.
+#     totals;
+#  4. fapiao.exe --xlsx on another copy writes an .xlsx report with the same
+#     cells as the Linux build's .xls.
 # Needs the Linux build in build/ (scripts/test.sh makes it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -98,6 +100,20 @@ if [[ "$(totals "$work/linux-run.out")" != "$(totals "$work/windows-run.out")" |
   echo "test-windows: totals differ:"
   totals "$work/linux-run.out"
   totals "$work/windows-run.out"
+  failures=$((failures + 1))
+fi
+
+# 4. The same run as .xlsx.
+cp -r examples "$work/windows-xlsx"
+find "$work/windows-xlsx" -name 'PDF发票信息-*.xls*' -delete
+wine build-windows/fapiao.exe --xlsx "$work/windows-xlsx" </dev/null >/dev/null 2>&1 || true
+xlsx_report=("$work"/windows-xlsx/PDF发票信息-*.xlsx)
+if [[ -f ${xlsx_report[0]} ]] &&
+  /usr/bin/python3 tools/compare_xlsx_xls.py "${linux_report[0]}" "${xlsx_report[0]}" \
+    --map-separators; then
+  :
+else
+  echo "test-windows: the .xlsx report of fapiao.exe differs from Linux's .xls"
   failures=$((failures + 1))
 fi
 

@@ -82,6 +82,10 @@ const std::vector<OptionSpec>& option_table() {
        .wanted = "线程数（" + jobs_range() + "）",
        .after_folder = true,
        .apply = set_jobs},
+      {.long_name = "--xlsx",
+       .help = "报表写成 .xlsx 文件（PDF发票信息-年月日时分秒.xlsx）而不是 .xls，\n"
+               "工作表、列和格式相同，行数不受 .xls 的 65535 行限制",
+       .apply = [](Options& o, const std::string&) { o.xlsx = true; }},
       {.short_name = "-h",
        .long_name = "--help",
        .help = "显示本说明",

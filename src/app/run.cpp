@@ -88,28 +88,36 @@ std::vector<Record> read_files(const std::vector<InvoiceFile>& files, std::ostre
   return records;
 }
 
-std::string workbook_path(std::string_view folder, std::string_view timestamp) {
-  return std::string(folder) + fs::kSeparator + "PDF发票信息-" + std::string(timestamp) + ".xls";
+std::string workbook_path(std::string_view folder, std::string_view timestamp,
+                          std::string_view extension) {
+  return std::string(folder) + fs::kSeparator + "PDF发票信息-" + std::string(timestamp) +
+         std::string(extension);
 }
 
 // The report's name with the n-th suffix: none, then -2, -3, … (no value
 // past the last one).
-std::string numbered_workbook_path(std::string_view folder, std::string_view timestamp,
-                                   unsigned n) {
+std::string numbered_workbook_path(std::string_view folder, std::string_view timestamp, unsigned n,
+                                   std::string_view extension) {
   if (n >= kWorkbookNames) return {};
-  const std::string first = workbook_path(folder, timestamp);
+  const std::string first = workbook_path(folder, timestamp, extension);
   if (n == 0) return first;
-  return first.substr(0, first.size() - 4) + "-" + std::to_string(n + 1) + ".xls";
+  return first.substr(0, first.size() - extension.size()) + "-" + std::to_string(n + 1) +
+         std::string(extension);
 }
 
-unsigned free_workbook_number(std::string_view folder, std::string_view timestamp) {
+unsigned free_workbook_number(std::string_view folder, std::string_view timestamp,
+                              std::string_view extension) {
   unsigned n = 0;
-  while (n + 1 < kWorkbookNames && fs::exists(numbered_workbook_path(folder, timestamp, n))) ++n;
+  while (n + 1 < kWorkbookNames &&
+         fs::exists(numbered_workbook_path(folder, timestamp, n, extension)))
+    ++n;
   return n;  // saving never replaces a file, also should all be taken
 }
 
-std::string free_workbook_path(std::string_view folder, std::string_view timestamp) {
-  return numbered_workbook_path(folder, timestamp, free_workbook_number(folder, timestamp));
+std::string free_workbook_path(std::string_view folder, std::string_view timestamp,
+                               std::string_view extension) {
+  return numbered_workbook_path(folder, timestamp,
+                                free_workbook_number(folder, timestamp, extension), extension);
 }
 
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out) {
@@ -147,11 +155,12 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   std::vector<StoppedFile> stopped;
   for (const auto& bad : unreadable)
     stopped.push_back({terminal_safe(bad.shown), unreadable_folder_text(bad), true});
-  if (files.size() > kMaxReportRecords)
-    throw StopError(
-        ErrorKind::limit, "收集发票文件",
-        "找到 " + std::to_string(files.size()) + " 个PDF/OFD/XML文件，超过报表最多可容纳的 " +
-            std::to_string(kMaxReportRecords) + " 行；请把文件分到几个文件夹中分批处理");
+  const std::size_t max_records = options.xlsx ? kMaxXlsxReportRecords : kMaxReportRecords;
+  if (files.size() > max_records)
+    throw StopError(ErrorKind::limit, "收集发票文件",
+                    "找到 " + std::to_string(files.size()) +
+                        " 个PDF/OFD/XML文件，超过报表最多可容纳的 " + std::to_string(max_records) +
+                        " 行；请把文件分到几个文件夹中分批处理");
   if (files.empty()) err << no_invoice_files_message(folder) << std::flush;
   // A template problem shows before any file is read, not after all of them.
   check_template(program_folder, !files.empty());
@@ -162,7 +171,8 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   Progress progress(err, files.size(), &err == &std::cerr && fs::stderr_is_terminal());
   // Each row is written as its record arrives, and only what the totals and
   // summaries read stays, so memory does not grow with whole records.
-  ReportWriter report(program_folder);
+  ReportWriter report(program_folder, options.xlsx ? ReportFormat::xlsx : ReportFormat::xls,
+                      fs::path_text(resolved));
   DuplicateMarker duplicates;
   auto keep = [&](Record&& record) {
     duplicates.mark(record);
@@ -178,17 +188,19 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   // takes the next one (and so on), never the other run's file.
   const std::string stamp = fs::local_timestamp();
   const std::string target = fs::path_text(resolved);
-  const unsigned first = free_workbook_number(target, stamp);
+  const std::string_view ext = options.xlsx ? ".xlsx" : ".xls";
+  const unsigned first = free_workbook_number(target, stamp, ext);
   // The name as the user gave the folder, with the suffix the free name took.
   auto shown_name = [&](const std::string& path) {
-    const std::string suffix = path.substr(workbook_path(target, stamp).size() - 4);
-    const std::string given = workbook_path(folder, stamp);
-    return terminal_safe(given.substr(0, given.size() - 4) + suffix);
+    const std::string suffix = path.substr(workbook_path(target, stamp, ext).size() - ext.size());
+    const std::string given = workbook_path(folder, stamp, ext);
+    return terminal_safe(given.substr(0, given.size() - ext.size()) + suffix);
   };
-  const std::string chosen = numbered_workbook_path(target, stamp, first);
+  const std::string chosen = numbered_workbook_path(target, stamp, first, ext);
   out << "\n正在写入Excel文件：" << shown_name(chosen) << '\n' << std::flush;
   const std::string saved = report.save_new(
-      [&](unsigned n) { return numbered_workbook_path(target, stamp, first + n); }, records, true);
+      [&](unsigned n) { return numbered_workbook_path(target, stamp, first + n, ext); }, records,
+      true);
   if (saved != chosen)
     out << "该文件名已被占用，改存为：" << shown_name(saved) << '\n' << std::flush;
 

@@ -41,23 +41,27 @@ std::vector<Record> read_files(const std::vector<InvoiceFile>& files, std::ostre
                                const ReadSettings& settings = {});
 
 // The report workbook's path: the folder text, the separator (always), the
-// fixed name and the 14-digit local time.
-std::string workbook_path(std::string_view folder, std::string_view timestamp);
+// fixed name, the 14-digit local time and the extension (".xls", ".xlsx").
+std::string workbook_path(std::string_view folder, std::string_view timestamp,
+                          std::string_view extension = ".xls");
 
 // How many names a report of one second may take: workbook_path, then the
-// same name with "-2", "-3", ... before ".xls".
+// same name with "-2", "-3", ... before the extension.
 inline constexpr unsigned kWorkbookNames = 9999;
 
 // The n-th of those names (0: workbook_path); empty from kWorkbookNames on.
-std::string numbered_workbook_path(std::string_view folder, std::string_view timestamp, unsigned n);
+std::string numbered_workbook_path(std::string_view folder, std::string_view timestamp, unsigned n,
+                                   std::string_view extension = ".xls");
 
 // The number of the first of them that no file has now (the last one when
 // all are taken).
-unsigned free_workbook_number(std::string_view folder, std::string_view timestamp);
+unsigned free_workbook_number(std::string_view folder, std::string_view timestamp,
+                              std::string_view extension = ".xls");
 
 // workbook_path, or when a file of that name exists, the same name with
-// "-2", "-3", ... before ".xls": the first that is free.
-std::string free_workbook_path(std::string_view folder, std::string_view timestamp);
+// "-2", "-3", ... before the extension: the first that is free.
+std::string free_workbook_path(std::string_view folder, std::string_view timestamp,
+                               std::string_view extension = ".xls");
 
 // A whole run. `args` are the command-line arguments after the program name
 // (see option_table() in app/options.h).

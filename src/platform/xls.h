@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cell_style.h"
+
 namespace fapiao::xls {
 
 // Longest text one cell may hold, in UTF-16 code units.
@@ -76,6 +78,8 @@ class Sheet {
 
   // Row heights in twips (1/20 point). A row without a ROW record has none.
   std::optional<std::uint16_t> row_height(std::uint32_t row) const;
+  // The same, only when the height was chosen rather than taken from the font.
+  std::optional<std::uint16_t> chosen_row_height(std::uint32_t row) const;
   // Sets the height of an existing row and marks it as chosen by hand, so
   // that readers keep it instead of the default. StopError without the row.
   void set_row_height(std::uint32_t row, std::uint16_t twips);
@@ -88,6 +92,12 @@ class Sheet {
   // format is a date format.
   std::optional<std::uint16_t> font_height(std::uint16_t xf) const;
   bool is_date_format(std::uint16_t xf) const;
+  // Everything a cell format shows, for a writer of another file format;
+  // std::nullopt when the format cannot be found. Colours are resolved
+  // through the workbook's palette; automatic colours stay unset.
+  std::optional<CellStyle> style(std::uint16_t xf) const;
+  // The width of a column in 1/256 of a character, when the sheet gives it.
+  std::optional<std::uint16_t> column_width(std::uint32_t col) const;
   // The number that stands for a calendar day in this workbook's date
   // system (days since 1899-12-30, or since 1904-01-01 in 1904 workbooks).
   double date_number(int year, unsigned month, unsigned day) const;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/xls.h"
+#include "platform/xlsx.h"
 #include "record/record.h"
 #include "util/money.h"
 
@@ -38,6 +39,11 @@ std::vector<FolderSummary> summarize_by_folder(const std::vector<Record>& record
 // row). Formats come from `report`: its header cell for the titles, its
 // format row for names and counts and for the amounts.
 void write_summary_sheet(xls::Workbook& book, const xls::Sheet& report,
+                         const std::vector<Record>& records);
+
+// The same sheet in an .xlsx workbook, with the formats the .xls would get
+// (`report`: the template's sheet).
+void write_summary_sheet(xlsx::Workbook& book, const xls::Sheet& report,
                          const std::vector<Record>& records);
 
 }  // namespace fapiao

@@ -3,6 +3,7 @@
 #include "report/workbook.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/fs.h"
@@ -40,30 +41,54 @@ std::string join_lines(const TextList& lines) {
   return out;
 }
 
-// Writes a record value with the workbook's default format; the caller
-// copies the column's format afterwards.
-void write_value(xls::Sheet& sheet, std::uint32_t row, std::uint32_t col, Value& value) {
-  const auto xf = sheet.default_xf();
+// What a record value becomes in a cell, whatever the file format:
+// `blank()`, `text(utf8)` or `number(value)` of the writer is called once.
+template <class Writer>
+void put_value(Value& value, Writer&& out) {
   auto text_or_blank = [&](const std::string& text) {
     if (text.empty())
-      sheet.write_blank(row, col, xf);
+      out.blank();
     else
-      sheet.write_text(row, col, text, xf);
+      out.text(text);
   };
   std::visit(Overloaded{
-                 [&](std::monostate) { sheet.write_blank(row, col, xf); },
+                 [&](std::monostate) { out.blank(); },
                  [&](const std::string& text) { text_or_blank(text); },
                  [&](double number) {
                    // A number cell cannot hold inf or nan: show the amount as text.
                    if (std::isfinite(number))
-                     sheet.write_number(row, col, number, xf);
+                     out.number(number);
                    else
-                     sheet.write_text(row, col, format_double(number), xf);
+                     out.text(format_double(number));
                  },
                  [&](const TextList& lines) { text_or_blank(join_lines(lines)); },
-                 [&](GoodsList&) { sheet.write_text(row, col, goods_cell_text(value), xf); },
+                 [&](GoodsList&) { out.text(goods_cell_text(value)); },
              },
              value);
+}
+
+// A cell of a sheet of either format, with one look.
+template <class Sheet, class Look>
+struct CellOut {
+  Sheet& sheet;
+  std::uint32_t row, col;
+  Look look;
+  void blank() { sheet.write_blank(row, col, look); }
+  void text(const std::string& utf8) { sheet.write_text(row, col, utf8, look); }
+  void number(double value) { sheet.write_number(row, col, value, look); }
+};
+
+// Writes a record value with the workbook's default format; the caller
+// copies the column's format afterwards.
+void write_value(xls::Sheet& sheet, std::uint32_t row, std::uint32_t col, Value& value) {
+  put_value(value, CellOut<xls::Sheet, std::uint16_t>{sheet, row, col, sheet.default_xf()});
+}
+
+// An .xlsx workbook's days count from 1899-12-30 (the 1900 date system).
+double xlsx_date_number(int year, unsigned month, unsigned day) {
+  using namespace std::chrono;
+  const sys_days date{std::chrono::year(year) / std::chrono::month(month) / std::chrono::day(day)};
+  return static_cast<double>((date - sys_days(1899y / December / 30)).count());
 }
 
 // The text a value is written as, if it is written as text.
@@ -236,7 +261,8 @@ void check_template(const std::string& res_path, bool has_records) {
   column_plan(copy, template_path, has_records);
 }
 
-ReportWriter::ReportWriter(const std::string& res_path)
+ReportWriter::ReportWriter(const std::string& res_path, ReportFormat format,
+                           const std::string& output_folder)
     : template_path_(template_path_of(res_path)) {
   try {
     copy_.emplace(xls::Workbook::open(template_path_).copy());
@@ -245,9 +271,52 @@ ReportWriter::ReportWriter(const std::string& res_path)
     header_ = std::move(plan.header);
     plan_ = std::move(plan.keys);
     for (std::uint32_t i = 0; i < plan_.size(); ++i) looks_.push_back(look_of(*sheet_, i));
+    if (format == ReportFormat::xlsx) start_xlsx(output_folder);
   } catch (...) {
     failure_ = std::current_exception();
   }
+}
+
+// The template's sheet as far as an .xlsx report keeps it: its name, the
+// column widths, the header row with its height and formats; the format row
+// gives each column's style.
+void ReportWriter::start_xlsx(const std::string& output_folder) {
+  xlsx_.emplace(output_folder);
+  xlsx_sheet_ = xlsx_->add_sheet(kSheetName);
+  auto style_of = [&](std::optional<std::uint16_t> xf) -> xlsx::Sheet::Style {
+    const auto style = sheet_->style(xf.value_or(sheet_->default_xf()));
+    if (!style) return std::nullopt;
+    return xlsx_->style(*style);
+  };
+  for (std::uint32_t col = 0; col < header_.size(); ++col) {
+    if (const auto width = sheet_->column_width(col))
+      xlsx_sheet_->set_column_width(col, col, *width);
+    xlsx_styles_.push_back(style_of(sheet_->xf(1, col)));
+  }
+  copy_template_row(0);
+}
+
+void ReportWriter::copy_template_row(std::uint32_t row) {
+  const auto cells = sheet_->row(row);
+  for (std::uint32_t col = 0; col < cells.size(); ++col) {
+    const auto& cell = cells[col];
+    if (!cell) continue;
+    Value value = header_text(cell);
+    if (cell->kind == xls::CellKind::Number) value = cell->number;
+    const auto style = sheet_->style(cell->xf);
+    put_value(value, CellOut<xlsx::Sheet, xlsx::Sheet::Style>{
+                         *xlsx_sheet_, row, col,
+                         style ? xlsx::Sheet::Style(xlsx_->style(*style)) : std::nullopt});
+  }
+  if (const auto height = sheet_->chosen_row_height(row)) xlsx_sheet_->set_row_height(row, *height);
+}
+
+void ReportWriter::put(std::uint32_t row, std::uint32_t col, Value& value) {
+  if (xlsx_)
+    put_value(value,
+              CellOut<xlsx::Sheet, xlsx::Sheet::Style>{*xlsx_sheet_, row, col, xlsx_styles_[col]});
+  else
+    write_styled_cell(*sheet_, *sheet_, col, row, value, 1);
 }
 
 void ReportWriter::add_row(Record& record) {
@@ -275,13 +344,19 @@ void ReportWriter::write_row(Record& record) {
     const auto day = key == keys::IssueDate && looks_[i].shows_dates
                          ? parse_issue_date(cell_text(value).value_or(""))
                          : std::nullopt;
-    if (day) date = sheet_->date_number(day->year, day->month, day->day);
-    write_styled_cell(*sheet_, *sheet_, i, row, day ? date : value, 1);
+    if (day)
+      date = xlsx_ ? xlsx_date_number(day->year, day->month, day->day)
+                   : sheet_->date_number(day->year, day->month, day->day);
+    put(row, i, day ? date : value);
     height = std::max(height, line_count(value) * looks_[i].line_height);
   }
   // Every line of the tallest cell shows, not only its first.
-  if (!plan_.empty())
-    sheet_->set_row_height(row, static_cast<std::uint16_t>(std::min<std::size_t>(height, 0xFFFF)));
+  if (plan_.empty()) return;
+  const auto twips = static_cast<std::uint16_t>(std::min<std::size_t>(height, 0xFFFF));
+  if (xlsx_)
+    xlsx_sheet_->set_row_height(row, twips);
+  else
+    sheet_->set_row_height(row, twips);
 }
 
 void ReportWriter::save(const std::string& output_path, const std::vector<Record>& records,
@@ -292,6 +367,12 @@ void ReportWriter::save(const std::string& output_path, const std::vector<Record
 std::string ReportWriter::save_new(const xls::NameList& names, const std::vector<Record>& records,
                                    bool with_summary) {
   if (failure_) std::rethrow_exception(failure_);
+  if (xlsx_) {
+    // Without records the format row stays, as in the template's own format.
+    if (rows_ == 0 && sheet_->row_count() > 1) copy_template_row(1);
+    if (with_summary) write_summary_sheet(*xlsx_, *sheet_, records);
+    return xlsx_->save_new(names);
+  }
   if (with_summary) write_summary_sheet(*copy_, *sheet_, records);
   return copy_->save_new(names);
 }

@@ -8,12 +8,19 @@
 #include <vector>
 
 #include "platform/xls.h"
+#include "platform/xlsx.h"
 #include "record/record.h"
 
 namespace fapiao {
 
 // The legacy format holds 65,536 rows: the header and 65,535 records.
 inline constexpr std::size_t kMaxReportRecords = 65535;
+// An .xlsx sheet holds 1,048,576 rows.
+inline constexpr std::size_t kMaxXlsxReportRecords = 1048575;
+
+// The report's file format: the template's own (.xls), or the same sheets
+// as an Office Open XML workbook (.xlsx).
+enum class ReportFormat { xls, xlsx };
 
 // Fills a copy of `res_path`/res/Invoice.xls with one row per record and
 // saves it at `output_path`. Each written row is as tall as its tallest
@@ -33,9 +40,14 @@ void check_template(const std::string& res_path, bool has_records);
 // record until the end: each row is written when its record arrives. What
 // write_report would stop at (the template, a text too long for its cell)
 // is kept and thrown by save(), so a run stops where and how it always did.
+//
+// As .xlsx, the workbook gets the template's header row, column widths and
+// cell formats, with the same cells below; it is written in `output_folder`
+// (under a temporary name until save()).
 class ReportWriter {
  public:
-  explicit ReportWriter(const std::string& res_path);
+  explicit ReportWriter(const std::string& res_path, ReportFormat format = ReportFormat::xls,
+                        const std::string& output_folder = {});
   // Writes the record's row below the rows before it (the record gains an
   // empty value for each column it lacked).
   void add_row(Record& record);
@@ -56,6 +68,11 @@ class ReportWriter {
 
  private:
   void write_row(Record& record);
+  void start_xlsx(const std::string& output_folder);
+  // Writes the template's row `row` into the .xlsx sheet as it stands.
+  void copy_template_row(std::uint32_t row);
+  // Writes `value` in the report's format with the look of its column.
+  void put(std::uint32_t row, std::uint32_t col, Value& value);
 
   std::string template_path_;
   std::optional<xls::Workbook> copy_;
@@ -65,6 +82,11 @@ class ReportWriter {
   std::vector<ColumnLook> looks_;
   std::uint32_t rows_ = 0;
   std::exception_ptr failure_;  // the first stop, thrown by save()
+
+  // As .xlsx: the workbook, its data sheet, each column's style.
+  std::optional<xlsx::Workbook> xlsx_;
+  std::optional<xlsx::Sheet> xlsx_sheet_;
+  std::vector<xlsx::Sheet::Style> xlsx_styles_;
 };
 
 // `text` as a cell can hold it: a text beyond the cell's 32767 UTF-16 units

@@ -59,6 +59,27 @@ TEST(Options, ParseCases) {
   }
 }
 
+TEST(Options, XlsxBeforeTheFolderOnly) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<std::string> folder;
+    bool xlsx;
+  };
+  const Case cases[] = {
+      {{"--xlsx", "inv"}, "inv", true},
+      {{"-k", "--xlsx", "-j", "2", "inv"}, "inv", true},
+      {{"inv", "--xlsx"}, "inv", false},    // after the folder: ignored
+      {{"--xlsx=1"}, "--xlsx=1", false},    // a flag takes no value
+      {{"--", "--xlsx"}, "--xlsx", false},  // a folder of that name
+      {{"inv"}, "inv", false},
+  };
+  for (const auto& c : cases) {
+    const Options o = parse_options(c.args);
+    EXPECT_EQ(o.folder, c.folder) << c.args.front();
+    EXPECT_EQ(o.xlsx, c.xlsx) << c.args.front();
+  }
+}
+
 TEST(Options, BadJobsValueStopsWithTheBounds) {
   struct Case {
     std::vector<std::string> args;
@@ -113,24 +134,28 @@ TEST(Options, HelpIsMadeFromTheTable) {
     EXPECT_EQ(spec.argument.empty(), spec.wanted.empty()) << spec.long_name;
     EXPECT_EQ(spec.ends_options, spec.apply == nullptr) << spec.long_name;
   }
-  // Byte for byte what --help printed before the table drove it.
-  EXPECT_EQ(help,
-            "用法：fapiao [选项] [文件夹]\n"
-            "\n"
-            "读取文件夹（含各级子文件夹）中的PDF、OFD电子发票，每个文件一行写入该文件夹中的\n"
-            "Excel文件 PDF发票信息-年月日时分秒.xls，并按一级子文件夹打印价税合计。\n"
-            "不给文件夹时，程序会提示输入。\n"
-            "\n"
-            "选项：\n"
-            "  -k, --keep-going  某个文件无法读取时不停止：该文件的“发票标题”写明原因，\n"
-            "                    其余文件照常读取，结束时列出这些文件，退出状态为 2\n"
-            "  -y, --no-wait     结束时不等待回车\n"
-            "  -j N, --jobs N    用 N 个线程读取文件（默认为处理器核数；-j 1 逐个读取）\n"
-            "  -h, --help        显示本说明\n"
-            "  -V, --version     显示版本\n"
-            "  --                其后的参数都是文件夹（用于以“-”开头的文件夹名）\n"
-            "\n"
-            "退出状态：0 完成；1 运行停止；2 使用 -k 时有文件无法读取。\n");
+  // Byte for byte what --help printed before the table drove it, with the
+  // options added since.
+  EXPECT_EQ(
+      help,
+      "用法：fapiao [选项] [文件夹]\n"
+      "\n"
+      "读取文件夹（含各级子文件夹）中的PDF、OFD电子发票，每个文件一行写入该文件夹中的\n"
+      "Excel文件 PDF发票信息-年月日时分秒.xls，并按一级子文件夹打印价税合计。\n"
+      "不给文件夹时，程序会提示输入。\n"
+      "\n"
+      "选项：\n"
+      "  -k, --keep-going  某个文件无法读取时不停止：该文件的“发票标题”写明原因，\n"
+      "                    其余文件照常读取，结束时列出这些文件，退出状态为 2\n"
+      "  -y, --no-wait     结束时不等待回车\n"
+      "  -j N, --jobs N    用 N 个线程读取文件（默认为处理器核数；-j 1 逐个读取）\n"
+      "  --xlsx            报表写成 .xlsx 文件（PDF发票信息-年月日时分秒.xlsx）而不是 .xls，\n"
+      "                    工作表、列和格式相同，行数不受 .xls 的 65535 行限制\n"
+      "  -h, --help        显示本说明\n"
+      "  -V, --version     显示版本\n"
+      "  --                其后的参数都是文件夹（用于以“-”开头的文件夹名）\n"
+      "\n"
+      "退出状态：0 完成；1 运行停止；2 使用 -k 时有文件无法读取。\n");
 }
 
 TEST(Progress, CountPercentageAndTimeLeft) {

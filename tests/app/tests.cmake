@@ -13,3 +13,8 @@ add_test(NAME report_digital_e2e
 add_test(NAME app_options_e2e
   COMMAND ${FAPIAO_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/check_options_e2e.py
           $<TARGET_FILE:fapiao> ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/options_e2e)
+
+# --xlsx: the same report as .xlsx, read back with openpyxl against the .xls.
+add_test(NAME app_xlsx_e2e
+  COMMAND ${FAPIAO_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/check_xlsx_e2e.py
+          $<TARGET_FILE:fapiao> ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/xlsx_e2e)

@@ -6,3 +6,10 @@ add_test(NAME report_workbooks_xlrd
           $<TARGET_FILE:report_samples> ${CMAKE_CURRENT_BINARY_DIR}/report_samples_out
           ${PROJECT_SOURCE_DIR})
 
+
+# The same reports as .xlsx, read back by python3-openpyxl and compared with
+# the .xls read by python3-xlrd.
+add_test(NAME report_workbooks_xlsx
+  COMMAND ${FAPIAO_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/check_xlsx_reports.py
+          $<TARGET_FILE:report_samples> ${CMAKE_CURRENT_BINARY_DIR}/report_xlsx_out
+          ${PROJECT_SOURCE_DIR})

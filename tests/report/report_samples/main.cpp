@@ -3,6 +3,9 @@
 //
 //   report_samples OUT_DIR SOURCE_ROOT          the test cases
 //   report_samples OUT_DIR SOURCE_ROOT ROWS     only rows.xls, ROWS records
+//   report_samples OUT_DIR SOURCE_ROOT xlsx     each case as NAME.xls and
+//                                               NAME.xlsx (with 汇总), and
+//                                               many.xlsx beyond .xls's rows
 //
 // SOURCE_ROOT holds res/Invoice.xls and tests/fixtures/xls/<case>/res/.
 #include <filesystem>
@@ -106,6 +109,40 @@ std::vector<Record> big_records(int n) {
   return list;
 }
 
+// Few fields, many rows: more than an .xls sheet holds.
+std::vector<Record> many_records(int n) {
+  std::vector<Record> list;
+  list.reserve(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k)
+    list.emplace_back(RecordMap{{keys::fileName, "发票" + std::to_string(k) + ".pdf"},
+                                {keys::TaxInclusiveTotalAmount, std::to_string(k) + ".25"}});
+  return list;
+}
+
+void write_xlsx(const std::string& out, const std::string& name, std::vector<Record> records,
+                const std::string& res_path, bool with_xls = true) {
+  if (with_xls) {
+    auto copy = records;
+    write_report(out + "/" + name + ".xls", copy, res_path, true);
+  }
+  ReportWriter writer(res_path, ReportFormat::xlsx, out);
+  for (auto& record : records) writer.add_row(record);
+  writer.save(out + "/" + name + ".xlsx", records, true);
+}
+
+int write_xlsx_cases(const std::string& out, const std::string& root) {
+  const std::string fixtures = root + "/tests/fixtures/xls/";
+  write_xlsx(out, "empty", {}, root);
+  write_xlsx(out, "basic", basic_records(), root);
+  write_xlsx(out, "long", long_records(), root);
+  write_xlsx(out, "big", big_records(300), root);
+  write_xlsx(out, "tiny", basic_records(), fixtures + "no_format_row");
+  write_xlsx(out, "libreoffice", basic_records(), fixtures + "libreoffice");
+  write_xlsx(out, "dates", basic_records(), fixtures + "dates_and_heights");
+  write_xlsx(out, "many", many_records(70000), root, false);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,6 +155,7 @@ int main(int argc, char** argv) {
   const std::string fixtures = root + "/tests/fixtures/xls/";
   std::filesystem::create_directories(out);
   try {
+    if (argc == 4 && std::string(argv[3]) == "xlsx") return write_xlsx_cases(out, root);
     if (argc == 4) {
       auto rows = big_records(std::stoi(argv[3]));
       write_report(out + "/rows.xls", rows, root);
