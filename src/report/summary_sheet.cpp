@@ -27,6 +27,16 @@ void add(FolderSummary& to, const FolderSummary& from) {
   to.total_cents += from.total_cents;
 }
 
+// Width, in the default font's "0" (1/256 units), that shows `text` on one
+// line in the report's 11-point cell font or a substitute for it: a CJK
+// character takes two, a Latin one up to 1.3 (the template's own measure,
+// res/make_template.py), and the margins 1.5.
+std::uint16_t fitting_width(std::string_view text) {
+  double width = 1.5;
+  for (char32_t cp : to_u32(text)) width += cp >= 0x2E80 ? 2.0 : 1.3;
+  return static_cast<std::uint16_t>(std::clamp(width, 8.0, 255.0) * 256);
+}
+
 }  // namespace
 
 std::vector<FolderSummary> summarize_by_folder(const std::vector<Record>& records) {
@@ -52,11 +62,22 @@ std::vector<FolderSummary> summarize_by_folder(const std::vector<Record>& record
 
 void write_summary_sheet(xls::Workbook& book, const xls::Sheet& report,
                          const std::vector<Record>& records) {
+  const auto rows = summarize_by_folder(records);
   auto found = book.sheet(kSummarySheetName);
   xls::Sheet sheet = found ? *found : book.add_sheet(kSummarySheetName);
+  const char* titles[] = {"文件夹", "发票数", "重复", "不含税金额", "税额合计", "价税合计"};
   if (!found) {
-    sheet.set_column_width(0, 0, 24 * 256);
-    sheet.set_column_width(1, 5, 14 * 256);
+    // As wide as the longest folder name and the largest sum: nothing is
+    // cut or shown as ###.
+    std::uint16_t widths[std::size(titles)];
+    for (std::uint16_t c = 0; c < std::size(titles); ++c) widths[c] = fitting_width(titles[c]);
+    for (const auto& row : rows) {
+      widths[0] = std::max(widths[0], fitting_width(row.key));
+      for (const auto cents : {row.net_cents, row.tax_cents, row.total_cents})
+        widths[3] = std::max(widths[3], fitting_width("-" + cents_text(cents)));
+    }
+    widths[4] = widths[5] = widths[3];
+    for (std::uint16_t c = 0; c < std::size(titles); ++c) sheet.set_column_width(c, c, widths[c]);
   }
 
   const std::uint16_t fallback = sheet.default_xf();
@@ -68,10 +89,9 @@ void write_summary_sheet(xls::Workbook& book, const xls::Sheet& report,
     if (header[c] && header[c]->kind == xls::CellKind::Text && header[c]->text == "价税合计")
       amount_xf = report.xf(1, c).value_or(text_xf);
 
-  const char* titles[] = {"文件夹", "发票数", "重复", "不含税金额", "税额合计", "价税合计"};
   for (std::uint32_t c = 0; c < std::size(titles); ++c) sheet.write_text(0, c, titles[c], title_xf);
   std::uint32_t r = 1;
-  for (const auto& row : summarize_by_folder(records)) {
+  for (const auto& row : rows) {
     sheet.write_text(r, 0, fit_cell_text(row.key), text_xf);
     sheet.write_number(r, 1, static_cast<double>(row.invoices), text_xf);
     sheet.write_number(r, 2, static_cast<double>(row.duplicates), text_xf);

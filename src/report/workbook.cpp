@@ -116,17 +116,26 @@ std::optional<Key> column_key(std::string_view title) {
 
 using ColumnLook = ReportWriter::ColumnLook;
 
-// Twips of one line of text in a font of `font_height` twips: 1.3 times the
-// font, rounded up (Excel's default row for an 11-point CJK font is 14.25
-// points).
+// Twips of one line of text in a font of `font_height` twips when a row holds
+// several: 16/11 of the font, rounded up (16 points for 11-point CJK type,
+// which LibreOffice's and WPS's CJK fonts need; Excel's own 14.25 points for
+// 宋体 cut the lines' bottoms elsewhere).
 std::uint16_t line_height_for(std::uint16_t font_height) {
+  return static_cast<std::uint16_t>((font_height * 16u + 10u) / 11u);
+}
+
+// The height a one-line row is stored with: the font's 1.3 times, which
+// every reader replaces by its own, as the row is not marked as chosen.
+std::uint16_t natural_height_for(std::uint16_t font_height) {
   return static_cast<std::uint16_t>((font_height * 13u + 9u) / 10u);
 }
 
 ColumnLook look_of(const xls::Sheet& sheet, std::uint32_t col) {
   ColumnLook look;
   const auto xf = sheet.xf(1, col).value_or(sheet.default_xf());
-  look.line_height = line_height_for(sheet.font_height(xf).value_or(200));
+  const std::uint16_t font = sheet.font_height(xf).value_or(200);
+  look.line_height = line_height_for(font);
+  look.natural_height = natural_height_for(font);
   look.shows_dates = sheet.is_date_format(xf);
   return look;
 }
@@ -262,6 +271,8 @@ void ReportWriter::add_row(Record& record) {
 void ReportWriter::write_row(Record& record) {
   const std::uint32_t row = ++rows_;
   std::size_t height = 0;
+  std::size_t lines = 1;
+  std::uint16_t natural = 0;
   for (std::uint32_t i = 0; i < plan_.size(); ++i) {
     if (!plan_[i]) throw not_a_field(header_, i, template_path_);
     const Key key = *plan_[i];
@@ -277,11 +288,18 @@ void ReportWriter::write_row(Record& record) {
                          : std::nullopt;
     if (day) date = sheet_->date_number(day->year, day->month, day->day);
     write_styled_cell(*sheet_, *sheet_, i, row, day ? date : value, 1);
-    height = std::max(height, line_count(value) * looks_[i].line_height);
+    const std::size_t cell_lines = line_count(value);
+    lines = std::max(lines, cell_lines);
+    height = std::max(height, cell_lines * looks_[i].line_height);
+    natural = std::max(natural, looks_[i].natural_height);
   }
-  // Every line of the tallest cell shows, not only its first.
-  if (!plan_.empty())
+  if (plan_.empty()) return;
+  // Every line of the tallest cell shows, not only its first; a row of one
+  // line is left to the application, which knows its own font's height.
+  if (lines > 1)
     sheet_->set_row_height(row, static_cast<std::uint16_t>(std::min<std::size_t>(height, 0xFFFF)));
+  else
+    sheet_->clear_row_height(row, natural);
 }
 
 void ReportWriter::save(const std::string& output_path, const std::vector<Record>& records,

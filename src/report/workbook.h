@@ -16,8 +16,9 @@ namespace fapiao {
 inline constexpr std::size_t kMaxReportRecords = 65535;
 
 // Fills a copy of `res_path`/res/Invoice.xls with one row per record and
-// saves it at `output_path`. Each written row is as tall as its tallest
-// cell's lines need; the issue date goes into a date cell where the
+// saves it at `output_path`. A written row of several lines is as tall
+// as its tallest cell's lines need (one of one line keeps the application's
+// own height); the issue date goes into a date cell where the
 // column's format shows dates. With `with_summary`, the sheet "汇总" is
 // added (summary_sheet.h). Throws StopError on any failure.
 void write_report(const std::string& output_path, std::vector<Record>& records,
@@ -50,7 +51,8 @@ class ReportWriter {
 
   // What a column's format row says about the cells written below it.
   struct ColumnLook {
-    std::uint16_t line_height = 0;  // twips per line of text
+    std::uint16_t line_height = 0;     // twips per line of text in a row of several
+    std::uint16_t natural_height = 0;  // twips of a row of one line
     bool shows_dates = false;
   };
 
