@@ -29,11 +29,11 @@ void add(FolderSummary& to, const FolderSummary& from) {
 
 // Width, in the default font's "0" (1/256 units), that shows `text` on one
 // line in the report's 11-point cell font or a substitute for it: a CJK
-// character takes two, a Latin one up to 1.3 (the template's own measure,
+// character takes two, a Latin one up to 1.4 (the template's own measure,
 // res/make_template.py), and the margins 1.5.
 std::uint16_t fitting_width(std::string_view text) {
   double width = 1.5;
-  for (char32_t cp : to_u32(text)) width += cp >= 0x2E80 ? 2.0 : 1.3;
+  for (char32_t cp : to_u32(text)) width += cp >= 0x2E80 ? 2.0 : 1.4;
   return static_cast<std::uint16_t>(std::clamp(width, 8.0, 255.0) * 256);
 }
 
