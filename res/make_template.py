@@ -29,7 +29,8 @@ import catalogue  # noqa: E402  (the field catalogue, from src/record/catalogue.
 # fits there fits in 宋体 too.
 ZERO_PT = 5.56
 CELL_PT = 11.0
-EM = {"digit": 0.64, "upper": 0.70, "lower": 0.60, "space": 0.32, "punct": 0.40, "wide": 1.0}
+EM = {"digit": 0.64, "upper": 0.70, "lower": 0.60, "space": 0.32, "punct": 0.40, "math": 0.84,
+      "wide": 1.0}
 PADDING = 1.5  # the cell's margins and its border
 
 
@@ -38,6 +39,8 @@ def em_of(ch):
         return EM["digit"]
     if ch == " ":
         return EM["space"]
+    if ch in "+<>=":
+        return EM["math"]
     if ord(ch) >= 0x2E80:
         return EM["wide"]
     if ch.isupper():
@@ -72,7 +75,10 @@ LAYOUT = {
     # 20 digits, printed in groups of five.
     "InvoiceCheckCode": (fit("65431 82477 18471 14698", "12345678901234567890"), "code"),
     "MachineNo": (fit("661616310606"), "code"),
-    "TaxControlCode": (32, "wrap"),
+    # The security-code zone: four lines of 27 or 28 characters each (a line
+    # read from the page may keep a gap or two).
+    "TaxControlCode": (fit("0696/79+6663/1*8*04624057947", "+0+72243>6>- 817</15<*25<>707",
+                           "<>+<>+<>+<>+<>+<>+<>+<>+<>+"), "wrap"),
     "BuyerName": (30, "text"),
     # 15, 18 (the unified social credit code) or 20 characters.
     "BuyerTaxID": (fit("91110108690017781B", "12345678901234567890"), "code"),
@@ -92,7 +98,10 @@ LAYOUT = {
     "Checker": (10, "text"),
     "TaxTotalAmount": (fit("-12345678.90"), "amount"),
     "TaxExclusiveTotalAmount": (fit("-12345678.90"), "amount"),
-    "GraphCode": (30, "code"),
+    # The QR code's text: kind, type, code, number, net amount, date, check
+    # code and a digest, comma-separated.
+    "GraphCode": (fit("01,10,044031900111,10000001,200.00,20210520,12345678901234567890,ABCD,"),
+                  "code"),
     "InvoiceSIA1": (22, "text"),
     "InvoiceSIA2": (22, "text"),
     "Signature": (20, "text"),

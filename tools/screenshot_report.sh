@@ -8,11 +8,12 @@
 # font (fonts-noto-cjk) makes the Chinese text readable. None of them is
 # installed by scripts/bootstrap.sh.
 #
-#   bash tools/screenshot_report.sh REPORT.xls OUT.png [SHEET]
-#   bash tools/screenshot_report.sh --examples OUT.png [SHEET]
+#   bash tools/screenshot_report.sh REPORT.xls OUT.png [SHEET [CELL]]
+#   bash tools/screenshot_report.sh --examples OUT.png [SHEET [CELL]]
 #
 # --examples runs build/fapiao -k on a copy of examples/ and shows its report.
-# SHEET, a number n, shows the n-th sheet instead of the first (2: 汇总).
+# SHEET, a number n, shows the n-th sheet instead of the first (2: 汇总);
+# CELL (e.g. P1) scrolls the window to that cell, for the columns further right.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 for tool in Xvfb import xdotool; do
@@ -31,6 +32,7 @@ trap cleanup EXIT
 report=$1
 out=$(realpath -m "$2")
 sheet=${3:-}
+cell=${4:-}
 if [ "$report" = --examples ]; then
   cp -r examples "$work/examples"
   find "$work/examples" -name 'PDF发票信息-*' -delete
@@ -59,5 +61,14 @@ for _ in $(seq 2 "${sheet:-1}"); do
   DISPLAY=$display xdotool key ctrl+Next
   sleep 1
 done
+if [ -n "$cell" ]; then
+  # Ctrl+Shift+F5 puts the cursor in the Name Box.
+  DISPLAY=$display xdotool key ctrl+shift+F5
+  sleep 0.5
+  DISPLAY=$display xdotool key ctrl+a
+  DISPLAY=$display xdotool type "$cell"
+  DISPLAY=$display xdotool key Return
+  sleep 1
+fi
 DISPLAY=$display import -window root "$out"
 echo "$out"

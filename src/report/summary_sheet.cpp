@@ -90,6 +90,9 @@ void write_summary_sheet(xls::Workbook& book, const xls::Sheet& report,
       amount_xf = report.xf(1, c).value_or(text_xf);
 
   for (std::uint32_t c = 0; c < std::size(titles); ++c) sheet.write_text(0, c, titles[c], title_xf);
+  // One line of the cells' font, unchosen, as in the report's rows.
+  const std::uint16_t line_height = row_height_for(report.font_height(text_xf).value_or(200), 1);
+  sheet.clear_row_height(0, row_height_for(report.font_height(title_xf).value_or(200), 1));
   std::uint32_t r = 1;
   for (const auto& row : rows) {
     sheet.write_text(r, 0, fit_cell_text(row.key), text_xf);
@@ -98,6 +101,7 @@ void write_summary_sheet(xls::Workbook& book, const xls::Sheet& report,
     sheet.write_number(r, 3, static_cast<double>(row.net_cents) / 100.0, amount_xf);
     sheet.write_number(r, 4, static_cast<double>(row.tax_cents) / 100.0, amount_xf);
     sheet.write_number(r, 5, static_cast<double>(row.total_cents) / 100.0, amount_xf);
+    sheet.clear_row_height(r, line_height);
     ++r;
   }
 }

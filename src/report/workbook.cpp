@@ -116,26 +116,11 @@ std::optional<Key> column_key(std::string_view title) {
 
 using ColumnLook = ReportWriter::ColumnLook;
 
-// Twips of one line of text in a font of `font_height` twips when a row holds
-// several: 16/11 of the font, rounded up (16 points for 11-point CJK type,
-// which LibreOffice's and WPS's CJK fonts need; Excel's own 14.25 points for
-// 宋体 cut the lines' bottoms elsewhere).
-std::uint16_t line_height_for(std::uint16_t font_height) {
-  return static_cast<std::uint16_t>((font_height * 16u + 10u) / 11u);
-}
-
-// The height a one-line row is stored with: the font's 1.3 times, which
-// every reader replaces by its own, as the row is not marked as chosen.
-std::uint16_t natural_height_for(std::uint16_t font_height) {
-  return static_cast<std::uint16_t>((font_height * 13u + 9u) / 10u);
-}
-
 ColumnLook look_of(const xls::Sheet& sheet, std::uint32_t col) {
   ColumnLook look;
   const auto xf = sheet.xf(1, col).value_or(sheet.default_xf());
   const std::uint16_t font = sheet.font_height(xf).value_or(200);
-  look.line_height = line_height_for(font);
-  look.natural_height = natural_height_for(font);
+  look.font_height = font;
   look.shows_dates = sheet.is_date_format(xf);
   return look;
 }
@@ -163,6 +148,12 @@ std::optional<Value> fitted(const Value& value) {
 }
 
 }  // namespace
+
+std::uint16_t row_height_for(std::uint16_t font_height, std::size_t lines) {
+  const std::size_t line = (font_height * 16u + 10u) / 11u;
+  const std::size_t margin = (font_height * 2u + 10u) / 11u;
+  return static_cast<std::uint16_t>(std::min<std::size_t>(lines * line + margin, 0xFFFF));
+}
 
 std::optional<xls::Cell> stored_cell(const xls::Sheet& out_sheet, std::uint32_t col_index,
                                      std::uint32_t row_index) {
@@ -272,7 +263,6 @@ void ReportWriter::write_row(Record& record) {
   const std::uint32_t row = ++rows_;
   std::size_t height = 0;
   std::size_t lines = 1;
-  std::uint16_t natural = 0;
   for (std::uint32_t i = 0; i < plan_.size(); ++i) {
     if (!plan_[i]) throw not_a_field(header_, i, template_path_);
     const Key key = *plan_[i];
@@ -290,16 +280,18 @@ void ReportWriter::write_row(Record& record) {
     write_styled_cell(*sheet_, *sheet_, i, row, day ? date : value, 1);
     const std::size_t cell_lines = line_count(value);
     lines = std::max(lines, cell_lines);
-    height = std::max(height, cell_lines * looks_[i].line_height);
-    natural = std::max(natural, looks_[i].natural_height);
+    height = std::max<std::size_t>(height, row_height_for(looks_[i].font_height, cell_lines));
   }
   if (plan_.empty()) return;
-  // Every line of the tallest cell shows, not only its first; a row of one
-  // line is left to the application, which knows its own font's height.
+  // Every line of the tallest cell shows, not only its first. A row of one
+  // line is left unchosen, for an application that sizes rows by its own
+  // fonts; one that takes the stored height (LibreOffice) shows the line
+  // whole at that.
+  const auto twips = static_cast<std::uint16_t>(height);
   if (lines > 1)
-    sheet_->set_row_height(row, static_cast<std::uint16_t>(std::min<std::size_t>(height, 0xFFFF)));
+    sheet_->set_row_height(row, twips);
   else
-    sheet_->clear_row_height(row, natural);
+    sheet_->clear_row_height(row, twips);
 }
 
 void ReportWriter::save(const std::string& output_path, const std::vector<Record>& records,

@@ -122,30 +122,29 @@ def sample(binary, root, work):
     checks = [sheet.cell_value(r, titles.index("核对")) for r in range(1, sheet.nrows)]
     check(checks == ["一致"] * len(names), "核对: %r" % checks)
 
-    # Rows: one line keeps the reader's own height (not chosen); several
-    # lines get 16 points (320 twips) each, chosen.
+    # Rows: 16 points (320 twips) a line and 2 for the margins; one line is
+    # left to the reader (a height not marked as chosen), several are chosen.
     for r in range(1, sheet.nrows):
         info = sheet.rowinfo_map.get(r)
         lines = max(max(1, len(str(v).rstrip("\n").split("\n"))) for v in sheet.row_values(r))
         check(info is not None, "row %d: no ROW record" % r)
         if info is None:
             continue
-        if lines == 1:
-            check(info.height_mismatch == 0, "row %d: one line but a chosen height" % r)
-        else:
-            check(info.height_mismatch == 1 and info.height == lines * 320,
-                  "row %d: height %d (chosen: %d) for %d lines" %
-                  (r, info.height, info.height_mismatch, lines))
+        check(info.height_mismatch == (lines > 1) and info.height == lines * 320 + 40,
+              "row %d: height %d (chosen: %d) for %d lines" %
+              (r, info.height, info.height_mismatch, lines))
 
     # Columns: every code, number, date and amount shows on one line in
-    # 11-point type whose digits are 0.64 em and capitals 0.70 em wide,
+    # 11-point type whose digits are 0.64 em, letters 0.70 em, + < > = 0.84 em
+    # and other punctuation 0.40 em wide (each line of the security-code zone),
     # counted in the default font's "0" (5.56 pt); CJK characters are 1 em.
     def needed(text):
         em = sum(1.0 if ord(ch) >= 0x2E80 else 0.64 if ch.isdigit() else 0.32 if ch == " "
-                 else 0.70 for ch in text)
+                 else 0.70 if ch.isalpha() else 0.84 if ch in "+<>=" else 0.40 for ch in text)
         return em * 11 / 5.56 + 1.5
     one_line = ["发票代码", "发票号码", "开票日期", "校验码", "机器编号", "购买方纳税人识别号",
-                "销售方纳税人识别号", "价税合计", "税额合计", "不含税金额", "文件ID"]
+                "销售方纳税人识别号", "价税合计", "税额合计", "不含税金额", "文件ID", "二维码中的值",
+                "密码区"]
     for title in one_line:
         check(title in titles, "no column %s" % title)
         if title not in titles:
@@ -157,8 +156,9 @@ def sample(binary, root, work):
             text = ("%.2f" % value) if isinstance(value, float) and title != "开票日期" else str(value)
             if sheet.cell_type(r, c) == xlrd.XL_CELL_DATE:
                 text = "2020-07-20"
-            check(needed(text) <= width,
-                  "%s row %d: %r needs %.1f, column is %.1f" % (title, r, text, needed(text), width))
+            for line in text.split("\n"):
+                check(needed(line) <= width, "%s row %d: %r needs %.1f, column is %.1f" %
+                      (title, r, line, needed(line), width))
 
     summary = book.sheet_by_name("汇总")
     rows = [summary.row_values(r) for r in range(summary.nrows)]
@@ -170,6 +170,10 @@ def sample(binary, root, work):
         ["----汇总", 5, 1, 1091.26, 88.46, 1179.72],
     ]
     check(rows == expected, "汇总: %r" % rows)
+    for r in range(summary.nrows):
+        info = summary.rowinfo_map.get(r)
+        check(info is not None and info.height == 360 and not info.height_mismatch,
+              "汇总 row %d: height" % r)
     for c in range(6):
         width = summary.computed_column_width(c) / 256
         for r in range(summary.nrows):

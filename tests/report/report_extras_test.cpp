@@ -78,11 +78,11 @@ TEST(ReportExtras, DatesHeightsColumnsAndSummary) {
     EXPECT_EQ(cell->xf, sheet.xf(1, d.col)) << "format of the column";
   }
 
-  // Heights: in a row of several lines, the lines of the tallest cell times
-  // 16/11 of its column's font (20 points: 582 twips per line); a row of one
-  // line is stored at the font's 1.3 times (520), for readers to resize
-  // (tests/app/check_options_e2e.py reads that it is not marked as chosen).
-  const std::uint16_t heights[] = {3 * 582, 1 * 520, 1 * 520, 2 * 582};
+  // Heights: the lines of the tallest cell times 16/11 of its column's font
+  // (20 points: 582 twips per line) and 2/11 of it (73) for the margins; a
+  // row of one line is not marked as chosen (tests/app/check_options_e2e.py
+  // reads the mark).
+  const std::uint16_t heights[] = {3 * 582 + 73, 1 * 582 + 73, 1 * 582 + 73, 2 * 582 + 73};
   for (std::uint32_t r = 0; r < std::size(heights); ++r)
     EXPECT_EQ(sheet.row_height(r + 1), heights[r]) << "row " << r + 1;
 
