@@ -21,6 +21,7 @@ struct Options {
   bool keep_going = false;       // -k, --keep-going: a file that would stop the run gets a row
   bool no_wait = false;          // -y, --no-wait: no closing prompt
   std::optional<unsigned> jobs;  // -j N, --jobs N: reading threads (default_jobs() when unset)
+  std::optional<std::string> json;  // --json FILE: the records as JSON lines too
 };
 
 // One line of the option table.

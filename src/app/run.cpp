@@ -2,7 +2,9 @@
 
 #include <iostream>
 #include <istream>
+#include <filesystem>
 #include <new>
+#include <optional>
 #include <ostream>
 
 #include "app/console.h"
@@ -14,6 +16,7 @@
 #include "record/keys.h"
 #include "report/checks.h"
 #include "report/duplicates.h"
+#include "report/json_export.h"
 #include "report/totals.h"
 #include "report/workbook.h"
 #include "util/text.h"
@@ -162,10 +165,16 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   // Each row is written as its record arrives, and only what the totals and
   // summaries read stays, so memory does not grow with whole records.
   ReportWriter report(program_folder);
+  // Written beside the report as the rows arrive; the file appears only with
+  // the report, whole.
+  std::optional<JsonExport> json;
+  if (options.json)
+    json.emplace(fs::path_text(std::filesystem::absolute(fs::to_path(*options.json))));
   DuplicateMarker duplicates;
   auto keep = [&](Record&& record) {
     duplicates.mark(record);
     mark_check(record);
+    if (json) json->add(record);
     report.add_row(record);
     return kept_for_summaries(std::move(record));
   };
@@ -190,6 +199,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
       [&](unsigned n) { return numbered_workbook_path(target, stamp, first + n); }, records, true);
   if (saved != chosen)
     out << "该文件名已被占用，改存为：" << shown_name(saved) << '\n' << std::flush;
+  if (json) json->commit();
 
   print_totals(records, out);
   err << run_summary(records, stopped) << std::flush;

@@ -77,6 +77,8 @@ TEST(Options, BadJobsValueStopsWithTheBounds) {
       {{"-j", "-y", "inv"}, "线程数应为 " + range + " 之间的整数，而不是“-y”"},
       {{"--help", "-j", "0064"}, "线程数应为 " + range + " 之间的整数，而不是“0064”"},
       {{"-j", "\x1b"}, "线程数应为 " + range + " 之间的整数，而不是“\\x1B”"},
+      {{"inv", "--json"}, "选项 --json 后面缺少JSON文件名"},
+      {{"--json="}, "选项 --json 后面缺少JSON文件名"},
   };
   for (const auto& c : cases) {
     try {
@@ -87,6 +89,8 @@ TEST(Options, BadJobsValueStopsWithTheBounds) {
       EXPECT_EQ(e.detail(), c.detail) << c.args.back();
     }
   }
+  EXPECT_EQ(parse_options({"inv", "--json", "out.json"}).json, "out.json");
+  EXPECT_EQ(parse_options({"--json=a b.json", "inv"}).json, "a b.json");
   EXPECT_EQ(parse_options({"-j", std::to_string(kMinJobs)}).jobs, kMinJobs);
   EXPECT_EQ(parse_options({"-j", std::to_string(kMaxJobs)}).jobs, kMaxJobs);
   EXPECT_GE(default_jobs(), kMinJobs);
@@ -113,7 +117,7 @@ TEST(Options, HelpIsMadeFromTheTable) {
     EXPECT_EQ(spec.argument.empty(), spec.wanted.empty()) << spec.long_name;
     EXPECT_EQ(spec.ends_options, spec.apply == nullptr) << spec.long_name;
   }
-  // Byte for byte what --help printed before the table drove it.
+  // Byte for byte.
   EXPECT_EQ(help,
             "用法：fapiao [选项] [文件夹]\n"
             "\n"
@@ -126,6 +130,8 @@ TEST(Options, HelpIsMadeFromTheTable) {
             "                    其余文件照常读取，结束时列出这些文件，退出状态为 2\n"
             "  -y, --no-wait     结束时不等待回车\n"
             "  -j N, --jobs N    用 N 个线程读取文件（默认为处理器核数；-j 1 逐个读取）\n"
+            "  --json FILE       另把每个文件的记录写入 JSON 文件 FILE：每行一个对象（UTF-8），\n"
+            "                    顺序与报表相同；已有同名文件时替换它\n"
             "  -h, --help        显示本说明\n"
             "  -V, --version     显示版本\n"
             "  --                其后的参数都是文件夹（用于以“-”开头的文件夹名）\n"

@@ -224,8 +224,11 @@ TEST(OfdReader, GoodsLinesAboveTheCapStop) {
 TEST(OfdReader, InMemoryArchiveReadsLikeAFile) {
   std::ifstream in(kDir + "basic.ofd", std::ios::binary);
   std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  const auto m = readers::read_bytes(bytes, "memory.ofd");
+  auto m = readers::read_bytes(bytes, "memory.ofd");
   EXPECT_EQ(text(m, keys::fileName), "memory.ofd");
+  // The run's way in also names the family.
+  EXPECT_EQ(text(m, keys::ReaderFamily), "classic_ofd");
+  m.erase(keys::ReaderFamily);
   EXPECT_EQ(m, [&] {
     auto from_file = readers::read_file(kDir + "basic.ofd");
     from_file[keys::fileName] = std::string("memory.ofd");
