@@ -7,6 +7,7 @@ back with python3-xlrd.
 """
 import glob
 import io
+import json
 import os
 import shutil
 import subprocess
@@ -76,8 +77,13 @@ def keep_going(binary, root, work):
     shutil.copy(os.path.join(fixtures, "crc_error.ofd"), os.path.join(folder, "b.ofd"))
     shutil.copy(os.path.join(fixtures, "basic.ofd"), os.path.join(folder, "sub", "c.ofd"))
 
-    status, out, err = run(binary, [folder])
+    exported = os.path.join(work, "keep.json")
+    status, out, err = run(binary, [folder, "--json", exported])
     check(status == 1 and not reports(folder), "without -k the run stops: %d" % status)
+    # The JSON file is saved with the report or not at all, and its
+    # temporary file is gone.
+    check(not [n for n in os.listdir(work) if n.startswith("keep.json")],
+          "a stopped run left %r" % os.listdir(work))
 
     status, out, err = run(binary, ["--keep-going", "--no-wait", folder])
     check(status == 2, "-k: status %d %r" % (status, err))
@@ -101,7 +107,10 @@ def sample(binary, root, work):
     folder = os.path.join(work, "examples")
     shutil.copytree(os.path.join(root, "examples"), folder,
                     ignore=shutil.ignore_patterns("PDF发票信息-*.xls"))
-    status, out, err = run(binary, [folder])
+    exported = os.path.join(work, "sample.json")
+    with open(exported, "w") as old:
+        old.write("an earlier export, replaced\n")
+    status, out, err = run(binary, ["--json=" + exported, folder])
     check(status == 0, "sample: status %d" % status)
     check(out.endswith("执行完毕，请按回车退出！"), "sample prompt: %r" % out[-40:])
     check("本次运行：读取文件 6 个" in err, "summary: %r" % err)
@@ -121,6 +130,29 @@ def sample(binary, root, work):
     check(dup == {n: ("示例发票.pdf" if n == "餐饮发票.pdf" else "") for n in names}, "重复: %r" % dup)
     checks = [sheet.cell_value(r, titles.index("核对")) for r in range(1, sheet.nrows)]
     check(checks == ["一致"] * len(names), "核对: %r" % checks)
+
+    # --json: one object a line, a file each, in the report's order, with
+    # the report's values, the goods lines as a list, the marks and the
+    # reader family.
+    with open(exported, "rb") as f:
+        data = f.read()
+    lines = data.decode("utf-8").split("\n")
+    check(lines[-1] == "", "JSON does not end with a line feed")
+    objects = [json.loads(line) for line in lines[:-1]]
+    check([o.get("fileName") for o in objects] == names, "JSON files: %r" % objects)
+    code_col, total_col = titles.index("发票代码"), titles.index("价税合计")
+    families = {"示例发票.pdf": "classic_pdf", "餐饮发票.pdf": "classic_pdf"}
+    for r, o in enumerate(objects, start=1):
+        check(o.get("InvoiceCode") == sheet.cell_value(r, code_col), "JSON code row %d" % r)
+        check(o.get("TaxInclusiveTotalAmount") == sheet.cell_value(r, total_col),
+              "JSON total row %d: %r" % (r, o.get("TaxInclusiveTotalAmount")))
+        check(isinstance(o.get("GoodsInfos"), list) and o["GoodsInfos"]
+              and all(isinstance(g, dict) and "Item" in g for g in o["GoodsInfos"]),
+              "JSON goods row %d: %r" % (r, o.get("GoodsInfos")))
+        check(o.get("Checks") == "一致", "JSON checks row %d" % r)
+        check(o.get("DuplicateOf") == (dup[o["fileName"]] or None), "JSON duplicate row %d" % r)
+        check(o.get("ReaderFamily") == families.get(o["fileName"], "classic_ofd"),
+              "JSON family row %d: %r" % (r, o.get("ReaderFamily")))
 
     # Rows: 16 points (320 twips) a line and 2 for the margins; one line is
     # left to the reader (a height not marked as chosen), several are chosen.
