@@ -1,8 +1,8 @@
 #include "app/run.h"
 
+#include <filesystem>
 #include <iostream>
 #include <istream>
-#include <filesystem>
 #include <new>
 #include <optional>
 #include <ostream>

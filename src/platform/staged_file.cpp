@@ -73,7 +73,8 @@ void StagedFile::commit() {
   std::error_code ec;
   std::filesystem::rename(temporary_, to_path(path_), ec);
   if (ec)
-    throw StopError(ErrorKind::system, step_, "无法以该文件名保存（" + ec.message() + "）：" + path_);
+    throw StopError(ErrorKind::system, step_,
+                    "无法以该文件名保存（" + ec.message() + "）：" + path_);
   committed_ = true;
 }
 
