@@ -3,7 +3,7 @@
 # virtual X display and saves a screenshot of the window, so that a change
 # to row heights, column widths or fonts can be looked at as a clerk sees it.
 #
-# Needs Debian's xvfb, libreoffice-calc and imagemagick (for `import`) and
+# Needs Debian's xvfb, libreoffice-calc (not -nogui) and imagemagick (for `import`) and
 # xdotool (to turn to another sheet); a CJK
 # font (fonts-noto-cjk) makes the Chinese text readable. None of them is
 # installed by scripts/bootstrap.sh.
@@ -41,21 +41,31 @@ if [ "$report" = --examples ]; then
 fi
 cp "$report" "$work/report.xls"
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1600x900x24 -nolisten tcp >/dev/null 2>&1 &
+# A display of its own: Xvfb picks a free number and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 x_pid=$!
-sleep 1
+for _ in $(seq 1 50); do
+  [ -s "$work/display" ] && break
+  sleep 0.2
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+display=:$(head -n1 "$work/display")
 DISPLAY=$display soffice -env:UserInstallation="file://$work/profile" --norestore --nologo \
   --calc "$work/report.xls" >/dev/null 2>&1 &
 office_pid=$!
 # The first start builds the profile; wait until a Calc window shows.
+shown=0
 for _ in $(seq 1 60); do
   sleep 1
   if DISPLAY=$display import -window root "$work/shot.png" 2>/dev/null &&
     [ "$(stat -c %s "$work/shot.png")" -gt 30000 ]; then
+    shown=1
     break
   fi
 done
+# libreoffice-calc-nogui, which tools/check_report_libreoffice.sh can use,
+# replaces libreoffice-calc and opens no window.
+((shown)) || { echo "no LibreOffice window within a minute (libreoffice-calc installed?)" >&2; exit 1; }
 sleep 4
 for _ in $(seq 2 "${sheet:-1}"); do
   DISPLAY=$display xdotool key ctrl+Next
