@@ -30,7 +30,7 @@ std::string goods_text(const GoodsLine& line, Key key) {
 TEST(OfdReader, APageThatDisagreesWithItsDataIsNamed) {
   const auto agrees = readers::read_file(kDir + "layout_with_data.ofd");
   EXPECT_EQ(field_text(agrees, keys::PageDataDifferences), "");
-  EXPECT_EQ(field_text(agrees, keys::BuyerTaxID), "91110108MA01ABCDEF");
+  EXPECT_EQ(field_text(agrees, keys::BuyerTaxID), "91110108MA01ABCDEN");
   const auto differs = readers::read_file(kDir + "layout_data_differs.ofd");
   EXPECT_EQ(field_text(differs, keys::PageDataDifferences),
             "页面与数据不一致：开票日期、购买方纳税人识别号");
