@@ -63,7 +63,7 @@ TEST(Duplicates, TheFilesOfOneInvoiceAreCompared) {
                          {keys::InvoiceNo, std::string("51142414")},
                          {keys::IssueDate, std::string("2019年07月20日")},
                          {keys::BuyerName, std::string("某某有限公司（北京）")},
-                         {keys::BuyerTaxID, std::string("91110000123456789X")},
+                         {keys::BuyerTaxID, std::string("91110000123456789Q")},
                          {keys::TaxInclusiveTotalAmount, std::string("53.40")},
                          {keys::TaxTotalAmount, std::string("6.14")},
                          {keys::TaxExclusiveTotalAmount, std::string("47.26")}};
@@ -83,7 +83,7 @@ TEST(Duplicates, TheFilesOfOneInvoiceAreCompared) {
             keys::TaxInclusiveTotalAmount, "53.4"),
        ""},
       {"a field one file does not give", with(ofd, keys::BuyerTaxID, ""), ""},
-      {"tax ID", with(ofd, keys::BuyerTaxID, "91110000123456788X"),
+      {"tax ID", with(ofd, keys::BuyerTaxID, "91110000123456788M"),
        "与a/x.pdf不一致：购买方纳税人识别号"},
       {"date and total",
        with(with(with(ofd, keys::IssueDate, "2019年07月21日"), keys::TaxInclusiveTotalAmount,
