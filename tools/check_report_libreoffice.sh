@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Maintainer check, not run in CI: runs build/fapiao on a copy of examples/,
 # has LibreOffice Calc convert the report to a flat OpenDocument file and
-# reads back what a run adds: the columns 重复 and 核对, a chosen height for
-# every data row (as tall as its cell with the most lines), and the sheet 汇总
-# with its number cells.
+# reads back what a run adds: the columns 重复 and 核对, the height of every
+# data row (chosen where it holds several lines), and the sheet 汇总 with its
+# number cells.
 #
 # Needs LibreOffice (apt-get install libreoffice-calc-nogui) and a build in
 # build/ (bash scripts/test.sh makes one).
@@ -72,9 +72,11 @@ for style, cells in data:
     optimal = props.get("{%s}use-optimal-row-height" % NS["style"])
     print("  %-22s %2d lines  %6.2f pt  optimal=%s  重复=%r 核对=%r" % (
         cells[0][2], lines, height, optimal, cells[col_dup][2], cells[col_chk][2]))
-    if optimal != "false":
+    # Several lines: chosen, 16 pt a line and 2 for the margins; one line is
+    # left unchosen at 18 pt (LibreOffice keeps the stored height).
+    if lines > 1 and optimal != "false":
         failures.append("%s: height not kept as chosen" % cells[0][2])
-    if abs(height - lines * 14.3) > 0.6:
+    if abs(height - (lines * 16 + 2)) > 0.6:
         failures.append("%s: %.2f pt for %d lines" % (cells[0][2], height, lines))
 dups = {cells[0][2]: cells[col_dup][2] for _, cells in data}
 if dups.get("餐饮发票.pdf") != "示例发票.pdf" or sum(1 for v in dups.values() if v) != 1:

@@ -34,6 +34,11 @@ void set_jobs(Options& options, const std::string& value) {
   options.jobs = *n;  // the last one counts
 }
 
+void set_json(Options& options, const std::string& value) {
+  if (value.empty()) throw StopError(kStep, "选项 --json 后面缺少JSON文件名");
+  options.json = value;
+}
+
 // What the option's names look like in --help: "-j N, --jobs N".
 std::string names_text(const OptionSpec& spec) {
   const std::string value = spec.argument.empty() ? "" : " " + spec.argument;
@@ -86,6 +91,13 @@ const std::vector<OptionSpec>& option_table() {
        .help = "报表写成 .xlsx 文件（PDF发票信息-年月日时分秒.xlsx）而不是 .xls，\n"
                "工作表、列和格式相同，行数不受 .xls 的 65535 行限制",
        .apply = [](Options& o, const std::string&) { o.xlsx = true; }},
+      {.long_name = "--json",
+       .argument = "FILE",
+       .help = "另把每个文件的记录写入 JSON 文件 FILE：每行一个对象（UTF-8），\n"
+               "顺序与报表相同；已有同名文件时替换它",
+       .wanted = "JSON文件名",
+       .after_folder = true,
+       .apply = set_json},
       {.short_name = "-h",
        .long_name = "--help",
        .help = "显示本说明",

@@ -16,12 +16,13 @@ inline constexpr unsigned kMaxJobs = 64;
 
 struct Options {
   std::optional<std::string> folder;
-  bool help = false;             // -h, --help
-  bool version = false;          // -V, --version
-  bool keep_going = false;       // -k, --keep-going: a file that would stop the run gets a row
-  bool no_wait = false;          // -y, --no-wait: no closing prompt
-  std::optional<unsigned> jobs;  // -j N, --jobs N: reading threads (default_jobs() when unset)
-  bool xlsx = false;             // --xlsx: the report as .xlsx instead of .xls
+  bool help = false;                // -h, --help
+  bool version = false;             // -V, --version
+  bool keep_going = false;          // -k, --keep-going: a file that would stop the run gets a row
+  bool no_wait = false;             // -y, --no-wait: no closing prompt
+  std::optional<unsigned> jobs;     // -j N, --jobs N: reading threads (default_jobs() when unset)
+  std::optional<std::string> json;  // --json FILE: the records as JSON lines too
+  bool xlsx = false;                // --xlsx: the report as .xlsx instead of .xls
 };
 
 // One line of the option table.

@@ -1,8 +1,10 @@
 #include "app/run.h"
 
+#include <filesystem>
 #include <iostream>
 #include <istream>
 #include <new>
+#include <optional>
 #include <ostream>
 
 #include "app/console.h"
@@ -14,6 +16,7 @@
 #include "record/keys.h"
 #include "report/checks.h"
 #include "report/duplicates.h"
+#include "report/json_export.h"
 #include "report/totals.h"
 #include "report/workbook.h"
 #include "util/text.h"
@@ -173,10 +176,16 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   // summaries read stays, so memory does not grow with whole records.
   ReportWriter report(program_folder, options.xlsx ? ReportFormat::xlsx : ReportFormat::xls,
                       fs::path_text(resolved));
+  // Written beside the report as the rows arrive; the file appears only with
+  // the report, whole.
+  std::optional<JsonExport> json;
+  if (options.json)
+    json.emplace(fs::path_text(std::filesystem::absolute(fs::to_path(*options.json))));
   DuplicateMarker duplicates;
   auto keep = [&](Record&& record) {
     duplicates.mark(record);
     mark_check(record);
+    if (json) json->add(record);
     report.add_row(record);
     return kept_for_summaries(std::move(record));
   };
@@ -203,6 +212,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
       true);
   if (saved != chosen)
     out << "该文件名已被占用，改存为：" << shown_name(saved) << '\n' << std::flush;
+  if (json) json->commit();
 
   print_totals(records, out);
   err << run_summary(records, stopped) << std::flush;

@@ -83,6 +83,9 @@ class Sheet {
   // Sets the height of an existing row and marks it as chosen by hand, so
   // that readers keep it instead of the default. StopError without the row.
   void set_row_height(std::uint32_t row, std::uint16_t twips);
+  // Gives an existing row the height its font gives and leaves it unchosen,
+  // so that each reader sizes it as its own fonts need.
+  void clear_row_height(std::uint32_t row, std::uint16_t twips);
   // Width of columns first..last in 1/256 of a character (a new sheet's
   // layout; a template's own widths are left alone).
   void set_column_width(std::uint16_t first, std::uint16_t last, std::uint16_t width);

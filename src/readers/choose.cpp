@@ -178,14 +178,25 @@ RecordMap read_with(const Reader& reader, const Source& source) {
   return record;
 }
 
+namespace {
+
+// What a run keeps beside the fields: who read the file.
+RecordMap read_chosen(const Source& source) {
+  const Reader& reader = choose(source);
+  RecordMap record = read_with(reader, source);
+  record[keys::ReaderFamily] = std::string(reader.name);
+  return record;
+}
+
+}  // namespace
+
 RecordMap read_file(const std::string& path) {
   const Source source = open_file(path);
   return read_with(choose(source), source);
 }
 
 RecordMap read_bytes(std::string bytes, const std::string& name) {
-  const Source source = open_bytes(std::move(bytes), name);
-  return read_with(choose(source), source);
+  return read_chosen(open_bytes(std::move(bytes), name));
 }
 
 }  // namespace fapiao::readers

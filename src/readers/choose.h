@@ -41,7 +41,8 @@ std::string_view file_type(Format format);
 // What `reader` reads from `source`, with the file's name and type.
 RecordMap read_with(const Reader& reader, const Source& source);
 
-// open_file / open_bytes, choose, read_with.
+// open_file / open_bytes, choose, read_with. read_bytes, the run's way in,
+// also names the family that read the file (keys::ReaderFamily).
 RecordMap read_file(const std::string& path);
 RecordMap read_bytes(std::string bytes, const std::string& name);
 

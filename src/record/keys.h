@@ -61,7 +61,7 @@ inline constexpr std::array<std::string_view, 9> kGoods = {
 
 // Side values beside the catalogue fields: no report column of their own
 // (the run's two columns aside), but the run's checks and summary read them.
-inline constexpr std::array<std::string_view, 8> kSide = {
+inline constexpr std::array<std::string_view, 9> kSide = {
     // The total in words as the invoice prints it (价税合计（大写）), PDFs only.
     "AmountInWords",
     // The run's check result (report/checks.h), a column a template may name.
@@ -84,6 +84,9 @@ inline constexpr std::array<std::string_view, 8> kSide = {
     // Where a classic OFD's printed page disagrees with its data attachment
     // (the data is kept), in words; the checks list it.
     "PageDataDifferences",
+    // The reader family that read the file (readers/choose.cpp), for the
+    // JSON export.
+    "ReaderFamily",
 };
 
 }  // namespace key_lists
@@ -205,6 +208,7 @@ inline constexpr Key QrText = "QrText";
 inline constexpr Key QrFilled = "QrFilled";
 inline constexpr Key DuplicateDifferences = "DuplicateDifferences";
 inline constexpr Key PageDataDifferences = "PageDataDifferences";
+inline constexpr Key ReaderFamily = "ReaderFamily";
 }  // namespace keys
 
 // TaxInclusiveTotalAmount, TaxTotalAmount, TaxExclusiveTotalAmount: the

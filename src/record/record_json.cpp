@@ -38,11 +38,14 @@ std::string json_value(const Value& v) {
 
 }  // namespace
 
-std::string record_to_json(const RecordMap& record) {
+namespace {
+
+std::string object(const RecordMap& record, const char* first_gap, const char* gap,
+                   const char* end) {
   std::string out = "{";
   bool first = true;
   auto emit = [&](Key key, const Value& value) {
-    out += (first ? "\n  " : ",\n  ") + json_string(key.text()) + ": " + json_value(value);
+    out += (first ? first_gap : gap) + json_string(key.text()) + ": " + json_value(value);
     first = false;
   };
   std::set<Key> done;
@@ -54,7 +57,15 @@ std::string record_to_json(const RecordMap& record) {
   }
   for (const auto& [key, value] : record)
     if (!done.contains(key)) emit(key, value);
-  return out + (first ? "}" : "\n}");
+  return out + (first ? "}" : end);
 }
+
+}  // namespace
+
+std::string record_to_json(const RecordMap& record) {
+  return object(record, "\n  ", ",\n  ", "\n}");
+}
+
+std::string record_to_json_line(const RecordMap& record) { return object(record, "", ", ", "}"); }
 
 }  // namespace fapiao

@@ -14,4 +14,8 @@ namespace fapiao {
 // with `orderNo` a whole number.
 std::string record_to_json(const RecordMap& record);
 
+// The same object on one line (no line feed in it: texts escape theirs), for
+// files of one record a line.
+std::string record_to_json_line(const RecordMap& record);
+
 }  // namespace fapiao

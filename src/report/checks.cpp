@@ -115,6 +115,28 @@ void check_words(const Record& record, long long total, std::vector<std::string>
                      cents_text(total));
 }
 
+// The unified social credit code's alphabet: digits and the capitals
+// without I, O, S, V and Z, each worth its position.
+constexpr std::string_view kCreditAlphabet = "0123456789ABCDEFGHJKLMNPQRTUWXY";
+constexpr int kCreditWeights[17] = {1, 3, 9, 27, 19, 26, 16, 17, 20, 29, 25, 13, 8, 24, 10, 30, 28};
+
+// A resident ID number: 17 digits and the ISO 7064 MOD 11-2 check (0-9 or X).
+bool resident_id(std::string_view id) {
+  static constexpr int kWeights[17] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
+  int sum = 0;
+  for (std::size_t i = 0; i < 17; ++i) {
+    if (id[i] < '0' || id[i] > '9') return false;
+    sum += (id[i] - '0') * kWeights[i];
+  }
+  return id[17] == "10X98765432"[sum % 11];
+}
+
+void check_tax_id(const Record& record, Key key, const char* party,
+                  std::vector<std::string>& failed) {
+  const auto agrees = credit_code_check_agrees(strip_ws(field_text(record.fields, key)));
+  if (agrees && !*agrees) failed.push_back(std::string(party) + "纳税人识别号校验位不符");
+}
+
 std::optional<std::vector<std::string>> figure_checks(const Record& record) {
   const Value* total_value = field(record.fields, keys::TaxInclusiveTotalAmount);
   const auto total = total_value ? rounded_cents(*total_value) : std::nullopt;
@@ -144,10 +166,24 @@ std::optional<std::vector<std::string>> figure_checks(const Record& record) {
   if (const std::string other = field_text(record.fields, keys::DuplicateDifferences);
       !other.empty())
     failed.push_back(other);
+  check_tax_id(record, keys::BuyerTaxID, "购买方", failed);
+  check_tax_id(record, keys::SellerTaxID, "销售方", failed);
   return failed;
 }
 
 }  // namespace
+
+std::optional<bool> credit_code_check_agrees(std::string_view id) {
+  if (id.size() != 18) return std::nullopt;
+  int sum = 0;
+  for (std::size_t i = 0; i < 18; ++i) {
+    const auto at = kCreditAlphabet.find(id[i]);
+    if (at == std::string_view::npos) return std::nullopt;
+    if (i < 17) sum += static_cast<int>(at) * kCreditWeights[i];
+  }
+  if (resident_id(id)) return std::nullopt;
+  return id[17] == kCreditAlphabet[(31 - sum % 31) % 31];
+}
 
 std::optional<std::vector<std::string>> failed_checks(const Record& record) {
   // The QR code is checked even where the figures cannot be; a row whose

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "record/record.h"
@@ -19,11 +20,20 @@ inline constexpr const char* kAllAgree = "一致";
 // (to the cent); the goods lines' amounts add up to the net total and their
 // tax amounts to the tax total (when there are goods lines and they are not
 // a reference to a separate list); for PDFs, the total in words equals the
-// figure; then the QR code's disagreements (report/qr_checks.h). Empty when
+// figure; the buyer's and the seller's unified social credit codes end in
+// their check character; then the QR code's disagreements
+// (report/qr_checks.h). Empty when
 // everything agrees; no value when the record's total was not read (a
 // failure row) and the QR code has nothing to say, so there is nothing to
 // check.
 std::optional<std::vector<std::string>> failed_checks(const Record& record);
+
+// Whether an 18-character unified social credit code ends in the check
+// character its first 17 give (GB 32100-2015). No value when `id` is not
+// judged: another length (an older 15- or 20-character taxpayer ID), a
+// character outside the code's alphabet, or a valid resident ID number,
+// which a person buying as themselves gives instead.
+std::optional<bool> credit_code_check_agrees(std::string_view id);
 
 // Sets keys::Checks of one record as mark_checks does; true when a check failed.
 bool mark_check(Record& record);

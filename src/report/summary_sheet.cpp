@@ -1,11 +1,14 @@
 #include "report/summary_sheet.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "record/keys.h"
 #include "report/duplicates.h"
 #include "report/totals.h"
 #include "report/workbook.h"
+#include "util/money.h"
 #include "util/text.h"
 
 namespace fapiao {
@@ -68,19 +71,41 @@ Looks looks_of(const xls::Sheet& report, std::uint16_t fallback) {
   return looks;
 }
 
-// Widths of a new summary sheet in 1/256 of a character: folder names, then
-// the five number columns.
-constexpr std::uint16_t kFolderWidth = 24 * 256;
-constexpr std::uint16_t kNumberWidth = 14 * 256;
+const char* const kTitles[] = {"文件夹", "发票数", "重复", "不含税金额", "税额合计", "价税合计"};
+constexpr std::size_t kColumns = std::size(kTitles);
+
+// Width, in the default font's "0" (1/256 units), that shows `text` on one
+// line in the report's 11-point cell font or a substitute for it: a CJK
+// character takes two, a Latin one up to 1.4 (the template's own measure,
+// res/make_template.py), and the margins 1.5.
+std::uint16_t fitting_width(std::string_view text) {
+  double width = 1.5;
+  for (char32_t cp : to_u32(text)) width += cp >= 0x2E80 ? 2.0 : 1.4;
+  // Whole characters: an .xlsx stores widths that way, so both formats agree.
+  return static_cast<std::uint16_t>(std::ceil(std::clamp(width, 8.0, 255.0)) * 256);
+}
+
+// As wide as the longest folder name and the largest sum: nothing is cut or
+// shown as ###.
+std::array<std::uint16_t, kColumns> column_widths(const std::vector<FolderSummary>& rows) {
+  std::array<std::uint16_t, kColumns> widths{};
+  for (std::size_t c = 0; c < kColumns; ++c) widths[c] = fitting_width(kTitles[c]);
+  for (const auto& row : rows) {
+    widths[0] = std::max(widths[0], fitting_width(row.key));
+    for (const auto& sum : {row.net, row.tax, row.total})
+      widths[3] = std::max(widths[3], fitting_width("-" + cents_text(rounded_cents(sum.value()).value_or(0))));
+  }
+  widths[4] = widths[5] = widths[3];
+  return widths;
+}
 
 // The sheet's cells, whatever the file format: `text(row, col, text, look)`
 // and `number(row, col, value, look)`.
 template <class Text, class Number>
-void summary_cells(const std::vector<Record>& records, Text text, Number number) {
-  const char* titles[] = {"文件夹", "发票数", "重复", "不含税金额", "税额合计", "价税合计"};
-  for (std::uint32_t c = 0; c < std::size(titles); ++c) text(0, c, titles[c], Look::title);
+void summary_cells(const std::vector<FolderSummary>& rows, Text text, Number number) {
+  for (std::uint32_t c = 0; c < kColumns; ++c) text(0, c, kTitles[c], Look::title);
   std::uint32_t r = 1;
-  for (const auto& row : summarize_by_folder(records)) {
+  for (const auto& row : rows) {
     text(r, 0, fit_cell_text(row.key), Look::text);
     number(r, 1, static_cast<double>(row.invoices), Look::text);
     number(r, 2, static_cast<double>(row.duplicates), Look::text);
@@ -95,20 +120,26 @@ void summary_cells(const std::vector<Record>& records, Text text, Number number)
 
 void write_summary_sheet(xls::Workbook& book, const xls::Sheet& report,
                          const std::vector<Record>& records) {
+  const auto rows = summarize_by_folder(records);
   auto found = book.sheet(kSummarySheetName);
   xls::Sheet sheet = found ? *found : book.add_sheet(kSummarySheetName);
   if (!found) {
-    sheet.set_column_width(0, 0, kFolderWidth);
-    sheet.set_column_width(1, 5, kNumberWidth);
+    const auto widths = column_widths(rows);
+    for (std::uint16_t c = 0; c < kColumns; ++c) sheet.set_column_width(c, c, widths[c]);
   }
   const Looks looks = looks_of(report, sheet.default_xf());
   auto xf = [&](Look look) {
     return look == Look::title ? looks.title : look == Look::text ? looks.text : looks.amount;
   };
+  // One line of the cells' font, unchosen, as in the report's rows.
+  const std::uint16_t title_height =
+      row_height_for(report.font_height(looks.title).value_or(200), 1);
+  const std::uint16_t line_height = row_height_for(report.font_height(looks.text).value_or(200), 1);
   summary_cells(
-      records,
+      rows,
       [&](std::uint32_t r, std::uint32_t c, const std::string& value, Look look) {
         sheet.write_text(r, c, value, xf(look));
+        if (c == 0) sheet.clear_row_height(r, r == 0 ? title_height : line_height);
       },
       [&](std::uint32_t r, std::uint32_t c, double value, Look look) {
         sheet.write_number(r, c, value, xf(look));
@@ -117,9 +148,10 @@ void write_summary_sheet(xls::Workbook& book, const xls::Sheet& report,
 
 void write_summary_sheet(xlsx::Workbook& book, const xls::Sheet& report,
                          const std::vector<Record>& records) {
+  const auto rows = summarize_by_folder(records);
   xlsx::Sheet sheet = book.add_sheet(kSummarySheetName);
-  sheet.set_column_width(0, 0, kFolderWidth);
-  sheet.set_column_width(1, 5, kNumberWidth);
+  const auto widths = column_widths(rows);
+  for (std::uint16_t c = 0; c < kColumns; ++c) sheet.set_column_width(c, c, widths[c]);
   const Looks looks = looks_of(report, report.default_xf());
   auto style = [&](Look look) -> xlsx::Sheet::Style {
     const std::uint16_t xf = look == Look::title  ? looks.title
@@ -130,7 +162,7 @@ void write_summary_sheet(xlsx::Workbook& book, const xls::Sheet& report,
     return book.style(*found);
   };
   summary_cells(
-      records,
+      rows,
       [&](std::uint32_t r, std::uint32_t c, const std::string& value, Look look) {
         sheet.write_text(r, c, value, style(look));
       },

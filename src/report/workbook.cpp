@@ -141,17 +141,11 @@ std::optional<Key> column_key(std::string_view title) {
 
 using ColumnLook = ReportWriter::ColumnLook;
 
-// Twips of one line of text in a font of `font_height` twips: 1.3 times the
-// font, rounded up (Excel's default row for an 11-point CJK font is 14.25
-// points).
-std::uint16_t line_height_for(std::uint16_t font_height) {
-  return static_cast<std::uint16_t>((font_height * 13u + 9u) / 10u);
-}
-
 ColumnLook look_of(const xls::Sheet& sheet, std::uint32_t col) {
   ColumnLook look;
   const auto xf = sheet.xf(1, col).value_or(sheet.default_xf());
-  look.line_height = line_height_for(sheet.font_height(xf).value_or(200));
+  const std::uint16_t font = sheet.font_height(xf).value_or(200);
+  look.font_height = font;
   look.shows_dates = sheet.is_date_format(xf);
   return look;
 }
@@ -179,6 +173,12 @@ std::optional<Value> fitted(const Value& value) {
 }
 
 }  // namespace
+
+std::uint16_t row_height_for(std::uint16_t font_height, std::size_t lines) {
+  const std::size_t line = (font_height * 16u + 10u) / 11u;
+  const std::size_t margin = (font_height * 2u + 10u) / 11u;
+  return static_cast<std::uint16_t>(std::min<std::size_t>(lines * line + margin, 0xFFFF));
+}
 
 std::optional<xls::Cell> stored_cell(const xls::Sheet& out_sheet, std::uint32_t col_index,
                                      std::uint32_t row_index) {
@@ -331,6 +331,7 @@ void ReportWriter::add_row(Record& record) {
 void ReportWriter::write_row(Record& record) {
   const std::uint32_t row = ++rows_;
   std::size_t height = 0;
+  std::size_t lines = 1;
   for (std::uint32_t i = 0; i < plan_.size(); ++i) {
     if (!plan_[i]) throw not_a_field(header_, i, template_path_);
     const Key key = *plan_[i];
@@ -348,15 +349,23 @@ void ReportWriter::write_row(Record& record) {
       date = xlsx_ ? xlsx_date_number(day->year, day->month, day->day)
                    : sheet_->date_number(day->year, day->month, day->day);
     put(row, i, day ? date : value);
-    height = std::max(height, line_count(value) * looks_[i].line_height);
+    const std::size_t cell_lines = line_count(value);
+    lines = std::max(lines, cell_lines);
+    height = std::max<std::size_t>(height, row_height_for(looks_[i].font_height, cell_lines));
   }
-  // Every line of the tallest cell shows, not only its first.
   if (plan_.empty()) return;
-  const auto twips = static_cast<std::uint16_t>(std::min<std::size_t>(height, 0xFFFF));
-  if (xlsx_)
-    xlsx_sheet_->set_row_height(row, twips);
-  else
+  // Every line of the tallest cell shows, not only its first. A row of one
+  // line is left unchosen, for an application that sizes rows by its own
+  // fonts; one that takes the stored height (LibreOffice) shows the line
+  // whole at that.
+  const auto twips = static_cast<std::uint16_t>(height);
+  if (xlsx_) {
+    if (lines > 1) xlsx_sheet_->set_row_height(row, twips);
+  } else if (lines > 1) {
     sheet_->set_row_height(row, twips);
+  } else {
+    sheet_->clear_row_height(row, twips);
+  }
 }
 
 void ReportWriter::save(const std::string& output_path, const std::vector<Record>& records,

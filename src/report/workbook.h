@@ -23,8 +23,9 @@ inline constexpr std::size_t kMaxXlsxReportRecords = 1048575;
 enum class ReportFormat { xls, xlsx };
 
 // Fills a copy of `res_path`/res/Invoice.xls with one row per record and
-// saves it at `output_path`. Each written row is as tall as its tallest
-// cell's lines need; the issue date goes into a date cell where the
+// saves it at `output_path`. A written row of several lines is as tall
+// as its tallest cell's lines need (one of one line keeps the application's
+// own height); the issue date goes into a date cell where the
 // column's format shows dates. With `with_summary`, the sheet "汇总" is
 // added (summary_sheet.h). Throws StopError on any failure.
 void write_report(const std::string& output_path, std::vector<Record>& records,
@@ -62,7 +63,7 @@ class ReportWriter {
 
   // What a column's format row says about the cells written below it.
   struct ColumnLook {
-    std::uint16_t line_height = 0;  // twips per line of text
+    std::uint16_t font_height = 0;  // twips
     bool shows_dates = false;
   };
 
@@ -92,6 +93,12 @@ class ReportWriter {
 // `text` as a cell can hold it: a text beyond the cell's 32767 UTF-16 units
 // is cut at a character and ends with a mark saying so.
 std::string fit_cell_text(std::string_view text);
+
+// Twips of a row of `lines` lines of text in a font of `font_height` twips:
+// 16/11 of the font a line and 2/11 for the margins (for 11-point CJK type,
+// 16 points a line and 18 for one: LibreOffice's and WPS's CJK fonts need
+// it, where Excel's 14.25 points for 宋体 cut the lines' bottoms).
+std::uint16_t row_height_for(std::uint16_t font_height, std::size_t lines);
 
 // Writes `value` at (row_idx, col_idx) of `sheet_copy` and gives the cell
 // the format of the cell at (copy_line, col_idx) of `sheet_ori`, looked up

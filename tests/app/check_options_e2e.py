@@ -7,6 +7,7 @@ back with python3-xlrd.
 """
 import glob
 import io
+import json
 import os
 import shutil
 import subprocess
@@ -76,8 +77,13 @@ def keep_going(binary, root, work):
     shutil.copy(os.path.join(fixtures, "crc_error.ofd"), os.path.join(folder, "b.ofd"))
     shutil.copy(os.path.join(fixtures, "basic.ofd"), os.path.join(folder, "sub", "c.ofd"))
 
-    status, out, err = run(binary, [folder])
+    exported = os.path.join(work, "keep.json")
+    status, out, err = run(binary, [folder, "--json", exported])
     check(status == 1 and not reports(folder), "without -k the run stops: %d" % status)
+    # The JSON file is saved with the report or not at all, and its
+    # temporary file is gone.
+    check(not [n for n in os.listdir(work) if n.startswith("keep.json")],
+          "a stopped run left %r" % os.listdir(work))
 
     status, out, err = run(binary, ["--keep-going", "--no-wait", folder])
     check(status == 2, "-k: status %d %r" % (status, err))
@@ -101,7 +107,10 @@ def sample(binary, root, work):
     folder = os.path.join(work, "examples")
     shutil.copytree(os.path.join(root, "examples"), folder,
                     ignore=shutil.ignore_patterns("PDF发票信息-*.xls"))
-    status, out, err = run(binary, [folder])
+    exported = os.path.join(work, "sample.json")
+    with open(exported, "w") as old:
+        old.write("an earlier export, replaced\n")
+    status, out, err = run(binary, ["--json=" + exported, folder])
     check(status == 0, "sample: status %d" % status)
     check(out.endswith("执行完毕，请按回车退出！"), "sample prompt: %r" % out[-40:])
     check("本次运行：读取文件 6 个" in err, "summary: %r" % err)
@@ -122,14 +131,66 @@ def sample(binary, root, work):
     checks = [sheet.cell_value(r, titles.index("核对")) for r in range(1, sheet.nrows)]
     check(checks == ["一致"] * len(names), "核对: %r" % checks)
 
-    # Every data row: a height chosen by the writer (not the default), as
-    # tall as the most lines in one of its cells need.
+    # --json: one object a line, a file each, in the report's order, with
+    # the report's values, the goods lines as a list, the marks and the
+    # reader family.
+    with open(exported, "rb") as f:
+        data = f.read()
+    lines = data.decode("utf-8").split("\n")
+    check(lines[-1] == "", "JSON does not end with a line feed")
+    objects = [json.loads(line) for line in lines[:-1]]
+    check([o.get("fileName") for o in objects] == names, "JSON files: %r" % objects)
+    code_col, total_col = titles.index("发票代码"), titles.index("价税合计")
+    families = {"示例发票.pdf": "classic_pdf", "餐饮发票.pdf": "classic_pdf"}
+    for r, o in enumerate(objects, start=1):
+        check(o.get("InvoiceCode") == sheet.cell_value(r, code_col), "JSON code row %d" % r)
+        check(o.get("TaxInclusiveTotalAmount") == sheet.cell_value(r, total_col),
+              "JSON total row %d: %r" % (r, o.get("TaxInclusiveTotalAmount")))
+        check(isinstance(o.get("GoodsInfos"), list) and o["GoodsInfos"]
+              and all(isinstance(g, dict) and "Item" in g for g in o["GoodsInfos"]),
+              "JSON goods row %d: %r" % (r, o.get("GoodsInfos")))
+        check(o.get("Checks") == "一致", "JSON checks row %d" % r)
+        check(o.get("DuplicateOf") == (dup[o["fileName"]] or None), "JSON duplicate row %d" % r)
+        check(o.get("ReaderFamily") == families.get(o["fileName"], "classic_ofd"),
+              "JSON family row %d: %r" % (r, o.get("ReaderFamily")))
+
+    # Rows: 16 points (320 twips) a line and 2 for the margins; one line is
+    # left to the reader (a height not marked as chosen), several are chosen.
     for r in range(1, sheet.nrows):
         info = sheet.rowinfo_map.get(r)
         lines = max(max(1, len(str(v).rstrip("\n").split("\n"))) for v in sheet.row_values(r))
-        check(info is not None and info.height_mismatch == 1, "row %d: no custom height" % r)
-        if info is not None:
-            check(info.height == lines * 286, "row %d: height %d for %d lines" % (r, info.height, lines))
+        check(info is not None, "row %d: no ROW record" % r)
+        if info is None:
+            continue
+        check(info.height_mismatch == (lines > 1) and info.height == lines * 320 + 40,
+              "row %d: height %d (chosen: %d) for %d lines" %
+              (r, info.height, info.height_mismatch, lines))
+
+    # Columns: every code, number, date and amount shows on one line in
+    # 11-point type whose digits are 0.64 em, letters 0.70 em, + < > = 0.84 em
+    # and other punctuation 0.40 em wide (each line of the security-code zone),
+    # counted in the default font's "0" (5.56 pt); CJK characters are 1 em.
+    def needed(text):
+        em = sum(1.0 if ord(ch) >= 0x2E80 else 0.64 if ch.isdigit() else 0.32 if ch == " "
+                 else 0.70 if ch.isalpha() else 0.84 if ch in "+<>=" else 0.40 for ch in text)
+        return em * 11 / 5.56 + 1.5
+    one_line = ["发票代码", "发票号码", "开票日期", "校验码", "机器编号", "购买方纳税人识别号",
+                "销售方纳税人识别号", "价税合计", "税额合计", "不含税金额", "文件ID", "二维码中的值",
+                "密码区"]
+    for title in one_line:
+        check(title in titles, "no column %s" % title)
+        if title not in titles:
+            continue
+        c = titles.index(title)
+        width = sheet.computed_column_width(c) / 256
+        for r in range(1, sheet.nrows):
+            value = sheet.cell_value(r, c)
+            text = ("%.2f" % value) if isinstance(value, float) and title != "开票日期" else str(value)
+            if sheet.cell_type(r, c) == xlrd.XL_CELL_DATE:
+                text = "2020-07-20"
+            for line in text.split("\n"):
+                check(needed(line) <= width, "%s row %d: %r needs %.1f, column is %.1f" %
+                      (title, r, line, needed(line), width))
 
     summary = book.sheet_by_name("汇总")
     rows = [summary.row_values(r) for r in range(summary.nrows)]
@@ -141,6 +202,17 @@ def sample(binary, root, work):
         ["----汇总", 5, 1, 1091.26, 88.46, 1179.72],
     ]
     check(rows == expected, "汇总: %r" % rows)
+    for r in range(summary.nrows):
+        info = summary.rowinfo_map.get(r)
+        check(info is not None and info.height == 360 and not info.height_mismatch,
+              "汇总 row %d: height" % r)
+    for c in range(6):
+        width = summary.computed_column_width(c) / 256
+        for r in range(summary.nrows):
+            value = summary.cell_value(r, c)
+            text = ("%.2f" % value) if isinstance(value, float) else str(value)
+            check(needed(text) <= width, "汇总 (%d,%d) %r needs %.1f, column is %.1f" %
+                  (r, c, text, needed(text), width))
     for r in range(1, summary.nrows):
         for c in range(1, 6):
             check(summary.cell_type(r, c) == xlrd.XL_CELL_NUMBER, "汇总 (%d,%d) not a number" % (r, c))

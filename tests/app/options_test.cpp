@@ -98,6 +98,8 @@ TEST(Options, BadJobsValueStopsWithTheBounds) {
       {{"-j", "-y", "inv"}, "线程数应为 " + range + " 之间的整数，而不是“-y”"},
       {{"--help", "-j", "0064"}, "线程数应为 " + range + " 之间的整数，而不是“0064”"},
       {{"-j", "\x1b"}, "线程数应为 " + range + " 之间的整数，而不是“\\x1B”"},
+      {{"inv", "--json"}, "选项 --json 后面缺少JSON文件名"},
+      {{"--json="}, "选项 --json 后面缺少JSON文件名"},
   };
   for (const auto& c : cases) {
     try {
@@ -108,6 +110,8 @@ TEST(Options, BadJobsValueStopsWithTheBounds) {
       EXPECT_EQ(e.detail(), c.detail) << c.args.back();
     }
   }
+  EXPECT_EQ(parse_options({"inv", "--json", "out.json"}).json, "out.json");
+  EXPECT_EQ(parse_options({"--json=a b.json", "inv"}).json, "a b.json");
   EXPECT_EQ(parse_options({"-j", std::to_string(kMinJobs)}).jobs, kMinJobs);
   EXPECT_EQ(parse_options({"-j", std::to_string(kMaxJobs)}).jobs, kMaxJobs);
   EXPECT_GE(default_jobs(), kMinJobs);
@@ -151,6 +155,8 @@ TEST(Options, HelpIsMadeFromTheTable) {
       "  -j N, --jobs N    用 N 个线程读取文件（默认为处理器核数；-j 1 逐个读取）\n"
       "  --xlsx            报表写成 .xlsx 文件（PDF发票信息-年月日时分秒.xlsx）而不是 .xls，\n"
       "                    工作表、列和格式相同，行数不受 .xls 的 65535 行限制\n"
+      "  --json FILE       另把每个文件的记录写入 JSON 文件 FILE：每行一个对象（UTF-8），\n"
+      "                    顺序与报表相同；已有同名文件时替换它\n"
       "  -h, --help        显示本说明\n"
       "  -V, --version     显示版本\n"
       "  --                其后的参数都是文件夹（用于以“-”开头的文件夹名）\n"

@@ -68,7 +68,8 @@ TEST(Run, ReadingFillsRelativeNamesAndNamesTheFileOnAStop) {
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(std::get<std::string>(records[0].fields.at(keys::fileName)), "sub/basic.ofd");
   EXPECT_EQ(std::get<double>(records[0].fields.at(keys::TaxInclusiveTotalAmount)), 121.64);
-  EXPECT_EQ(records[1].fields.size(), 34u);
+  EXPECT_EQ(records[1].fields.size(), 35u);  // the fields and the reader family
+  EXPECT_EQ(std::get<std::string>(records[1].fields.at(keys::ReaderFamily)), "classic_ofd");
 
   files.push_back({"shown/crc_error.ofd", "crc_error.ofd", stdfs::path(dir) / "crc_error.ofd"});
   std::ostringstream out2;

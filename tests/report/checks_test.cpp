@@ -63,7 +63,7 @@ TEST(Duplicates, TheFilesOfOneInvoiceAreCompared) {
                          {keys::InvoiceNo, std::string("51142414")},
                          {keys::IssueDate, std::string("2019年07月20日")},
                          {keys::BuyerName, std::string("某某有限公司（北京）")},
-                         {keys::BuyerTaxID, std::string("91110000123456789X")},
+                         {keys::BuyerTaxID, std::string("91110000123456789Q")},
                          {keys::TaxInclusiveTotalAmount, std::string("53.40")},
                          {keys::TaxTotalAmount, std::string("6.14")},
                          {keys::TaxExclusiveTotalAmount, std::string("47.26")}};
@@ -83,7 +83,7 @@ TEST(Duplicates, TheFilesOfOneInvoiceAreCompared) {
             keys::TaxInclusiveTotalAmount, "53.4"),
        ""},
       {"a field one file does not give", with(ofd, keys::BuyerTaxID, ""), ""},
-      {"tax ID", with(ofd, keys::BuyerTaxID, "91110000123456788X"),
+      {"tax ID", with(ofd, keys::BuyerTaxID, "91110000123456788M"),
        "与a/x.pdf不一致：购买方纳税人识别号"},
       {"date and total",
        with(with(with(ofd, keys::IssueDate, "2019年07月21日"), keys::TaxInclusiveTotalAmount,
@@ -208,6 +208,89 @@ TEST(Checks, EachCheckSaysWhatDoesNotAgree) {
   for (std::size_t i = 0; i < std::size(cases); ++i)
     if (cases[i].result && *cases[i].result != "一致") expected_failing.push_back(i);
   EXPECT_EQ(failing, expected_failing);
+}
+
+// The check character as the standard defines it, computed here
+// independently of the code under test.
+std::string with_check_char(const std::string& first17) {
+  const std::string alphabet = "0123456789ABCDEFGHJKLMNPQRTUWXY";
+  const int weights[] = {1, 3, 9, 27, 19, 26, 16, 17, 20, 29, 25, 13, 8, 24, 10, 30, 28};
+  int sum = 0;
+  for (std::size_t i = 0; i < 17; ++i)
+    sum += static_cast<int>(alphabet.find(first17[i])) * weights[i];
+  return first17 + alphabet[static_cast<std::size_t>((31 - sum % 31) % 31)];
+}
+
+// The same code with its check character replaced by the next one.
+std::string with_wrong_check_char(const std::string& first17) {
+  const std::string alphabet = "0123456789ABCDEFGHJKLMNPQRTUWXY";
+  const std::string valid = with_check_char(first17);
+  return first17 + alphabet[(alphabet.find(valid[17]) + 1) % alphabet.size()];
+}
+
+TEST(Checks, UnifiedSocialCreditCodeCheckCharacter) {
+  struct Case {
+    std::string id;
+    std::optional<bool> agrees;  // no value: not judged
+  };
+  const Case cases[] = {
+      // Codes printed on the sample invoices.
+      {"91110108690017781B", true},
+      {"91320594769869645C", true},
+      {"91340100728526312J", true},
+      {"914201006791228986", true},
+      {"91330108MA27Y5XH5G", true},
+      {"91350203MA31MCWW1J", true},
+      {"91460300MAA92DJN95", true},
+      // Built from the standard's algorithm; the last one's check value is 0
+      // (the sum a multiple of 31).
+      {with_check_char("91440300MA5F00000"), true},
+      {with_check_char("12100000400000624"), true},
+      {with_check_char("Y1110000XY0000001"), true},
+      {with_check_char("00000000000000000"), true},
+      {with_wrong_check_char("91440300MA5F00000"), false},
+      {with_wrong_check_char("91110108690017781"), false},
+      {"91110108690017781C", false},
+      {"91440300MA5ABCDE1X", false},
+      // Not judged: other lengths, characters outside the alphabet, a
+      // resident ID number (MOD 11-2 check), nothing.
+      {"110108690017781", std::nullopt},
+      {"91110108690017781B00", std::nullopt},
+      {"9111010869001778", std::nullopt},
+      {"91110108690O17781B", std::nullopt},
+      {"91110108690017781b", std::nullopt},
+      {"11010519491231002X", std::nullopt},
+      {"110101199003074477", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(credit_code_check_agrees(c.id), c.agrees) << c.id;
+}
+
+TEST(Checks, WrongCheckCharacterOfEitherPartyIsNamed) {
+  const RecordMap base = {{keys::fileType, std::string("OFD")},
+                          {keys::TaxInclusiveTotalAmount, std::string("1.10")},
+                          {keys::TaxTotalAmount, std::string("0.10")},
+                          {keys::TaxExclusiveTotalAmount, std::string("1.00")}};
+  const std::string good = with_check_char("91110108690017781");
+  const std::string bad = with_wrong_check_char("91110108690017781");
+  struct Case {
+    std::string buyer, seller, result;
+  };
+  const Case cases[] = {
+      {good, good, "一致"},
+      {bad, good, "购买方纳税人识别号校验位不符"},
+      {" " + good, bad, "销售方纳税人识别号校验位不符"},
+      {bad, bad, "购买方纳税人识别号校验位不符；销售方纳税人识别号校验位不符"},
+      {"110108690017781", "", "一致"},
+  };
+  for (const auto& c : cases) {
+    RecordMap fields = base;
+    fields[keys::BuyerTaxID] = c.buyer;
+    fields[keys::SellerTaxID] = c.seller;
+    Record record(fields);
+    mark_check(record);
+    EXPECT_EQ(field_text(record.fields, keys::Checks), c.result) << c.buyer << " " << c.seller;
+  }
 }
 
 }  // namespace

@@ -78,9 +78,11 @@ TEST(ReportExtras, DatesHeightsColumnsAndSummary) {
     EXPECT_EQ(cell->xf, sheet.xf(1, d.col)) << "format of the column";
   }
 
-  // Heights: lines of the tallest cell times the line height of its
-  // column's font (20 points: 520 twips per line).
-  const std::uint16_t heights[] = {3 * 520, 1 * 520, 1 * 520, 2 * 520};
+  // Heights: the lines of the tallest cell times 16/11 of its column's font
+  // (20 points: 582 twips per line) and 2/11 of it (73) for the margins; a
+  // row of one line is not marked as chosen (tests/app/check_options_e2e.py
+  // reads the mark).
+  const std::uint16_t heights[] = {3 * 582 + 73, 1 * 582 + 73, 1 * 582 + 73, 2 * 582 + 73};
   for (std::uint32_t r = 0; r < std::size(heights); ++r)
     EXPECT_EQ(sheet.row_height(r + 1), heights[r]) << "row " << r + 1;
 

@@ -216,13 +216,30 @@ std::optional<std::uint16_t> Sheet::chosen_row_height(std::uint32_t row) const {
   return static_cast<std::uint16_t>(get_u16(rest, 0) & 0x7FFF);
 }
 
-void Sheet::set_row_height(std::uint32_t row, std::uint16_t twips) {
-  auto& sheet = data_of(*book_, index_);
+namespace {
+
+Bytes& row_rest(SheetData& sheet, std::uint32_t row) {
   const auto it =
       row < kMaxRows ? sheet.rows.find(static_cast<std::uint16_t>(row)) : sheet.rows.end();
   if (it == sheet.rows.end() || !it->second.row_record)
     throw StopError(ErrorKind::internal, "设置Excel行高", "要设置行高的行不存在");
-  Bytes& rest = it->second.row_record->rest;
+  return it->second.row_record->rest;
+}
+
+}  // namespace
+
+void Sheet::clear_row_height(std::uint32_t row, std::uint16_t twips) {
+  auto& sheet = data_of(*book_, index_);
+  Bytes& rest = row_rest(sheet, row);
+  patch_u16(rest, 0, std::clamp<std::uint16_t>(twips, 20, kMaxRowHeight));
+  rest[6] &= static_cast<std::uint8_t>(~0x40);  // fUnsynced clear: the font decides
+  sheet.dirty = true;
+  book_->changed = true;
+}
+
+void Sheet::set_row_height(std::uint32_t row, std::uint16_t twips) {
+  auto& sheet = data_of(*book_, index_);
+  Bytes& rest = row_rest(sheet, row);
   patch_u16(rest, 0, std::clamp<std::uint16_t>(twips, 20, kMaxRowHeight));
   rest[6] |= 0x40;  // fUnsynced: the height was chosen, not taken from the font
   sheet.dirty = true;

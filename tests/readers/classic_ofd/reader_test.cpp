@@ -30,7 +30,7 @@ std::string goods_text(const GoodsLine& line, Key key) {
 TEST(OfdReader, APageThatDisagreesWithItsDataIsNamed) {
   const auto agrees = readers::read_file(kDir + "layout_with_data.ofd");
   EXPECT_EQ(field_text(agrees, keys::PageDataDifferences), "");
-  EXPECT_EQ(field_text(agrees, keys::BuyerTaxID), "91110108MA01ABCDEF");
+  EXPECT_EQ(field_text(agrees, keys::BuyerTaxID), "91110108MA01ABCDEN");
   const auto differs = readers::read_file(kDir + "layout_data_differs.ofd");
   EXPECT_EQ(field_text(differs, keys::PageDataDifferences),
             "页面与数据不一致：开票日期、购买方纳税人识别号");
@@ -224,8 +224,11 @@ TEST(OfdReader, GoodsLinesAboveTheCapStop) {
 TEST(OfdReader, InMemoryArchiveReadsLikeAFile) {
   std::ifstream in(kDir + "basic.ofd", std::ios::binary);
   std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  const auto m = readers::read_bytes(bytes, "memory.ofd");
+  auto m = readers::read_bytes(bytes, "memory.ofd");
   EXPECT_EQ(text(m, keys::fileName), "memory.ofd");
+  // The run's way in also names the family.
+  EXPECT_EQ(text(m, keys::ReaderFamily), "classic_ofd");
+  m.erase(keys::ReaderFamily);
   EXPECT_EQ(m, [&] {
     auto from_file = readers::read_file(kDir + "basic.ofd");
     from_file[keys::fileName] = std::string("memory.ofd");

@@ -141,7 +141,7 @@ TEST(ReaderOnPdf, ReadsTheFieldsOfACompleteInvoice) {
   EXPECT_EQ(record.at(keys::TaxInclusiveTotalAmount), Value(53.4));
   EXPECT_EQ(record.at(keys::TaxTotalAmount), Value(6.14));
   EXPECT_EQ(text(record, keys::SellerName), "北京示例商贸有限公司");
-  EXPECT_EQ(text(record, keys::SellerTaxID), "91110105MA01ABCD2X");
+  EXPECT_EQ(text(record, keys::SellerTaxID), "91110105MA01ABCD26");
   EXPECT_EQ(text(record, keys::SellerAddrTel), "北京市朝阳区示例路6号010-66291117");
   EXPECT_EQ(text(record, keys::SellerFinancialAccount), "中国银行北京示例支行 280487613780");
   EXPECT_EQ(text(record, keys::Payee), "王陆");

@@ -59,9 +59,9 @@ TEST(DigitalXml, ReadsEveryMappedElementInAnyOrder) {
   const std::map<Key, std::string> common = {
       {keys::fileType, "XML"},
       {keys::BuyerName, "北京某某科技有限公司"},
-      {keys::BuyerTaxID, "91110000MA01234567"},
+      {keys::BuyerTaxID, "91110000MA0123456P"},
       {keys::SellerName, "深圳某某贸易有限公司"},
-      {keys::SellerTaxID, "91440300MA5F000000"},
+      {keys::SellerTaxID, "91440300MA5F000007"},
       {keys::SellerAddrTel, "深圳市南山区科技园 0755-87654321"},
       {keys::SellerFinancialAccount, "招商银行深圳分行 7550000000"},
       {keys::InvoiceCode, "<absent>"},

@@ -38,7 +38,7 @@ TEST(Overprint, OnlyTextsPrintedOverOrTooCloseToAnotherAreDrawnApart) {
   const Case cases[] = {
       {"a value printed over the label before it",
        text_at(10, "纳税人识别号："),
-       text_at(20, "91110108MA01ABCDEF", 1.5),
+       text_at(20, "91110108MA01ABCDEN", 1.5),
        {true, false}},
       {"two values of the page, the second over the end of the first",
        "",
