@@ -93,7 +93,8 @@ std::array<std::uint16_t, kColumns> column_widths(const std::vector<FolderSummar
   for (const auto& row : rows) {
     widths[0] = std::max(widths[0], fitting_width(row.key));
     for (const auto& sum : {row.net, row.tax, row.total})
-      widths[3] = std::max(widths[3], fitting_width("-" + cents_text(rounded_cents(sum.value()).value_or(0))));
+      widths[3] = std::max(widths[3],
+                           fitting_width("-" + cents_text(rounded_cents(sum.value()).value_or(0))));
   }
   widths[4] = widths[5] = widths[3];
   return widths;
