@@ -1,5 +1,8 @@
 #include "readers/qr_rescue.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "record/keys.h"
 #include "record/qr_text.h"
 #include "util/money.h"
@@ -15,6 +18,23 @@ bool empty_at(const RecordMap& record, Key key) {
   if (!value || std::holds_alternative<std::monostate>(*value)) return true;
   const auto* text = std::get_if<std::string>(value);
   return text && is_white_space_only(*text);
+}
+
+// "页面文字无法读取：发票代码、号码、日期和金额取自二维码", naming only what the
+// QR gave (the Shenzhen form carries no code and no date).
+std::string rescue_title(const TextList& filled) {
+  const auto has = [&](std::string_view title) {
+    return std::find(filled.begin(), filled.end(), title) != filled.end();
+  };
+  std::vector<std::string> names;
+  if (has("发票代码")) names.emplace_back("发票代码");
+  if (has("发票号码")) names.emplace_back(names.empty() ? "发票号码" : "号码");
+  if (has("开票日期")) names.emplace_back("日期");
+  if (has("价税合计") || has("不含税金额")) names.emplace_back("金额");
+  std::string title = "页面文字无法读取：";
+  for (std::size_t i = 0; i < names.size(); ++i)
+    title += (i == 0 ? "" : i + 1 == names.size() ? "和" : "、") + names[i];
+  return title + "取自二维码";
 }
 
 }  // namespace
@@ -44,7 +64,7 @@ void take_qr(RecordMap& record, std::string_view qr_text) {
       fill(keys::TaxExclusiveTotalAmount, "不含税金额", cents_text(*qr.amount_cents));
   }
   fill(keys::InvoiceCheckCode, "校验码", qr.check_code);
-  record[keys::headline] = std::string(qr.code.empty() ? kQrRescueTitleNoCode : kQrRescueTitle);
+  record[keys::headline] = rescue_title(filled);
   record[keys::QrFilled] = std::move(filled);
 }
 

@@ -12,15 +12,13 @@ namespace fapiao::readers {
 // The title of a row whose fields came from the QR code.
 inline constexpr std::string_view kQrRescueTitle =
     "页面文字无法读取：发票代码、号码、日期和金额取自二维码";
-inline constexpr std::string_view kQrRescueTitleNoCode =
-    "页面文字无法读取：发票号码、日期和金额取自二维码";
 
 // Keeps `qr_text` under keys::QrText. Where the record has no invoice number
 // and the text is a form whose fields are read (record/qr_text.h), fills
 // every empty one of code, number, date, the amount the QR carries (in its
-// own column) and check code from it, puts kQrRescueTitle (or, without a
-// code, kQrRescueTitleNoCode) into headline and lists the filled titles
-// under keys::QrFilled. The reader's notices stay: its text did fail.
+// own column) and check code from it, puts a title of kQrRescueTitle's form,
+// naming only what the QR gave (without a code: "发票号码、日期和金额…"), into headline and lists
+// the filled titles under keys::QrFilled. The reader's notices stay: its text did fail.
 void take_qr(RecordMap& record, std::string_view qr_text);
 
 }  // namespace fapiao::readers

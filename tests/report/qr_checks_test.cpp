@@ -127,7 +127,8 @@ TEST(QrRescue, AFailureRowIsFilledFromTheQr) {
   readers::take_qr(digital, kDigitalQr);
   EXPECT_EQ(field_text(digital, keys::InvoiceNo), "26427000000145891963");
   EXPECT_EQ(field_text(digital, keys::TaxInclusiveTotalAmount), "220.00");
-  EXPECT_EQ(field_text(digital, keys::headline), readers::kQrRescueTitleNoCode);
+  // The date was printed legibly: the title names only what the QR gave.
+  EXPECT_EQ(field_text(digital, keys::headline), "页面文字无法读取：发票号码和金额取自二维码");
   Record digital_row(digital);
   // The page gave no figures: only what came from the QR is said.
   EXPECT_TRUE(mark_check(digital_row));
