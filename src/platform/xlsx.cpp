@@ -21,6 +21,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/free_name.h"
 #include "platform/fs.h"
 #include "util/error.h"
 
@@ -79,21 +80,12 @@ void remove_file(const std::string& path) {
 // crash right after leaves no empty or partial workbook under that name.
 std::string place_new_file(const std::string& tmp,
                            const std::function<std::string(unsigned)>& names) {
-#ifndef _WIN32
-  const int fd = ::open(tmp.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) save_failed("写入临时文件失败", std::strerror(errno), names(0));
-  // File systems that cannot sync say so with EINVAL; nothing to wait for.
-  const bool synced = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
-  const int sync_error = errno;
-  ::close(fd);
-  if (!synced) save_failed("写入临时文件失败", std::strerror(sync_error), names(0));
-#endif
+#ifdef _WIN32
   std::string last;
   for (unsigned n = 0;; ++n) {
     const std::string path = names(n);
     if (path.empty()) break;  // every name taken
     last = path;
-#ifdef _WIN32
     const std::wstring from = windows::long_path(windows::to_wide(tmp));
     const std::wstring to = windows::long_path(windows::to_wide(path));
     // Without MOVEFILE_REPLACE_EXISTING an existing name fails.
@@ -101,17 +93,23 @@ std::string place_new_file(const std::string& tmp,
     const DWORD code = GetLastError();
     if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) continue;
     save_failed("无法以该文件名保存", "Windows 错误 " + std::to_string(code), path);
-#else
-    // link never replaces: an existing name fails with EEXIST.
-    if (::link(tmp.c_str(), path.c_str()) == 0) {
-      ::unlink(tmp.c_str());
-      return path;
-    }
-    if (errno == EEXIST) continue;
-    save_failed("无法以该文件名保存", std::strerror(errno), path);
-#endif
   }
   throw StopError(ErrorKind::system, kSaveStep, "同名文件已存在，不会覆盖它：" + last);
+#else
+  const int fd = ::open(tmp.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) save_failed("写入临时文件失败", std::strerror(errno), names(0));
+  // File systems that cannot sync say so with EINVAL; nothing to wait for.
+  const bool synced = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+  const int sync_error = errno;
+  ::close(fd);
+  if (!synced) save_failed("写入临时文件失败", std::strerror(sync_error), names(0));
+  // The same moves as the .xls report's save, FAT and exFAT included.
+  const fs::Taken taken = fs::move_to_free_name(tmp, names);
+  if (taken.err == 0) return taken.name;
+  if (taken.err == EEXIST)
+    throw StopError(ErrorKind::system, kSaveStep, "同名文件已存在，不会覆盖它：" + taken.name);
+  save_failed("无法以该文件名保存", fs::error_text(taken.err), taken.name);
+#endif
 }
 
 bool is_hex(char c) {

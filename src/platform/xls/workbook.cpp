@@ -17,6 +17,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/free_name.h"
 #include "platform/fs.h"
 #include "platform/xls.h"
 #include "platform/xls/book.h"
@@ -96,36 +97,15 @@ struct Fd {
   }
 };
 
-// Gives the complete file its name: `take(name)` tries one name and returns 0
-// or an errno value. A name another program took meanwhile (EEXIST) passes
-// the turn to the next name of the list; any other failure is returned.
-struct Taken {
-  std::string name;
-  int err = 0;
-};
-template <class Take>
-Taken take_first_free(const NameList& names, Take take) {
-  Taken out;
-  for (unsigned n = 0;; ++n) {
-    std::string name = names(n);
-    if (name.empty()) return out;  // every name taken: err stays EEXIST
-    out.name = std::move(name);
-    out.err = take(out.name);
-    if (out.err != EEXIST) return out;
-  }
-}
+using fs::move_to_free_name;
+using fs::not_offered;
+using fs::take_first_free;
+using fs::Taken;
 
 [[noreturn]] void refuse(const Taken& taken) {
   if (taken.err == EEXIST)
     throw StopError(ErrorKind::system, kSaveStep, "同名文件已存在，不会覆盖它：" + taken.name);
   save_failed("无法以该文件名保存", taken.err, taken.name);
-}
-
-// The file system offers no such operation (FAT and exFAT have no hard
-// links; FUSE file systems often lack a rename that refuses to replace).
-bool not_offered(int err) {
-  return err == EPERM || err == EOPNOTSUPP || err == ENOTSUP || err == ENOSYS || err == EINVAL ||
-         err == EMLINK;
 }
 
 std::string first_name(const NameList& names) { return names(0); }
@@ -171,36 +151,6 @@ void remove_stale_temporaries(const std::filesystem::path& dir) {
     const auto written = it->last_write_time(ignored);
     if (!ignored && now - written > kStaleAfter) std::filesystem::remove(it->path(), ignored);
   }
-}
-
-// Moves the complete temporary `tmp` to a name of the list, never replacing
-// a file: a hard link, else a rename that refuses to replace, else (FAT,
-// exFAT through FUSE) an exclusive create of the name, which the rename then
-// replaces: only that empty file of our own, within microseconds.
-Taken move_to_free_name(const std::string& tmp, const NameList& names) {
-  Taken taken = take_first_free(names, [&](const std::string& name) {
-    return ::link(tmp.c_str(), name.c_str()) == 0 ? 0 : errno;
-  });
-  if (!not_offered(taken.err)) {
-    if (taken.err == 0) ::unlink(tmp.c_str());
-    return taken;
-  }
-#ifdef RENAME_NOREPLACE
-  taken = take_first_free(names, [&](const std::string& name) {
-    return ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0
-               ? 0
-               : errno;
-  });
-  if (!not_offered(taken.err)) return taken;
-#endif
-  return take_first_free(names, [&](const std::string& name) {
-    Fd claim{::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600)};
-    if (claim.fd < 0) return errno;
-    if (::rename(tmp.c_str(), name.c_str()) == 0) return 0;
-    const int err = errno;
-    ::unlink(name.c_str());
-    return err == EEXIST ? EIO : err;  // not another run's name: do not try the next one
-  });
 }
 
 // Elsewhere: a named temporary file beside the target, moved to its final
