@@ -50,4 +50,10 @@ std::string trip_line(const Ticket& ticket);
 // "label：XBRL为 a，页面为 b".
 std::vector<std::string> differences(const Ticket& xbrl, const Ticket& page);
 
+// One field of such a list: "label：XBRL为 a，页面为 b" added to `out` when
+// both values are given and differ (amounts compared as numbers, other
+// texts without spaces). The air itineraries list theirs the same way.
+void add_difference(std::vector<std::string>& out, std::string_view label, const std::string& xbrl,
+                    const std::string& page, bool amount);
+
 }  // namespace fapiao::railway
