@@ -84,9 +84,9 @@ struct SegmentField {
 };
 
 const std::array kSegmentCompared = {
-    SegmentField{"自", &Segment::from},        SegmentField{"至", &Segment::to},
-    SegmentField{"航班号", &Segment::flight},  SegmentField{"座位等级", &Segment::seat_class},
-    SegmentField{"日期", &Segment::date},      SegmentField{"时间", &Segment::time},
+    SegmentField{"自", &Segment::from},       SegmentField{"至", &Segment::to},
+    SegmentField{"航班号", &Segment::flight}, SegmentField{"座位等级", &Segment::seat_class},
+    SegmentField{"日期", &Segment::date},     SegmentField{"时间", &Segment::time},
 };
 
 }  // namespace
@@ -128,8 +128,8 @@ RecordMap to_record(const Itinerary& t, const std::vector<std::string>& diffs) {
   map[keys::Note] = trip_line(t);
 
   GoodsList goods;
-  goods.push_back(goods_line(1, kAirItem, minus(plus(t.fare, t.fuel_surcharge), t.vat), t.vat_rate,
-                             t.vat));
+  goods.push_back(
+      goods_line(1, kAirItem, minus(plus(t.fare, t.fuel_surcharge), t.vat), t.vat_rate, t.vat));
   const std::string no_tax = cents_text(0);
   if (!t.fund.empty())
     goods.push_back(goods_line(static_cast<long long>(goods.size()) + 1, kFundItem, t.fund,

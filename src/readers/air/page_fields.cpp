@@ -391,7 +391,8 @@ Itinerary read_page(const page::Page& page) {
   t.issuer = remove_spaces(value("填开单位"));
   t.buyer_name = remove_spaces(value("购买方名称"));
   t.buyer_id = remove_spaces(value("统一社会信用代码/纳税人识别号"));
-  if (t.status == kRedStatus) t.original_number = original_number_in(remove_spaces(t.prompt), t.number);
+  if (t.status == kRedStatus)
+    t.original_number = original_number_in(remove_spaces(t.prompt), t.number);
   return t;
 }
 

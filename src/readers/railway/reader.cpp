@@ -88,8 +88,7 @@ RecordMap read(const readers::Source& source) {
     return ticket_record(pdf_title(page), attached_xbrl(source), read_page_text(pdf_text(page)));
   }
   const xml::Document& page = require_first_page(*source.ofd);
-  return ticket_record(ofd_title(page), attached_xbrl(source),
-                       read_page_text(ofd_text(page)));
+  return ticket_record(ofd_title(page), attached_xbrl(source), read_page_text(ofd_text(page)));
 }
 
 bool inspect(const readers::Source& source, const readers::Shown& out) {

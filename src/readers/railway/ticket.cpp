@@ -106,7 +106,8 @@ RecordMap to_record(const Ticket& t, const std::vector<std::string>& diffs) {
 
 std::vector<std::string> differences(const Ticket& xbrl, const Ticket& page) {
   std::vector<std::string> out;
-  for (const Field& f : kCompared) add_difference(out, f.label, xbrl.*f.member, page.*f.member, f.amount);
+  for (const Field& f : kCompared)
+    add_difference(out, f.label, xbrl.*f.member, page.*f.member, f.amount);
   return out;
 }
 
