@@ -73,6 +73,10 @@ constexpr double kLabelGap = 1.0;
 constexpr double kWrapReach = 12;
 // The values under a heading lie within this distance below it.
 constexpr double kBelowReach = 30;
+// A page holds about 40 labels and a few flights; a page made to hold
+// thousands is read only so far.
+constexpr std::size_t kMaxLabels = 200;
+constexpr std::size_t kMaxSegments = 16;
 // Words of one value are this far apart at most.
 constexpr page::Gap kWordGap{3, page::Gap::Measure::distance};
 
@@ -232,8 +236,12 @@ Segment segment_of(const std::vector<std::string>& words) {
 Itinerary read_page(const page::Page& page) {
   std::vector<Line> lines = page_lines(page);
   std::vector<Hit> hits;
-  for (std::size_t i = 0; i < lines.size(); ++i)
+  for (std::size_t i = 0; i < lines.size() && hits.size() < kMaxLabels; ++i)
     for (Hit& h : labels_on(lines[i], i)) hits.push_back(std::move(h));
+  if (hits.size() > kMaxLabels) hits.resize(kMaxLabels);
+  // Each line's labels, left to right (labels_on gave them so).
+  std::vector<std::vector<Hit*>> on_line(lines.size());
+  for (Hit& h : hits) on_line[h.line].push_back(&h);
   auto find_hit = [&](std::string_view text) -> const Hit* {
     for (const Hit& h : hits)
       if (h.text == text) return &h;
@@ -282,7 +290,7 @@ Itinerary read_page(const page::Page& page) {
   }
 
   // The flights: each between a 自 line and the 至 line below it.
-  for (std::size_t i = 0; i < hits.size(); ++i) {
+  for (std::size_t i = 0; i < hits.size() && t.segments.size() < kMaxSegments; ++i) {
     if (hits[i].text != "自") continue;
     const double from_y = lines[hits[i].line].y;
     const Hit* to = nullptr;
@@ -328,18 +336,14 @@ Itinerary read_page(const page::Page& page) {
     Line& line = lines[li];
     if (line.taken) continue;
     for (const page::Char* c : line.chars) {
-      Hit* owner = nullptr;
-      for (std::size_t k = 0; k < free.size(); ++k) {
-        Hit* h = free[k];
-        if (h->line != li || c->x0 < h->x1 - 1) continue;
-        // The next label on this line ends the value.
-        bool before_next = true;
-        for (const Hit& other : hits)
-          if (other.line == li && other.x0 > h->x0 && c->x0 >= other.x0 - 1) before_next = false;
-        if (before_next && (!owner || h->x0 > owner->x0)) owner = h;
-      }
-      if (owner)
-        owner->value.push_back(c);
+      // The value belongs to the last label before it on its line, when
+      // that label's value stands to its right.
+      const auto& mine = on_line[li];
+      const auto after = std::upper_bound(mine.begin(), mine.end(), c->x0 + 1,
+                                          [](double x, const Hit* h) { return x < h->x0; });
+      Hit* last = after == mine.begin() ? nullptr : *(after - 1);
+      if (last && last->place == Place::right && c->x0 >= last->x1 - 1)
+        last->value.push_back(c);
       else if (line.y < lowest_table)
         loose.push_back(c);
     }

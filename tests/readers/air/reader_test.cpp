@@ -5,12 +5,14 @@
 #include <sstream>
 
 #include "readers/air/itinerary.h"
+#include "readers/air/page_fields.h"
 #include "readers/air/xbrl.h"
 #include "readers/choose.h"
 #include "readers/record_text.h"
 #include "record/record.h"
 #include "report/checks.h"
 #include "util/error.h"
+#include "util/text.h"
 
 namespace fapiao::air {
 namespace {
@@ -298,6 +300,43 @@ TEST(AirReader, OtherFamiliesFilesAreNotTaken) {
     SCOPED_TRACE(file);
     EXPECT_FALSE(accepts(readers::open_file(std::string(FAPIAO_FIXTURES) + file)));
   }
+}
+
+}  // namespace
+}  // namespace fapiao::air
+
+namespace fapiao::air {
+namespace {
+
+// A page made of thousands of labels and flights is read only so far: at
+// most 16 flights, and the fields of the labels it reached.
+TEST(AirPage, APageOfThousandsOfLabelsIsReadOnlySoFar) {
+  page::Page p;
+  p.width = 595;
+  p.height = 420;
+  auto put = [&](double x, double y, std::string_view text) {
+    for (char32_t cp : to_u32(text)) {
+      page::Char c;
+      append_utf8(c.text, cp);
+      c.x0 = x;
+      c.x1 = x + 8;
+      c.y0 = y;
+      c.y1 = y + 8;
+      c.size = 8;
+      p.chars.push_back(c);
+      x += 8;
+    }
+  };
+  put(100, 400, kAirTitle);
+  for (auto& c : p.chars) c.size = 16;  // the title: the largest characters
+  put(20, 380, "发票号码：26000000000000000001");
+  for (int i = 0; i < 20000; ++i) {
+    const double y = 370 - i * 12.0;
+    put(20, y, i % 2 ? "至：广州CAN" : "自：合肥HFE");
+  }
+  const Itinerary t = read_page(p);
+  EXPECT_EQ(t.number, "26000000000000000001");
+  EXPECT_EQ(t.segments.size(), 16u);
 }
 
 }  // namespace
