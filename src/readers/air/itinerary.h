@@ -2,6 +2,7 @@
 // instance or the printed page), before it becomes a record.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,10 @@ inline constexpr std::string_view kOtherTaxesItem = "其他税费";
 inline constexpr std::string_view kNotTaxed = "不征税";
 // 开具状态 of a red-letter itinerary, which cancels the blue one it names.
 inline constexpr std::string_view kRedStatus = "红冲";
+
+// An itinerary lists a few flights; a file made to list thousands is read
+// for this many.
+inline constexpr std::size_t kMaxSegments = 16;
 
 struct Segment {
   std::string from, to;  // station names, without the airport code

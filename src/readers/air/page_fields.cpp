@@ -76,7 +76,6 @@ constexpr double kBelowReach = 30;
 // A page holds about 40 labels and a few flights; a page made to hold
 // thousands is read only so far.
 constexpr std::size_t kMaxLabels = 200;
-constexpr std::size_t kMaxSegments = 16;
 // Words of one value are this far apart at most.
 constexpr page::Gap kWordGap{3, page::Gap::Measure::distance};
 

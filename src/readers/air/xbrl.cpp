@@ -75,7 +75,7 @@ std::optional<Itinerary> parse_xbrl(std::string_view bytes) {
     air_prefix |= prefix(name) == "atr";
     const std::string_view local = xml::local_name(name);
     if (local == kTuple) {
-      t.segments.push_back(segment_of(doc, child));
+      if (t.segments.size() < kMaxSegments) t.segments.push_back(segment_of(doc, child));
       continue;
     }
     facts.emplace(std::string(local), fact_text(doc, child));

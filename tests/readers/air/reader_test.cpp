@@ -258,6 +258,18 @@ TEST(AirXbrl, TellsAnItineraryFromOtherInstances) {
   EXPECT_THROW(parse_xbrl("<xbrl><atr:Fare>"), StopError);
 }
 
+TEST(AirXbrl, KeepsSixteenFlightsOfAnInstanceThatListsThousands) {
+  std::string instance = R"(<xbrl xmlns:atr="urn:a">)";
+  for (int i = 0; i < 5000; ++i)
+    instance += "<atr:DetailInformationOfAirTicketTuple><atr:Flight>CA" + std::to_string(i) +
+                "</atr:Flight></atr:DetailInformationOfAirTicketTuple>";
+  instance += "</xbrl>";
+  const auto t = parse_xbrl(instance);
+  ASSERT_TRUE(t.has_value());
+  ASSERT_EQ(t->segments.size(), kMaxSegments);
+  EXPECT_EQ(t->segments.back().flight, "CA15");
+}
+
 // A damaged attachment is named in 核对's list and the page is read.
 TEST(AirReader, AnUnreadableAttachmentLeavesThePage) {
   auto source = readers::open_file(kDir + "page_only.pdf");
