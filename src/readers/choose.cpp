@@ -4,6 +4,7 @@
 
 #include "platform/fs.h"
 #include "platform/pdf.h"
+#include "readers/air/reader.h"
 #include "readers/classic_ofd/reader.h"
 #include "readers/classic_pdf/inspect.h"
 #include "readers/classic_pdf/reader.h"
@@ -28,6 +29,7 @@ constexpr const char* kStep = "识别文件格式";
 
 // The reader families, asked in this order. A new family is one line here.
 constexpr std::array kReaders = {
+    Reader{"air", air::accepts, air::read, air::inspect},
     Reader{"railway", railway::accepts, railway::read, railway::inspect},
     Reader{"digital_pdf", digital_pdf::accepts, digital_pdf::read, digital_pdf::inspect},
     Reader{"classic_pdf", classic_pdf::accepts, classic_pdf::read, classic_pdf::inspect},
@@ -43,8 +45,7 @@ const Reader& reader_named(std::string_view name) {
 }
 
 // The QR code's type is the strongest sign of what a PDF is: stronger than
-// a title, which a stray glyph, a badge or a re-saved page can change. An
-// air itinerary has no reader of its own: the families decide.
+// a title, which a stray glyph, a badge or a re-saved page can change.
 const Reader* reader_by_qr(const Source& source) {
   if (source.format != Format::pdf || !source.page || !source.page->qr) return nullptr;
   switch (parse_qr_text(source.page->qr->text).form) {
@@ -55,6 +56,8 @@ const Reader* reader_by_qr(const Source& source) {
       return &reader_named("digital_pdf");
     case QrForm::railway:
       return &reader_named("railway");
+    case QrForm::air:
+      return &reader_named("air");
     default:
       return nullptr;
   }

@@ -82,11 +82,13 @@ std::string date_of(std::string_view text) {
 }
 
 // "47.26", "120", "6.2": yuan with at most two decimals, trailing zeros
-// dropped by the issuer. No value for anything else (a sign, a currency
-// mark, three decimals).
-std::optional<long long> yuan_cents(std::string_view text) {
+// dropped by the issuer; with `negative_ok`, a red-letter invoice's
+// "-7980.00" too. No value for anything else (a plus sign, a currency mark,
+// three decimals).
+std::optional<long long> yuan_cents(std::string_view text, bool negative_ok = false) {
   const auto point = text.find('.');
-  const auto whole = text.substr(0, point);
+  auto whole = text.substr(0, point);
+  if (negative_ok && whole.starts_with('-')) whole.remove_prefix(1);
   if (!digits(whole, 1, 12)) return std::nullopt;
   if (point != std::string_view::npos && !digits(text.substr(point + 1), 1, 2)) return std::nullopt;
   return rounded_cents(text);
@@ -136,7 +138,8 @@ QrFields digital(std::string_view text, const std::vector<Field>& f, QrForm form
   q.type_code = std::string(f[1].text);
   if (!f[2].text.empty() || !digits(f[3].text, 20, 20)) return malformed();
   q.number = std::string(f[3].text);
-  q.amount_cents = yuan_cents(f[4].text);
+  // The fully digital layout's red-letter invoices carry their total signed.
+  q.amount_cents = yuan_cents(f[4].text, true);
   q.amount_inclusive = true;
   q.date = date_of(f[5].text);
   if (!q.amount_cents || q.date.empty()) return malformed();

@@ -43,7 +43,7 @@ enum class NoticeKind {
   table_failed,            // no table grid on a classic page: no note
   seller_address_missing,  // a classic seller's address and telephone not found
   digital_failed,          // a fully digital invoice not read: no number, a damaged file
-  air_itinerary,           // an air itinerary, which is not read yet
+  air_itinerary,           // an air itinerary the railway family was handed
 };
 
 // A message in the field `key`, and its kind.

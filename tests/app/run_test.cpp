@@ -196,8 +196,8 @@ TEST(Run, KeptRecordsGiveTheSameTotalsAndSummaries) {
 }
 
 // The summary counts what each family's notices say, whatever the wording:
-// a fully digital invoice without a number, a cut XML file and an air
-// itinerary are counted as well as the classic messages.
+// a fully digital invoice without a number and a cut XML file are counted as
+// well as the classic messages; an air itinerary is read, not counted.
 TEST(Run, SummaryCountsEveryFamilysNoticesByKind) {
   const stdfs::path dir = FAPIAO_FIXTURES;
   std::vector<InvoiceFile> files;
@@ -209,7 +209,7 @@ TEST(Run, SummaryCountsEveryFamilysNoticesByKind) {
   std::ostringstream out;
   const std::string summary = run_summary(read_files(files, out), {});
   EXPECT_NE(summary.find("本次运行：读取文件 9 个\n"
-                         "  不是电子普通发票（解析失败）：2 个文件\n"
+                         "  不是电子普通发票（解析失败）：1 个文件\n"
                          "  OFD文件缺少发票数据：1 个文件\n"
                          "  数电票未能解析：3 个文件\n"
                          "重复发票："),

@@ -158,10 +158,9 @@ TEST(Choose, TheQrTypeChoosesTheReader) {
       {"/invoice/invoice_complete.pdf", digital_qr, "digital_pdf"},
       {"/invoice/invoice_complete.pdf", "01,51,,25429165818000921016,304.00,20250425,,b601",
        "railway"},
-      // An air itinerary has no reader of its own, and a text that is no
-      // invoice's QR says nothing.
       {"/invoice/invoice_complete.pdf", "01,61,,24117000000001234567,1290.00,20240601,,1A2B",
-       "classic_pdf"},
+       "air"},
+      // A text that is no invoice's QR says nothing.
       {"/digital_pdf/horizontal.pdf", "http://example.com/x", "digital_pdf"},
   };
   for (const auto& c : cases) {

@@ -17,7 +17,7 @@ struct Case {
   const char* number;
   const char* date;
   const char* check_code;
-  long long cents;  // -1: no amount
+  long long cents;  // -1: no amount (a red-letter one's total is below it)
   bool inclusive;
   bool crc_matches;
 };
@@ -55,6 +55,9 @@ const Case kCases[] = {
      "25429165818000921016", "20250425", "", 30400, true, false},
     {"01,61,,24117000000001234567,1290.00,20240601,,1A2B", QrForm::air, "61", "",
      "24117000000001234567", "20240601", "", 129000, true, false},
+    // A red-letter one carries its total signed (the classic form never does).
+    {"01,61,,26428646940650004216,-7980.00,20260209,,7368", QrForm::air, "61", "",
+     "26428646940650004216", "20260209", "", -798000, true, false},
     // The Shenzhen blockchain URL: the total in fen, the hash's last 5 characters.
     {kBlockchain, QrForm::blockchain, "", "", "12345678", "", "e8f9a", 124600, true, false},
     // Recognised, never read.
@@ -98,7 +101,7 @@ TEST(QrText, ReadsEachForm) {
     EXPECT_EQ(q.amount_cents.value_or(-1), c.cents);
     EXPECT_EQ(q.amount_inclusive, c.inclusive);
     EXPECT_EQ(q.crc_matches, c.crc_matches);
-    EXPECT_EQ(qr_form_is_read(q.form), c.cents >= 0);
+    EXPECT_EQ(qr_form_is_read(q.form), c.cents != -1);
   }
 }
 

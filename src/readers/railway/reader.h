@@ -1,8 +1,8 @@
 // The railway e-ticket reader: 电子发票（铁路电子客票） in PDF or OFD form, from
 // the XBRL instance the file carries (a PDF's embedded file, an OFD's
 // attachment) or, without one, from the printed page. Air itineraries
-// (电子发票（航空运输电子客票行程单）) are recognised and get a message saying
-// what they are.
+// (电子发票（航空运输电子客票行程单）) have their own family (readers/air/), asked
+// first; one handed to this family still gets a message saying what it is.
 #pragma once
 
 #include <optional>

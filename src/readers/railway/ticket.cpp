@@ -106,13 +106,15 @@ RecordMap to_record(const Ticket& t, const std::vector<std::string>& diffs) {
 
 std::vector<std::string> differences(const Ticket& xbrl, const Ticket& page) {
   std::vector<std::string> out;
-  for (const Field& f : kCompared) {
-    const std::string& a = xbrl.*f.member;
-    const std::string& b = page.*f.member;
-    if (a.empty() || b.empty() || same(a, b, f.amount)) continue;
-    out.push_back(std::string(f.label) + "：XBRL为 " + a + "，页面为 " + b);
-  }
+  for (const Field& f : kCompared)
+    add_difference(out, f.label, xbrl.*f.member, page.*f.member, f.amount);
   return out;
+}
+
+void add_difference(std::vector<std::string>& out, std::string_view label, const std::string& xbrl,
+                    const std::string& page, bool amount) {
+  if (xbrl.empty() || page.empty() || same(xbrl, page, amount)) return;
+  out.push_back(std::string(label) + "：XBRL为 " + xbrl + "，页面为 " + page);
 }
 
 }  // namespace fapiao::railway

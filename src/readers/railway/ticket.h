@@ -12,7 +12,7 @@ namespace fapiao::railway {
 
 inline constexpr std::string_view kRailwayTitle = "电子发票（铁路电子客票）";
 inline constexpr std::string_view kAirTitle = "电子发票（航空运输电子客票行程单）";
-// The title of an air itinerary, which this tool does not read yet.
+// The message of an air itinerary handed to this family (the air family reads them).
 inline constexpr std::string_view kAirMessage =
     "解析失败：此文件是电子发票（航空运输电子客票行程单），本程序目前还不能读取航空行程单";
 // The one goods line of every railway ticket.
@@ -49,5 +49,11 @@ std::string trip_line(const Ticket& ticket);
 // The fields where both sources give a value and the values differ, each as
 // "label：XBRL为 a，页面为 b".
 std::vector<std::string> differences(const Ticket& xbrl, const Ticket& page);
+
+// One field of such a list: "label：XBRL为 a，页面为 b" added to `out` when
+// both values are given and differ (amounts compared as numbers, other
+// texts without spaces). The air itineraries list theirs the same way.
+void add_difference(std::vector<std::string>& out, std::string_view label, const std::string& xbrl,
+                    const std::string& page, bool amount);
 
 }  // namespace fapiao::railway

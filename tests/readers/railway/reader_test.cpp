@@ -155,9 +155,11 @@ TEST(RailwayReader, MapsEachFixtureIntoTheRecord) {
   }
 }
 
+// Air itineraries have their own family, which is asked first; this family
+// still names one it is handed.
 TEST(RailwayReader, AnAirItineraryGetsAMessageNamingIt) {
   const auto source = readers::open_file(kDir + "air.pdf");
-  ASSERT_EQ(readers::choose(source).name, "railway");
+  ASSERT_EQ(readers::choose(source).name, "air");
   const RecordMap m = read(source);
   EXPECT_EQ(text(m, keys::headline), kAirMessage);
   EXPECT_EQ(text(m, keys::InvoiceNo), "<absent>");
