@@ -61,6 +61,7 @@ TEST(Inspect, QrCodeShowsWhereItWasFoundAndItsFields) {
       {"qr/inline.pdf", "inline image", classic},
       {"qr/vector.pdf", "render", digital},
       {"qr/png.ofd", "Doc_0/Res/qr.png", classic},
+      {"qr/jbig2.ofd", "Doc_0/Res/qr.jb2", digital},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
