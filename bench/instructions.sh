@@ -27,7 +27,7 @@ instructions() {
 # inclusive OUT PATTERN: the inclusive instructions of the functions matching PATTERN.
 inclusive() {
   callgrind_annotate --inclusive=yes --threshold=100 "$1" 2>/dev/null |
-    awk -v p="$2" '$0 ~ p {gsub(",", "", $1); if ($1 + 0 > best) best = $1 + 0} END {print best + 0}'
+    awk -v p="$2" '$0 ~ p {gsub(",", "", $1); if ($1 + 0 > best) best = $1 + 0} END {printf "%.0f\n", best}'
 }
 
 mkdir -p "$work/empty"
