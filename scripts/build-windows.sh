@@ -35,7 +35,7 @@ sudo_cmd=()
 packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
   cmake ninja-build meson pkg-config dpkg-dev autoconf automake libtool make xz-utils zip
-  ccache fonts-droid-fallback fonts-noto-cjk fonts-urw-base35 afdko-bin libgumbo-dev
+  ccache curl fonts-droid-fallback fonts-noto-cjk fonts-urw-base35 afdko-bin libgumbo-dev
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -164,16 +164,34 @@ build_pugixml() {
   cmake_dep "$(fetch pugixml)"
 }
 build_zxing() {
-  # QR codes only are read; the library's examples, tests and tools stay out.
-  # Where the archive has no source for it, the programs are built without a
-  # QR decoder (CMake then finds no zxing in the prefix).
-  local dir
-  if ! dir=$(fetch zxing-cpp 2>/dev/null); then
-    echo "build-windows: no source for zxing-cpp; the Windows programs read no QR codes" >&2
-    return 0
+  # Bookworm's zxing-cpp (1.4.0) has no source left in the archive; Debian's
+  # newer package (2.3.0-4) has, in the same pool folder of the mirror that
+  # apt-get source uses, and src/platform/qr.cpp builds against both. The
+  # tarball is checked against the sha256 that 2.3.0-4's .dsc lists.
+  # QR codes are only read: no writers, examples, tests or wrappers.
+  local version=2.3.0
+  local sha256=2fac5e5dd48337d24f41cd23bfaacf619280c245fa40c6c31d31d213ac0e4380
+  local name=zxing-cpp_$version.orig.tar.xz
+  local tarball=$src/$name dir=$src/zxing-cpp-$version pool
+  if [[ ! -d $dir ]]; then
+    if [[ ! -f $tarball ]]; then
+      pool=$(cd "$src" && apt-get source --print-uris -qq zxing-cpp 2>/dev/null |
+        sed -n "s|^'\(.*\)/zxing-cpp_[^/]*'.*|\1|p" | head -n 1)
+      [[ -n $pool ]] || { echo "build-windows: apt-get source knows no zxing-cpp" >&2; exit 1; }
+      curl -fsS --retry 3 -o "$tarball.part" "$pool/$name" ||
+        { echo "build-windows: cannot fetch $pool/$name" >&2; exit 1; }
+      mv "$tarball.part" "$tarball"
+    fi
+    echo "$sha256  $tarball" | sha256sum -c --quiet - >/dev/null 2>&1 || {
+      echo "build-windows: $tarball is not zxing-cpp $version's source (sha256 differs)" >&2
+      rm -f "$tarball"
+      exit 1
+    }
+    tar -xJf "$tarball" -C "$src"
   fi
-  cmake_dep "$dir" -DBUILD_EXAMPLES=OFF -DBUILD_BLACKBOX_TESTS=OFF \
-    -DBUILD_UNIT_TESTS=OFF -DBUILD_PYTHON_MODULE=OFF -DBUILD_WRITERS=OFF -DBUILD_READERS=ON
+  cmake_dep "$dir" -DCMAKE_CXX_STANDARD=20 -DZXING_READERS=ON -DZXING_WRITERS=OFF \
+    -DZXING_EXAMPLES=OFF -DZXING_BLACKBOX_TESTS=OFF -DZXING_UNIT_TESTS=OFF \
+    -DZXING_PYTHON_MODULE=OFF -DZXING_C_API=OFF -DZXING_DEPENDENCIES=LOCAL
 }
 build_xlsxwriter() {
   # Its own copy of minizip, on the prefix's zlib (MinGW's).
@@ -300,7 +318,7 @@ step harfbuzz build_harfbuzz
 step pcre2 build_pcre2
 step libzip build_libzip
 step pugixml build_pugixml
-step zxing build_zxing
+step zxing-2.3.0 build_zxing
 step xlsxwriter build_xlsxwriter
 step googletest build_googletest
 step iconv build_iconv

@@ -47,11 +47,6 @@ fi
 echo "test-windows: fapiao_tests.exe ($((SECONDS - started)) s)"
 
 # 2. What fapiao-inspect sees, file by file.
-# A Windows build without a QR decoder shows no QR code: the fixtures made
-# for QR codes are compared only where both builds read them.
-skip_qr=()
-grep -q '^ZXING_FOUND:INTERNAL=1' build-windows/CMakeCache.txt 2>/dev/null ||
-  skip_qr=(-not -path 'tests/fixtures/qr/*')
 started=$SECONDS
 count=0
 differ=0
@@ -72,7 +67,7 @@ while IFS= read -r -d '' file; do
       diff "$work/linux.out" "$work/wine.out" | head -n 10
     fi
   done
-done < <(find tests/fixtures examples -type f \( -name '*.pdf' -o -name '*.ofd' \) "${skip_qr[@]}" -print0 | sort -z)
+done < <(find tests/fixtures examples -type f \( -name '*.pdf' -o -name '*.ofd' \) -print0 | sort -z)
 echo "test-windows: fapiao-inspect: $((count - differ)) of $count outputs equal" \
   "($((SECONDS - started)) s)"
 ((differ == 0)) || failures=$((failures + 1))

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <string_view>
 
 #include "record/keys.h"
 #include "report/checks.h"
 #include "report/duplicates.h"
+#include "report/qr_checks.h"
 #include "util/text.h"
 
 namespace fapiao {
@@ -34,6 +36,24 @@ bool counted(const Record& record, const Count& count) {
   return false;
 }
 
+// A row whose page text failed but whose QR code gave its number, date and
+// amount: read, with a note, rather than failed. Its reader's notices stay
+// in the record (its text did fail) but count on a line of their own.
+bool filled_from_qr(const Record& record) { return !qr_filled_note(record).empty(); }
+
+// What of a record's 核对 is a failed check: all of it but the note that
+// names the fields taken from the QR code.
+std::string failed_checks_text(const Record& record) {
+  std::string result = field_text(record.fields, keys::Checks);
+  if (result == kAllAgree) return {};
+  const std::string note = qr_filled_note(record);
+  if (!note.empty() && result.ends_with(note)) {
+    result.erase(result.size() - note.size());
+    if (result.ends_with("；")) result.erase(result.size() - std::string_view("；").size());
+  }
+  return result;
+}
+
 }  // namespace
 
 Record kept_for_summaries(Record&& record) {
@@ -49,7 +69,7 @@ Record kept_for_summaries(Record&& record) {
     kept.emplace(key, Value(it->second));
   };
   for (Key key : {keys::fileName, keys::TaxInclusiveTotalAmount, keys::TaxTotalAmount,
-                  keys::TaxExclusiveTotalAmount, keys::DuplicateOf, keys::Checks})
+                  keys::TaxExclusiveTotalAmount, keys::DuplicateOf, keys::Checks, keys::QrFilled})
     keep(key);
   kept.notices = record.fields.notices;
   Record out{RecordMap{}};
@@ -73,9 +93,21 @@ std::string run_summary(const std::vector<Record>& records,
 
   for (const auto& count : kCounts) {
     std::size_t n = 0;
-    for (const auto& record : records) n += counted(record, count) ? 1 : 0;
+    for (const auto& record : records)
+      n += !filled_from_qr(record) && counted(record, count) ? 1 : 0;
     if (n > 0) out += "  " + std::string(count.label) + "：" + std::to_string(n) + " 个文件\n";
   }
+  std::string from_qr;
+  std::size_t from_qr_count = 0;
+  for (const auto& record : records) {
+    if (!filled_from_qr(record)) continue;
+    ++from_qr_count;
+    from_qr += "    " + terminal_safe(field_text(record.fields, keys::fileName)) + "：" +
+               terminal_safe(qr_filled_note(record)) + "\n";
+  }
+  if (from_qr_count > 0)
+    out += "  " + std::string(kFilledFromQrLabel) + "：" + std::to_string(from_qr_count) +
+           " 个文件\n" + from_qr;
 
   std::string duplicates;
   std::size_t duplicate_count = 0;
@@ -91,8 +123,8 @@ std::string run_summary(const std::vector<Record>& records,
   std::string failed;
   std::size_t failed_count = 0;
   for (const auto& record : records) {
-    const std::string result = field_text(record.fields, keys::Checks);
-    if (result.empty() || result == kAllAgree) continue;
+    const std::string result = failed_checks_text(record);
+    if (result.empty()) continue;
     ++failed_count;
     failed += "    " + terminal_safe(field_text(record.fields, keys::fileName)) + "：" +
               terminal_safe(result) + "\n";

@@ -28,6 +28,10 @@ Record stopped_record(const std::string& relative, const std::string& file_type,
 // give what they give on the whole record.
 Record kept_for_summaries(Record&& record);
 
+// The summary's line for the rows whose page text could not be read and
+// whose number, date and amount came from the QR code: read, with a note.
+inline constexpr const char* kFilledFromQrLabel = "页面文字无法读取，字段取自二维码";
+
 std::string run_summary(const std::vector<Record>& records,
                         const std::vector<StoppedFile>& stopped);
 

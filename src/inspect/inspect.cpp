@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "inspect/page_json.h"
 #include "page/lines.h"
@@ -10,7 +11,9 @@
 #include "readers/choose.h"
 #include "readers/ofd_layout/document.h"
 #include "readers/show.h"
+#include "record/qr_text.h"
 #include "record/record_json.h"
+#include "util/money.h"
 #include "util/text.h"
 
 namespace fapiao::inspect {
@@ -35,12 +38,29 @@ void print_embedded_files(const page::Page& page, std::ostream& out) {
   }
 }
 
-// The QR code the page's images gave, and which image it was.
+// The QR code the record took, where it was found (an image, an inline
+// image, a rendering of the page, an OFD's image resource) and what its
+// text says field by field, as the checks and the rescue read it.
 void print_qr(const std::optional<page::QrCode>& qr, std::ostream& out) {
   if (!qr) return;
   out << "\n== 二维码 ==\n"
       << "位置：" << terminal_safe(qr->found_in) << "\n"
       << "内容：" << terminal_safe(qr->text) << "\n";
+  const QrFields fields = parse_qr_text(qr->text);
+  out << "形式：" << qr_form_name(fields.form);
+  if (!fields.type_code.empty()) out << "（类型代码 " << fields.type_code << "）";
+  out << "\n";
+  const auto line = [&](std::string_view title, const std::string& value) {
+    if (!value.empty()) out << title << "：" << terminal_safe(value) << "\n";
+  };
+  line("发票代码", fields.code);
+  line("发票号码", fields.number);
+  line("开票日期", fields.date);
+  if (fields.amount_cents) line(qr_amount_title(fields), cents_text(*fields.amount_cents));
+  line("校验码", fields.check_code);
+  if (!fields.crc.empty())
+    out << "CRC：" << terminal_safe(fields.crc)
+        << (fields.crc_matches ? "（与内容相符）" : "（与内容不符）") << "\n";
 }
 
 int inspect_file(const std::string& path, bool json, std::ostream& out, std::ostream& err) {
@@ -75,15 +95,18 @@ int inspect_file(const std::string& path, bool json, std::ostream& out, std::ost
   }
   if (reader && reader->inspect) ok &= reader->inspect(*source, {out, beside});
   out << "== 字段记录 ==\n";
+  // The QR code the record took; where no family reads the file, the one
+  // its images gave.
+  std::optional<page::QrCode> qr;
+  if (source->page) qr = source->page->qr;
+  if (source->ofd) qr = source->ofd->qr();
   ok &= readers::show_step(out, [&] {
     const readers::Reader& chosen = reader ? *reader : readers::choose(*source);
-    out << "读取器：" << chosen.name << "\n" << record_to_json(readers::read_with(chosen, *source));
+    out << "读取器：" << chosen.name << "\n"
+        << record_to_json(readers::read_with(chosen, *source, &qr));
   });
-  if (source->page) {
-    print_qr(source->page->qr, out);
-    print_embedded_files(*source->page, out);
-  }
-  if (source->ofd) print_qr(source->ofd->qr(), out);
+  print_qr(qr, out);
+  if (source->page) print_embedded_files(*source->page, out);
   out << beside.str();
   return ok ? 0 : 1;
 }

@@ -5,7 +5,15 @@
 #include <exception>
 #include <vector>
 
-#define ZX_USE_UTF8 1
+// Linux builds on Debian bookworm's zxing-cpp 1.4, the Windows build on the
+// 2.3 it compiles itself: the version header's name and the options' type
+// changed between them, what is asked for did not.
+#if __has_include(<ZXing/Version.h>)
+#include <ZXing/Version.h>
+#else
+#include <ZXing/ZXVersion.h>
+#endif
+#define ZX_USE_UTF8 1  // 1.4: text() as UTF-8
 #include <ZXing/ReadBarcode.h>
 
 namespace fapiao::qr {
@@ -44,15 +52,27 @@ Gray framed(const GrayView& in, int margin, int scale, bool invert) {
   return out;
 }
 
+#if ZXING_VERSION_MAJOR >= 2
+using Options = ZXing::ReaderOptions;
+#else
+using Options = ZXing::DecodeHints;
+#endif
+
 std::optional<std::string> read(const unsigned char* pixels, int width, int height, int stride,
                                 bool pure) {
   ++attempts;
-  ZXing::DecodeHints hints;
+  Options hints;
   hints.setFormats(ZXing::BarcodeFormat::QRCode);
   hints.setTryRotate(false);  // a QR code is found at any angle anyway
   hints.setIsPure(pure);
   hints.setTryHarder(!pure);
   hints.setMaxNumberOfSymbols(1);
+#if ZXING_VERSION_MAJOR >= 2
+  // As 1.4 reads: inverting is one of this adapter's counted attempts, and
+  // the text is the code's bytes in their character set.
+  hints.setTryInvert(false);
+  hints.setTextMode(ZXing::TextMode::Plain);
+#endif
   const ZXing::Result result = ZXing::ReadBarcode(
       ZXing::ImageView(pixels, width, height, ZXing::ImageFormat::Lum, stride), hints);
   if (!result.isValid() || result.text().empty()) return std::nullopt;

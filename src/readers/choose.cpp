@@ -163,7 +163,8 @@ const Reader& choose(const Source& source) {
       source.format == Format::xml ? "XML文件目前不能被本程序处理" : "没有能读取此文件的读取器");
 }
 
-RecordMap read_with(const Reader& reader, const Source& source) {
+RecordMap read_with(const Reader& reader, const Source& source,
+                    std::optional<page::QrCode>* qr_taken) {
   RecordMap record = reader.read(source);
   // The QR code the page's images gave, else the OFD's image resources'; a
   // PDF page is rendered for one only when the text layer gave no number.
@@ -176,6 +177,7 @@ RecordMap read_with(const Reader& reader, const Source& source) {
            is_white_space_only(field_text(record, keys::InvoiceNo)))
     qr = source.render_qr(source);
   if (qr) take_qr(record, qr->text);
+  if (qr_taken) *qr_taken = std::move(qr);
   record[keys::fileName] = source.name;
   record[keys::fileType] = std::string(file_type(source.format));
   return record;

@@ -38,8 +38,11 @@ const Reader& choose(const Source& source);
 // "PDF", "OFD" or "XML": the record's fileType.
 std::string_view file_type(Format format);
 
-// What `reader` reads from `source`, with the file's name and type.
-RecordMap read_with(const Reader& reader, const Source& source);
+// What `reader` reads from `source`, with the file's name and type. The QR
+// code the record took (from the page's images, the OFD's resources or a
+// rendering of the page) goes to `qr_taken` when one is given.
+RecordMap read_with(const Reader& reader, const Source& source,
+                    std::optional<page::QrCode>* qr_taken = nullptr);
 
 // open_file / open_bytes, choose, read_with. read_bytes, the run's way in,
 // also names the family that read the file (keys::ReaderFamily).

@@ -202,6 +202,10 @@ bool qr_form_is_read(QrForm form) {
   return false;
 }
 
+std::string_view qr_amount_title(const QrFields& fields) {
+  return fields.amount_inclusive ? "价税合计" : "不含税金额";
+}
+
 std::string_view qr_form_name(QrForm form) {
   switch (form) {
     case QrForm::classic:

@@ -48,6 +48,10 @@ bool qr_form_is_read(QrForm form);
 // The name of a form, for fapiao-inspect.
 std::string_view qr_form_name(QrForm form);
 
+// The column title of the amount the fields hold: 价税合计 where it is the
+// tax-inclusive total, else 不含税金额.
+std::string_view qr_amount_title(const QrFields& fields);
+
 // Parses a QR text; form unknown (and no fields) when it is none of the
 // forms above, or when a field of a read form is malformed (a number with
 // letters, a date that is no date, an amount that is no amount): a text

@@ -1,6 +1,8 @@
 #include "report/qr_checks.h"
 
 #include <optional>
+#include <string_view>
+#include <utility>
 
 #include "record/issue_date.h"
 #include "record/keys.h"
@@ -19,9 +21,11 @@ std::string upper(std::string text) {
   return text;
 }
 
-void differs(std::vector<std::string>& out, const char* title, const std::string& qr,
+void differs(std::vector<std::string>& out, std::string_view title, const std::string& qr,
              const std::string& read) {
-  out.push_back(std::string("二维码：") + title + "为" + qr + "，页面为" + read);
+  std::string text = "二维码：";
+  text.append(title).append("为").append(qr).append("，页面为").append(read);
+  out.push_back(std::move(text));
 }
 
 // A text field: the same when equal without blanks (and, for the hex hash
@@ -45,7 +49,7 @@ void compare_amount(std::vector<std::string>& out, const Record& record, const Q
   if (!qr.amount_cents) return;
   const Key key =
       qr.amount_inclusive ? keys::TaxInclusiveTotalAmount : keys::TaxExclusiveTotalAmount;
-  const char* title = qr.amount_inclusive ? "价税合计" : "不含税金额";
+  const std::string_view title = qr_amount_title(qr);
   const Value* value = field(record.fields, key);
   if (!value) return;
   const auto read = rounded_cents(*value);
@@ -71,13 +75,16 @@ std::vector<std::string> qr_checks(const Record& record) {
   compare_date(out, record, qr.date);
   compare_text(out, record, keys::InvoiceCheckCode, "校验码", qr.check_code);
   compare_amount(out, record, qr);
-  if (const auto* filled = std::get_if<TextList>(field(record.fields, keys::QrFilled));
-      filled && !filled->empty()) {
-    std::string names;
-    for (std::size_t i = 0; i < filled->size(); ++i) names += (i ? "、" : "") + (*filled)[i];
-    out.push_back(names + "取自二维码");
-  }
+  if (std::string note = qr_filled_note(record); !note.empty()) out.push_back(std::move(note));
   return out;
+}
+
+std::string qr_filled_note(const Record& record) {
+  const auto* filled = std::get_if<TextList>(field(record.fields, keys::QrFilled));
+  if (!filled || filled->empty()) return {};
+  std::string names;
+  for (std::size_t i = 0; i < filled->size(); ++i) names += (i ? "、" : "") + (*filled)[i];
+  return names + "取自二维码";
 }
 
 }  // namespace fapiao

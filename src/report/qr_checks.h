@@ -19,4 +19,9 @@ namespace fapiao {
 // for a form that is not read.
 std::vector<std::string> qr_checks(const Record& record);
 
+// The last of qr_checks' texts for a row filled from the QR code (it names
+// the fields taken, "发票号码、价税合计取自二维码"): a note, not a
+// disagreement. Empty when no field was taken.
+std::string qr_filled_note(const Record& record);
+
 }  // namespace fapiao

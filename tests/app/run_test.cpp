@@ -10,6 +10,7 @@
 #include "readers/classic_ofd/reader.h"
 #include "readers/classic_pdf/page_parts.h"
 #include "readers/classic_pdf/table_fields.h"
+#include "readers/qr_rescue.h"
 #include "record/keys.h"
 #include "report/checks.h"
 #include "report/duplicates.h"
@@ -128,6 +129,17 @@ Record invoice(RecordMap fields, std::vector<Notice> notices = {}) {
   return record;
 }
 
+// A classic row whose page gave its code (read differently from the QR's)
+// but no number: the rest comes from the QR code, one field disagrees.
+Record filled_from_qr(const std::string& name) {
+  RecordMap fields{{keys::fileName, name},
+                   {keys::InvoiceCode, std::string("011001900111")},
+                   {keys::headline, std::string(kGateMessage)}};
+  fields.notices = {{NoticeKind::not_an_invoice, keys::headline}};
+  readers::take_qr(fields, "01,10,012001900111,51142414,47.26,20190720,65431824771847114698,8BDD,");
+  return Record(std::move(fields));
+}
+
 // A run keeps only part of each record once its row is written; the totals,
 // the summary sheet and the closing summary must not tell the difference.
 TEST(Run, KeptRecordsGiveTheSameTotalsAndSummaries) {
@@ -164,6 +176,7 @@ TEST(Run, KeptRecordsGiveTheSameTotalsAndSummaries) {
   full.push_back(invoice({{keys::fileName, std::string("8.xml")},
                           {keys::headline, std::string("数电票解析失败：未找到发票号码")}},
                          {{NoticeKind::digital_failed, keys::headline}}));
+  full.push_back(filled_from_qr("c/9.pdf"));
   std::vector<StoppedFile> stopped = {{"x/6.pdf", "文件已损坏"}};
   full.push_back(stopped_record("x/6.pdf", "PDF", "文件已损坏"));
   mark_duplicates(full);
@@ -175,6 +188,8 @@ TEST(Run, KeptRecordsGiveTheSameTotalsAndSummaries) {
 
   EXPECT_EQ(run_summary(kept, stopped), run_summary(full, stopped));
   EXPECT_NE(run_summary(kept, stopped).find("  数电票未能解析：1 个文件\n"), std::string::npos);
+  EXPECT_NE(run_summary(kept, stopped).find("  页面文字无法读取，字段取自二维码：1 个文件\n"),
+            std::string::npos);
   EXPECT_EQ(format_totals(sum_by_folder(kept)), format_totals(sum_by_folder(full)));
   const auto by_folder = summarize_by_folder(full);
   const auto kept_by_folder = summarize_by_folder(kept);
@@ -215,6 +230,45 @@ TEST(Run, SummaryCountsEveryFamilysNoticesByKind) {
                          "重复发票："),
             std::string::npos)
       << summary;
+}
+
+// A row whose page text failed but whose QR code gave its number, date and
+// amount is read, with a note: it counts on a line of its own that names
+// what the QR gave, not with its reader's failure, and among the failed
+// checks only for a field the QR and the page disagree in. Its amount counts
+// in the printed totals and the sheet 汇总 alike.
+TEST(Run, SummaryCountsARowFilledFromTheQrAsReadWithANote) {
+  const stdfs::path dir = FAPIAO_FIXTURES;
+  std::vector<InvoiceFile> files;
+  for (const char* file : {"qr/image.pdf", "qr/vector.pdf", "pdf/image_only.pdf"})
+    files.push_back({file, file, dir / file});
+  std::ostringstream out;
+  std::vector<Record> records = read_files(files, out);
+  records.push_back(filled_from_qr("qr/9.pdf"));
+  mark_check(records.back());
+  const std::string summary = run_summary(records, {});
+  EXPECT_NE(
+      summary.find("本次运行：读取文件 4 个\n"
+                   "  不是电子普通发票（解析失败）：1 个文件\n"
+                   "  页面文字无法读取，字段取自二维码：3 个文件\n"
+                   "    qr/image.pdf：发票代码、发票号码、开票日期、不含税金额、校验码取自二维码\n"
+                   "    qr/vector.pdf：发票号码、开票日期、价税合计取自二维码\n"
+                   "    qr/9.pdf：发票号码、开票日期、不含税金额、校验码取自二维码\n"
+                   "重复发票：0 个文件\n"
+                   "核对不一致：1 个文件\n"
+                   "    qr/9.pdf：二维码：发票代码为012001900111，页面为011001900111\n"),
+      std::string::npos)
+      << summary;
+
+  EXPECT_EQ(format_totals(sum_by_folder(records)),
+            "{'----汇总': 220.0, '----根目录': 0.0, 'qr': 220.0, 'pdf': 0.0}");
+  const auto sheet = summarize_by_folder(records);
+  ASSERT_EQ(sheet.size(), 4u);
+  EXPECT_EQ(sheet[1].key, "qr");
+  EXPECT_EQ(sheet[1].invoices, 3u);
+  EXPECT_EQ(sheet[1].net.value(), 94.52);
+  EXPECT_EQ(sheet[1].total.value(), 220.0);
+  EXPECT_EQ(sheet.back().total.value(), 220.0);
 }
 
 }  // namespace

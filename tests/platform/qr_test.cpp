@@ -91,16 +91,32 @@ TEST(QrDecode, ImageFilesAsAnOfdCarriesThem) {
   EXPECT_EQ(pdf::decode_qr_image(read_file(qr_fixture("code.png"))), kDigital);
   EXPECT_FALSE(pdf::decode_qr_image("").has_value());
   EXPECT_FALSE(pdf::decode_qr_image("\x89PNG\r\n\x1a\n damaged").has_value());
+  // A JBIG2 file cut after its header.
+  EXPECT_FALSE(
+      pdf::decode_qr_image(std::string("\x97JB2\r\n\x1a\n\x01\0\0\0\x01", 13)).has_value());
 }
 
+// A PNG and a JBIG2 file (MMR coded, as real OFDs carry their codes), each
+// after a damaged logo that is passed over.
 TEST(OfdQr, FoundAmongTheDocumentsImagesAndCarriedByTheFirstPage) {
-  const readers::Source opened = readers::open_file(qr_fixture("png.ofd"));
-  ASSERT_TRUE(opened.ofd->qr().has_value());
-  EXPECT_EQ(opened.ofd->qr()->text, kClassic);
-  EXPECT_EQ(opened.ofd->qr()->found_in, "Doc_0/Res/qr.png");  // the damaged logo passed over
-  const page::Page page = opened.ofd->document().layout();
-  ASSERT_TRUE(page.qr.has_value());
-  EXPECT_EQ(page.qr->text, kClassic);
+  const struct {
+    const char* file;
+    const std::string& text;
+    const char* found_in;
+  } cases[] = {
+      {"png.ofd", kClassic, "Doc_0/Res/qr.png"},
+      {"jbig2.ofd", kDigital, "Doc_0/Res/qr.jb2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const readers::Source opened = readers::open_file(qr_fixture(c.file));
+    ASSERT_TRUE(opened.ofd->qr().has_value());
+    EXPECT_EQ(opened.ofd->qr()->text, c.text);
+    EXPECT_EQ(opened.ofd->qr()->found_in, c.found_in);
+    const page::Page page = opened.ofd->document().layout();
+    ASSERT_TRUE(page.qr.has_value());
+    EXPECT_EQ(page.qr->text, c.text);
+  }
 
   // An image that cannot be decoded leaves the file readable, without a code.
   const readers::Source damaged = readers::open_file(qr_fixture("damaged_image.ofd"));
