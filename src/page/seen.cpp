@@ -1,0 +1,226 @@
+#include "page/seen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+
+#include "util/text.h"
+
+namespace fapiao::page {
+
+namespace {
+
+bool finite_box(const Char& c) {
+  return std::isfinite(c.x0) && std::isfinite(c.y0) && std::isfinite(c.x1) && std::isfinite(c.y1);
+}
+
+bool blank(const std::string& text) {
+  for (char32_t cp : to_u32(text))
+    if (!is_white_space(cp)) return false;
+  return true;
+}
+
+// The painted areas in a coarse grid over the page, so that a character
+// looks only at the areas near it. A hostile page of many large areas is
+// indexed only up to a number of entries; the areas beyond hide nothing.
+class AreaGrid {
+ public:
+  AreaGrid(const std::vector<PaintedArea>& areas, double width, double height)
+      : areas_(areas), width_(width > 0 ? width : 595), height_(height > 0 ? height : 842) {
+    cells_.resize(kCells * kCells);
+    std::size_t entries = 0;
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+      const PaintedArea& a = areas[i];
+      if (!(a.backdrop || a.cover) || !std::isfinite(a.x0) || !std::isfinite(a.y0) ||
+          !std::isfinite(a.x1) || !std::isfinite(a.y1) || a.x1 < a.x0 || a.y1 < a.y0)
+        continue;
+      const int cx0 = cell_x(a.x0), cx1 = cell_x(a.x1), cy0 = cell_y(a.y0), cy1 = cell_y(a.y1);
+      const std::size_t n = static_cast<std::size_t>(cx1 - cx0 + 1) * (cy1 - cy0 + 1);
+      if (entries + n > kMaxEntries) break;
+      entries += n;
+      for (int y = cy0; y <= cy1; ++y)
+        for (int x = cx0; x <= cx1; ++x) cells_[y * kCells + x].push_back(i);
+    }
+  }
+
+  // Calls `f` with each area listed near the point until it returns true.
+  bool any_near(double x, double y, const std::function<bool(const PaintedArea&)>& f) const {
+    if (!std::isfinite(x) || !std::isfinite(y)) return false;
+    for (std::size_t i : cells_[cell_y(y) * kCells + cell_x(x)])
+      if (f(areas_[i])) return true;
+    return false;
+  }
+
+ private:
+  static constexpr int kCells = 32;
+  static constexpr std::size_t kMaxEntries = std::size_t{1} << 20;
+
+  static int cell(double v, double extent) {
+    const double at = std::floor(v / extent * kCells);
+    return static_cast<int>(std::clamp(at, 0.0, static_cast<double>(kCells - 1)));
+  }
+  int cell_x(double x) const { return cell(x, width_); }
+  int cell_y(double y) const { return cell(y, height_); }
+
+  const std::vector<PaintedArea>& areas_;
+  double width_, height_;
+  std::vector<std::vector<std::size_t>> cells_;
+};
+
+bool contains(const PaintedArea& a, double x, double y) {
+  return x >= a.x0 && x <= a.x1 && y >= a.y0 && y <= a.y1;
+}
+
+// Most of the character's box lies under the area (all of it, but for the
+// rounding of the two boxes' edges).
+bool covers(const PaintedArea& a, const Char& c) {
+  const double w = c.x1 - c.x0, h = c.y1 - c.y0;
+  if (!(w > 0) || !(h > 0)) return contains(a, (c.x0 + c.x1) / 2, (c.y0 + c.y1) / 2);
+  const double ox = std::min(a.x1, c.x1) - std::max(a.x0, c.x0);
+  const double oy = std::min(a.y1, c.y1) - std::max(a.y0, c.y0);
+  return ox > 0 && oy > 0 && ox * oy >= 0.9 * w * h;
+}
+
+// Keeps the characters whose flag is set, and the font and fill indexes as
+// they are (they index the page's lists, which do not change).
+void keep_flagged(Page& page, const std::vector<char>& keep) {
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < page.chars.size(); ++i) {
+    if (!keep[i]) continue;
+    if (out != i) page.chars[out] = std::move(page.chars[i]);
+    ++out;
+  }
+  page.chars.resize(out);
+}
+
+}  // namespace
+
+void keep_seen_chars(Page& page, const Inking& inking) {
+  const std::size_t n = page.chars.size();
+  if (n == 0) return;
+  const auto ink_of = [&](std::size_t i) {
+    return i < inking.inks.size() ? inking.inks[i] : Ink::shown;
+  };
+  bool any_hidden_ink = false;
+  for (std::size_t i = 0; i < n && !any_hidden_ink; ++i) any_hidden_ink = ink_of(i) != Ink::shown;
+  bool any_cover = false;
+  for (const PaintedArea& a : inking.areas) any_cover = any_cover || a.cover;
+  if (!any_hidden_ink && !any_cover) return;
+
+  const AreaGrid grid(inking.areas, page.width, page.height);
+  std::vector<char> seen(n, 0);
+  std::size_t seen_text = 0;
+  bool invisible_text = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Char& c = page.chars[i];
+    const double cx = (c.x0 + c.x1) / 2, cy = (c.y0 + c.y1) / 2;
+    const Ink ink = ink_of(i);
+    bool shows = ink == Ink::shown;
+    if (ink == Ink::white) {
+      // Seen where something painted before it is not white; the page is.
+      shows = grid.any_near(cx, cy, [&](const PaintedArea& a) {
+        return a.backdrop && a.after_chars <= i && contains(a, cx, cy);
+      });
+    }
+    if (shows && any_cover && finite_box(c)) {
+      shows = !grid.any_near(cx, cy, [&](const PaintedArea& a) {
+        return a.cover && a.after_chars > i && covers(a, c);
+      });
+    }
+    seen[i] = shows ? 1 : 0;
+    if (shows && !blank(c.text)) ++seen_text;
+    if (ink == Ink::invisible && !blank(c.text)) invisible_text = true;
+  }
+  // A searchable scan: the image is what is printed, and the invisible text
+  // laid over it is its reading, the only one the page has.
+  if (seen_text == 0 && invisible_text && inking.page_image) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (ink_of(i) == Ink::invisible) seen[i] = 1;
+    page.text_from_scan_layer = true;
+  }
+  const std::size_t before = page.chars.size();
+  keep_flagged(page, seen);
+  page.hidden_chars += before - page.chars.size();
+}
+
+std::size_t merge_overdrawn_chars(Page& page) {
+  const std::size_t n = page.chars.size();
+  if (n < 2) return 0;
+  // A character is indexed by its text, its size class (steps of a quarter)
+  // and a cell a little larger than the distance at which two copies merge,
+  // so that a copy is found among the neighbouring classes and cells.
+  constexpr double kStep = 1.25;
+  const double log_step = std::log(kStep);
+  struct Place {
+    int size_class = 0;
+    long long ix = 0, iy = 0;
+  };
+  const auto place_of = [&](const Char& c, int size_class) {
+    const double cell = 0.3 * std::pow(kStep, size_class + 1);
+    const auto at = [&](double v) {
+      return static_cast<long long>(std::clamp(std::floor(v / cell), -1e15, 1e15));
+    };
+    return Place{size_class, at((c.x0 + c.x1) / 2), at((c.y0 + c.y1) / 2)};
+  };
+  const auto key_of = [](std::size_t text_hash, const Place& p) {
+    std::uint64_t h = text_hash;
+    for (std::uint64_t v : {static_cast<std::uint64_t>(p.size_class),
+                            static_cast<std::uint64_t>(p.ix), static_cast<std::uint64_t>(p.iy)})
+      h = (h ^ v) * 0x100000001b3ULL + (h >> 29);
+    return h;
+  };
+  const auto same = [](const Char& a, const Char& b) {
+    if (a.text != b.text) return false;
+    const double sa = a.size, sb = b.size;
+    if (!(std::fabs(sa - sb) <= 0.15 * std::max(sa, sb))) return false;
+    const double wa = a.x1 - a.x0, wb = b.x1 - b.x0;
+    const double tx = 0.3 * std::min({wa, wb, std::min(sa, sb)});
+    const double ty = 0.3 * std::min(sa, sb);
+    return std::fabs((a.x0 + a.x1) / 2 - (b.x0 + b.x1) / 2) <= tx &&
+           std::fabs((a.y0 + a.y1) / 2 - (b.y0 + b.y1) / 2) <= ty;
+  };
+
+  std::unordered_map<std::uint64_t, std::vector<std::size_t>> kept_at;
+  kept_at.reserve(n);
+  std::vector<char> keep(n, 1);
+  std::size_t dropped = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Char& c = page.chars[i];
+    if (!finite_box(c) || !(c.size > 0) || !std::isfinite(c.size) || c.text.empty()) continue;
+    const int size_class =
+        static_cast<int>(std::clamp(std::round(std::log(c.size) / log_step), -200.0, 200.0));
+    const std::size_t text_hash = std::hash<std::string_view>{}(c.text);
+    bool copy = false;
+    for (int k = size_class - 1; k <= size_class + 1 && !copy; ++k) {
+      const Place p = place_of(c, k);
+      for (long long dy = -1; dy <= 1 && !copy; ++dy)
+        for (long long dx = -1; dx <= 1 && !copy; ++dx) {
+          auto it = kept_at.find(key_of(text_hash, {k, p.ix + dx, p.iy + dy}));
+          if (it == kept_at.end()) continue;
+          for (std::size_t j : it->second)
+            if (same(page.chars[j], c)) {
+              copy = true;
+              break;
+            }
+        }
+    }
+    if (copy) {
+      keep[i] = 0;
+      ++dropped;
+      continue;
+    }
+    kept_at[key_of(text_hash, place_of(c, size_class))].push_back(i);
+  }
+  if (dropped > 0) keep_flagged(page, keep);
+  return dropped;
+}
+
+void settle_text(Page& page, const Inking& inking) {
+  keep_seen_chars(page, inking);
+  merge_overdrawn_chars(page);
+}
+
+}  // namespace fapiao::page
