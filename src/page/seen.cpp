@@ -149,26 +149,23 @@ void keep_seen_chars(Page& page, const Inking& inking) {
 std::size_t merge_overdrawn_chars(Page& page) {
   const std::size_t n = page.chars.size();
   if (n < 2) return 0;
-  // A character is indexed by its text, its size class (steps of a quarter)
-  // and a cell a little larger than the distance at which two copies merge,
-  // so that a copy is found among the neighbouring classes and cells.
-  constexpr double kStep = 1.25;
-  const double log_step = std::log(kStep);
-  struct Place {
-    int size_class = 0;
-    long long ix = 0, iy = 0;
+  // Two copies lie within 0.3 of the smaller size of each other, their sizes
+  // within 15%. A character is indexed by its text, its size's octave and a
+  // cell of its octave twice as wide as the farthest copy can lie: a copy is
+  // in the character's cell or the one beside on its nearer side, in its
+  // own octave or (near an octave's edge) the next one.
+  constexpr std::size_t kMaxPerCell = 16;
+  const auto cell_size = [](int octave) { return 0.6 * std::ldexp(1.0, octave + 1); };
+  const auto cells_near = [](double v, double cell, long long out[2]) {
+    const double at = std::clamp(v / cell, -1e15, 1e15);
+    const double whole = std::floor(at);
+    out[0] = static_cast<long long>(whole);
+    out[1] = out[0] + (at - whole < 0.5 ? -1 : 1);
   };
-  const auto place_of = [&](const Char& c, int size_class) {
-    const double cell = 0.3 * std::pow(kStep, size_class + 1);
-    const auto at = [&](double v) {
-      return static_cast<long long>(std::clamp(std::floor(v / cell), -1e15, 1e15));
-    };
-    return Place{size_class, at((c.x0 + c.x1) / 2), at((c.y0 + c.y1) / 2)};
-  };
-  const auto key_of = [](std::size_t text_hash, const Place& p) {
+  const auto key_of = [](std::size_t text_hash, int octave, long long ix, long long iy) {
     std::uint64_t h = text_hash;
-    for (std::uint64_t v : {static_cast<std::uint64_t>(p.size_class),
-                            static_cast<std::uint64_t>(p.ix), static_cast<std::uint64_t>(p.iy)})
+    for (std::uint64_t v : {static_cast<std::uint64_t>(octave), static_cast<std::uint64_t>(ix),
+                            static_cast<std::uint64_t>(iy)})
       h = (h ^ v) * 0x100000001b3ULL + (h >> 29);
     return h;
   };
@@ -190,15 +187,23 @@ std::size_t merge_overdrawn_chars(Page& page) {
   for (std::size_t i = 0; i < n; ++i) {
     const Char& c = page.chars[i];
     if (!finite_box(c) || !(c.size > 0) || !std::isfinite(c.size) || c.text.empty()) continue;
-    const int size_class =
-        static_cast<int>(std::clamp(std::round(std::log(c.size) / log_step), -200.0, 200.0));
+    const double octaves = std::clamp(std::log2(c.size), -200.0, 200.0);
+    const int octave = static_cast<int>(std::floor(octaves));
+    const double within = octaves - octave;
+    const int other_octave = within < 0.25 ? octave - 1 : within > 0.75 ? octave + 1 : octave;
     const std::size_t text_hash = std::hash<std::string_view>{}(c.text);
+    const double cx = (c.x0 + c.x1) / 2, cy = (c.y0 + c.y1) / 2;
     bool copy = false;
-    for (int k = size_class - 1; k <= size_class + 1 && !copy; ++k) {
-      const Place p = place_of(c, k);
-      for (long long dy = -1; dy <= 1 && !copy; ++dy)
-        for (long long dx = -1; dx <= 1 && !copy; ++dx) {
-          auto it = kept_at.find(key_of(text_hash, {k, p.ix + dx, p.iy + dy}));
+    for (int pass = 0; pass < 2 && !copy; ++pass) {
+      if (pass == 1 && other_octave == octave) break;
+      const int k = pass == 0 ? octave : other_octave;
+      long long xs[2], ys[2];
+      cells_near(cx, cell_size(k), xs);
+      cells_near(cy, cell_size(k), ys);
+      for (long long ix : xs)
+        for (long long iy : ys) {
+          if (copy) break;
+          auto it = kept_at.find(key_of(text_hash, k, ix, iy));
           if (it == kept_at.end()) continue;
           for (std::size_t j : it->second)
             if (same(page.chars[j], c)) {
@@ -212,7 +217,13 @@ std::size_t merge_overdrawn_chars(Page& page) {
       ++dropped;
       continue;
     }
-    kept_at[key_of(text_hash, place_of(c, size_class))].push_back(i);
+    // A hostile page may crowd one cell with like characters that are no
+    // copies (glyphs without width a hair apart): a full cell takes no more.
+    long long xs[2], ys[2];
+    cells_near(cx, cell_size(octave), xs);
+    cells_near(cy, cell_size(octave), ys);
+    std::vector<std::size_t>& cell = kept_at[key_of(text_hash, octave, xs[0], ys[0])];
+    if (cell.size() < kMaxPerCell) cell.push_back(i);
   }
   if (dropped > 0) keep_flagged(page, keep);
   return dropped;

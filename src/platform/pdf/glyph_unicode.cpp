@@ -70,6 +70,22 @@ void reverse_cmaps(FT_Face face, std::vector<char32_t>& cps) {
     face->charmap = nullptr;
 }
 
+// The engine's FreeType lock, taken as MuPDF takes it around FreeType calls
+// (through the context's lock functions: a debug build's fz_lock checks
+// lock order with functions a release library does not have).
+class FreetypeLock {
+ public:
+  explicit FreetypeLock(fz_context* ctx) : ctx_(ctx) {
+    ctx_->locks.lock(ctx_->locks.user, FZ_LOCK_FREETYPE);
+  }
+  ~FreetypeLock() { ctx_->locks.unlock(ctx_->locks.user, FZ_LOCK_FREETYPE); }
+  FreetypeLock(const FreetypeLock&) = delete;
+  FreetypeLock& operator=(const FreetypeLock&) = delete;
+
+ private:
+  fz_context* ctx_;
+};
+
 }  // namespace
 
 char32_t code_point_of_glyph_name(const char* name) {
@@ -104,10 +120,11 @@ GlyphUnicode::FontMap* GlyphUnicode::map_of(fz_font* font) {
   if (face != nullptr) {
     const long glyphs = std::clamp<long>(face->num_glyphs, 0, kMaxGlyphs);
     map.cps.assign(static_cast<std::size_t>(glyphs), 0);
-    fz_lock(ctx_, FZ_LOCK_FREETYPE);
-    reverse_cmaps(face, map.cps);
-    map.names = FT_HAS_GLYPH_NAMES(face);
-    fz_unlock(ctx_, FZ_LOCK_FREETYPE);
+    {
+      FreetypeLock lock(ctx_);
+      reverse_cmaps(face, map.cps);
+      map.names = FT_HAS_GLYPH_NAMES(face);
+    }
     if (map.names)
       for (char32_t& cp : map.cps)
         if (cp == 0) cp = kUnknown;
@@ -120,10 +137,11 @@ GlyphUnicode::FontMap* GlyphUnicode::map_of(fz_font* font) {
 char32_t GlyphUnicode::from_name(FontMap& map, int gid) {
   auto face = static_cast<FT_Face>(fz_font_ft_face(ctx_, map.font));
   char name[64] = {};
-  fz_lock(ctx_, FZ_LOCK_FREETYPE);
-  const FT_Error error =
-      face == nullptr ? 1 : FT_Get_Glyph_Name(face, static_cast<FT_UInt>(gid), name, sizeof name);
-  fz_unlock(ctx_, FZ_LOCK_FREETYPE);
+  FT_Error error = 1;
+  if (face != nullptr) {
+    FreetypeLock lock(ctx_);
+    error = FT_Get_Glyph_Name(face, static_cast<FT_UInt>(gid), name, sizeof name);
+  }
   return error == 0 ? code_point_of_glyph_name(name) : 0;
 }
 
