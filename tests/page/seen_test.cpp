@@ -58,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         OverdrawCase{"offset bold", {glyph("税", 10, 10), glyph("税", 10.4, 10.3)}, "税"},
         // Two like digits side by side, narrow glyphs touching, are two.
         OverdrawCase{"neighbours",
-                     {glyph("1", 10, 10, 10, 5), glyph("1", 15, 10, 10, 5), glyph(".", 20, 10, 10, 2.8),
-                      glyph(".", 22.8, 10, 10, 2.8)},
+                     {glyph("1", 10, 10, 10, 5), glyph("1", 15, 10, 10, 5),
+                      glyph(".", 20, 10, 10, 2.8), glyph(".", 22.8, 10, 10, 2.8)},
                      "11.."},
         // Another size, or another character, at the same place is no copy.
         OverdrawCase{"other size", {glyph("票", 10, 10, 10), glyph("票", 10, 10, 20)}, "票票"},
@@ -110,13 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         SeenCase{"white on the page", kTwo, {Ink::shown, Ink::white}, {}, false, "5", false},
         SeenCase{"white on a band", kTwo, {Ink::shown, Ink::white}, {kBand}, false, "59", false},
         // The band comes after the white character: it hides it, never shows it.
-        SeenCase{"white under a band",
-                 kTwo,
-                 {Ink::white, Ink::shown},
-                 {kBand},
-                 false,
-                 "9",
-                 false},
+        SeenCase{"white under a band", kTwo, {Ink::white, Ink::shown}, {kBand}, false, "9", false},
         SeenCase{"clipped", kTwo, {Ink::clipped, Ink::shown}, {}, false, "9", false},
         SeenCase{"covered", kTwo, {Ink::shown, Ink::shown}, {kBox}, false, "", false},
         // A box painted before the text is its background.
@@ -140,13 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Without the image it is text nobody sees.
         SeenCase{"invisible only", kTwo, {Ink::invisible, Ink::invisible}, {}, false, "", false},
         // With visible text beside it, the invisible layer stays unread.
-        SeenCase{"scan with shown text",
-                 kTwo,
-                 {Ink::shown, Ink::invisible},
-                 {},
-                 true,
-                 "5",
-                 false}),
+        SeenCase{"scan with shown text", kTwo, {Ink::shown, Ink::invisible}, {}, true, "5", false}),
     [](const auto& info) {
       std::string name = info.param.name;
       for (char& ch : name)

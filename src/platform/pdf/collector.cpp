@@ -488,8 +488,8 @@ void Collector::add_area(fz_rect box, bool backdrop, bool cover) {
 void Collector::paint_shade() noexcept {
   tick();
   fz_rect box = clip_box();
-  if (fz_is_infinite_rect(box)) box = {0, 0, static_cast<float>(page.width),
-                                       static_cast<float>(page.height)};
+  if (fz_is_infinite_rect(box))
+    box = {0, 0, static_cast<float>(page.width), static_cast<float>(page.height)};
   try {
     add_area(box, true, false);
   } catch (...) {
@@ -539,8 +539,8 @@ page::Ink Collector::glyph_ink(const QueuedGlyph* queued, TextCall call, page::I
   // Render mode 3 shows nothing, 7 only clips; a Type 3 glyph that MuPDF
   // draws itself reaches the device as invisible text, in its own mode.
   const bool unpainted_mode = queued != nullptr && (queued->render == 3 || queued->render == 7);
-  if (call == TextCall::ignore) ink = queued != nullptr && !unpainted_mode ? page::Ink::shown
-                                                                          : page::Ink::invisible;
+  if (call == TextCall::ignore)
+    ink = queued != nullptr && !unpainted_mode ? page::Ink::shown : page::Ink::invisible;
   if (call == TextCall::clip) ink = unpainted_mode ? page::Ink::invisible : page::Ink::shown;
   if (in_mask_ > 0) ink = page::Ink::invisible;
   if (ink == page::Ink::invisible) return ink;

@@ -60,7 +60,7 @@ struct QueuedGlyph {
   double shift = 0;
   float size = 0;
   int font = -1;
-  int fill = -1;  // index into page::Page::char_fills
+  int fill = -1;   // index into page::Page::char_fills
   int render = 0;  // the text render mode it was shown with
 };
 
@@ -184,8 +184,8 @@ class Collector {
  private:
   bool count_object() noexcept;
   // `glyph` is the span's text matrix in page space.
-  void add_glyph(const fz_text_span& span, const fz_text_item& item, fz_matrix ctm,
-                 fz_matrix glyph, TextCall call, page::Ink ink);
+  void add_glyph(const fz_text_span& span, const fz_text_item& item, fz_matrix ctm, fz_matrix glyph,
+                 TextCall call, page::Ink ink);
   bool take_queued(int gid, QueuedGlyph& out);
   void add_area(fz_rect box, bool backdrop, bool cover);
   page::Ink glyph_ink(const QueuedGlyph* queued, TextCall call, page::Ink ink,

@@ -17,8 +17,7 @@ struct ToPoints {
   double y(double mm) const { return (area.h - (mm - area.y)) * kPointsPerMm; }
 };
 
-void add_chars(const Content& content, const ToPoints& to, page::Page& page,
-               page::Inking& inking) {
+void add_chars(const Content& content, const ToPoints& to, page::Page& page, page::Inking& inking) {
   for (const TextObject& object : content.texts) {
     if (!object.upright) continue;
     for (const Glyph& glyph : object.glyphs) {
@@ -41,8 +40,7 @@ void add_chars(const Content& content, const ToPoints& to, page::Page& page,
   }
 }
 
-void add_paths(const Content& content, const ToPoints& to, page::Page& page,
-               page::Inking& inking) {
+void add_paths(const Content& content, const ToPoints& to, page::Page& page, page::Inking& inking) {
   using page::PathOp;
   for (const PathObject& path : content.paths) {
     std::vector<PathOp> ops;
