@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
-#include <unordered_map>
 
 #include "util/text.h"
 
@@ -96,6 +95,57 @@ void keep_flagged(Page& page, const std::vector<char>& keep) {
   page.chars.resize(out);
 }
 
+// Characters by a 64-bit key, in open addressing: no allocation per key, as
+// the page's characters are looked up several times each. A key holds at
+// most kMaxPerKey characters; more are not indexed.
+class KeyIndex {
+ public:
+  static constexpr std::size_t kMaxPerKey = 16;
+  static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+
+  explicit KeyIndex(std::size_t items) : next_(items, kNone) {
+    std::size_t slots = 16;
+    while (slots < 2 * items) slots *= 2;
+    keys_.assign(slots, 0);
+    heads_.assign(slots, kNone);
+    counts_.assign(slots, 0);
+    mask_ = slots - 1;
+  }
+
+  void add(std::uint64_t key, std::uint32_t item) {
+    const std::size_t slot = find_slot(key);
+    if (keys_[slot] == 0) keys_[slot] = normal(key);
+    if (counts_[slot] >= kMaxPerKey) return;
+    next_[item] = heads_[slot];
+    heads_[slot] = item;
+    ++counts_[slot];
+  }
+
+  // Calls `f` with the items of `key` until it returns true.
+  template <typename F>
+  bool any(std::uint64_t key, F&& f) const {
+    const std::size_t slot = find_slot(key);
+    for (std::uint32_t i = heads_[slot]; i != kNone; i = next_[i])
+      if (f(i)) return true;
+    return false;
+  }
+
+ private:
+  static std::uint64_t normal(std::uint64_t key) { return key == 0 ? 1 : key; }
+  std::size_t find_slot(std::uint64_t key) const {
+    const std::uint64_t k = normal(key);
+    std::size_t slot = static_cast<std::size_t>(k ^ (k >> 31)) & mask_;
+    while (keys_[slot] != 0 && keys_[slot] != k) slot = (slot + 1) & mask_;
+    return slot;
+  }
+
+  std::vector<std::uint64_t> keys_;
+  std::vector<std::uint32_t> heads_;
+  std::vector<std::uint8_t> counts_;
+  std::vector<std::uint32_t> next_;
+  std::size_t mask_ = 0;
+};
+
 }  // namespace
 
 void keep_seen_chars(Page& page, const Inking& inking) {
@@ -149,13 +199,13 @@ void keep_seen_chars(Page& page, const Inking& inking) {
 std::size_t merge_overdrawn_chars(Page& page) {
   const std::size_t n = page.chars.size();
   if (n < 2) return 0;
-  // Two copies lie within 0.3 of the smaller size of each other, their sizes
+  // Two copies lie within 0.15 of the smaller size of each other (lines set
+  // closer than their glyphs' size are no copies), their sizes
   // within 15%. A character is indexed by its text, its size's octave and a
   // cell of its octave twice as wide as the farthest copy can lie: a copy is
   // in the character's cell or the one beside on its nearer side, in its
   // own octave or (near an octave's edge) the next one.
-  constexpr std::size_t kMaxPerCell = 16;
-  const auto cell_size = [](int octave) { return 0.6 * std::ldexp(1.0, octave + 1); };
+  const auto cell_size = [](int octave) { return 0.3 * std::ldexp(1.0, octave + 1); };
   const auto cells_near = [](double v, double cell, long long out[2]) {
     const double at = std::clamp(v / cell, -1e15, 1e15);
     const double whole = std::floor(at);
@@ -174,19 +224,23 @@ std::size_t merge_overdrawn_chars(Page& page) {
     const double sa = a.size, sb = b.size;
     if (!(std::fabs(sa - sb) <= 0.15 * std::max(sa, sb))) return false;
     const double wa = a.x1 - a.x0, wb = b.x1 - b.x0;
-    const double tx = 0.3 * std::min({wa, wb, std::min(sa, sb)});
-    const double ty = 0.3 * std::min(sa, sb);
+    const double tx = 0.15 * std::min({wa, wb, std::min(sa, sb)});
+    const double ty = 0.15 * std::min(sa, sb);
     return std::fabs((a.x0 + a.x1) / 2 - (b.x0 + b.x1) / 2) <= tx &&
            std::fabs((a.y0 + a.y1) / 2 - (b.y0 + b.y1) / 2) <= ty;
   };
 
-  std::unordered_map<std::uint64_t, std::vector<std::size_t>> kept_at;
-  kept_at.reserve(n);
+  // More characters than an index entry can name are left as they are (a
+  // page holds far fewer: the PDF layer's object cap).
+  if (n >= KeyIndex::kNone) return 0;
+  KeyIndex kept_at(n);
   std::vector<char> keep(n, 1);
   std::size_t dropped = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const Char& c = page.chars[i];
-    if (!finite_box(c) || !(c.size > 0) || !std::isfinite(c.size) || c.text.empty()) continue;
+    // White space prints nothing: runs of it at one place stay as the file
+    // gives them (the line's text keeps them).
+    if (!finite_box(c) || !(c.size > 0) || !std::isfinite(c.size) || blank(c.text)) continue;
     const double octaves = std::clamp(std::log2(c.size), -200.0, 200.0);
     const int octave = static_cast<int>(std::floor(octaves));
     const double within = octaves - octave;
@@ -203,13 +257,8 @@ std::size_t merge_overdrawn_chars(Page& page) {
       for (long long ix : xs)
         for (long long iy : ys) {
           if (copy) break;
-          auto it = kept_at.find(key_of(text_hash, k, ix, iy));
-          if (it == kept_at.end()) continue;
-          for (std::size_t j : it->second)
-            if (same(page.chars[j], c)) {
-              copy = true;
-              break;
-            }
+          copy = kept_at.any(key_of(text_hash, k, ix, iy),
+                             [&](std::uint32_t j) { return same(page.chars[j], c); });
         }
     }
     if (copy) {
@@ -222,8 +271,7 @@ std::size_t merge_overdrawn_chars(Page& page) {
     long long xs[2], ys[2];
     cells_near(cx, cell_size(octave), xs);
     cells_near(cy, cell_size(octave), ys);
-    std::vector<std::size_t>& cell = kept_at[key_of(text_hash, octave, xs[0], ys[0])];
-    if (cell.size() < kMaxPerCell) cell.push_back(i);
+    kept_at.add(key_of(text_hash, octave, xs[0], ys[0]), static_cast<std::uint32_t>(i));
   }
   if (dropped > 0) keep_flagged(page, keep);
   return dropped;

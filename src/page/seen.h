@@ -51,6 +51,7 @@ void keep_seen_chars(Page& page, const Inking& inking);
 
 // Where a character lies on one drawn before it (the same text, nearly the
 // same box and size), it is dropped: a template drawn over itself reads once.
+// White space is left as it is.
 // Returns how many were dropped.
 std::size_t merge_overdrawn_chars(Page& page);
 
