@@ -248,12 +248,18 @@ std::size_t merge_overdrawn_chars(Page& page) {
     const std::size_t text_hash = std::hash<std::string_view>{}(c.text);
     const double cx = (c.x0 + c.x1) / 2, cy = (c.y0 + c.y1) / 2;
     bool copy = false;
+    long long own_x = 0, own_y = 0;  // the character's cell in its own octave
     for (int pass = 0; pass < 2 && !copy; ++pass) {
       if (pass == 1 && other_octave == octave) break;
       const int k = pass == 0 ? octave : other_octave;
+      const double cell = cell_size(k);
       long long xs[2], ys[2];
-      cells_near(cx, cell_size(k), xs);
-      cells_near(cy, cell_size(k), ys);
+      cells_near(cx, cell, xs);
+      cells_near(cy, cell, ys);
+      if (pass == 0) {
+        own_x = xs[0];
+        own_y = ys[0];
+      }
       for (long long ix : xs)
         for (long long iy : ys) {
           if (copy) break;
@@ -268,10 +274,7 @@ std::size_t merge_overdrawn_chars(Page& page) {
     }
     // A hostile page may crowd one cell with like characters that are no
     // copies (glyphs without width a hair apart): a full cell takes no more.
-    long long xs[2], ys[2];
-    cells_near(cx, cell_size(octave), xs);
-    cells_near(cy, cell_size(octave), ys);
-    kept_at.add(key_of(text_hash, octave, xs[0], ys[0]), static_cast<std::uint32_t>(i));
+    kept_at.add(key_of(text_hash, octave, own_x, own_y), static_cast<std::uint32_t>(i));
   }
   if (dropped > 0) keep_flagged(page, keep);
   return dropped;
