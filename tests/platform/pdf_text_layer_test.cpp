@@ -86,6 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LayerCase{"white_over.pdf", true, false, true, false},
                       LayerCase{"clipped_over.pdf", true, false, true, false},
                       LayerCase{"covered_over.pdf", true, false, true, false},
+                      // A highlight box of a third alpha over the number hides nothing.
+                      LayerCase{"translucent_over.pdf", true, false, false, false},
                       LayerCase{"searchable_scan.pdf", true, false, false, true}),
     [](const auto& info) {
       std::string name = info.param.file;

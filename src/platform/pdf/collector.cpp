@@ -376,7 +376,7 @@ void Collector::queue_array(pdf_obj* array) noexcept {
 }
 
 void Collector::paint_path(const fz_path* path, fz_matrix ctm, bool stroke, bool fill,
-                           page::Ink ink) noexcept {
+                           page::Ink ink, bool opaque) noexcept {
   tick();
   if (!failure_.empty()) return;
   std::vector<page::Object>* lists[3] = {&page.lines, &page.rects, &page.curves};
@@ -425,7 +425,8 @@ void Collector::paint_path(const fz_path* path, fz_matrix ctm, bool stroke, bool
           const fz_rect r{static_cast<float>(o.x0), static_cast<float>(o.y0),
                           static_cast<float>(o.x1), static_cast<float>(o.y1)};
           extent = fz_union_rect(extent, r);
-          if (k == 1 && ink != page::Ink::invisible) add_area(r, false, true);
+          if (k == 1 && opaque && translucent_groups_ == 0 && masks_in_force_ == 0)
+            add_area(r, false, true);
         }
       }
       if (ink == page::Ink::shown && !fz_is_empty_rect(extent)) add_area(extent, true, false);
@@ -504,22 +505,52 @@ void Collector::push_clip(fz_rect box) noexcept {
     return;
   }
   try {
-    clips_.push_back(fz_intersect_rect(clip_box(), box));
+    clips_.push_back({fz_intersect_rect(clip_box(), box), false});
   } catch (...) {
     fail("内存不足", ErrorKind::system);
   }
 }
 
 void Collector::pop_clip() noexcept {
-  if (lost_clips_ > 0)
+  if (lost_clips_ > 0) {
     --lost_clips_;
-  else if (!clips_.empty())
+  } else if (!clips_.empty()) {
+    if (clips_.back().mask) --masks_in_force_;
     clips_.pop_back();
+  }
 }
 
 void Collector::begin_mask() noexcept {
+  const std::size_t before = clips_.size();
   push_clip(fz_infinite_rect);
+  if (clips_.size() > before) {
+    clips_.back().mask = true;
+    ++masks_in_force_;
+  }
   ++in_mask_;
+}
+
+void Collector::begin_group(bool translucent) noexcept {
+  tick();
+  if (groups_.size() >= limits_.max_state_depth) {
+    ++lost_groups_;
+    return;
+  }
+  try {
+    groups_.push_back(translucent);
+    if (translucent) ++translucent_groups_;
+  } catch (...) {
+    fail("内存不足", ErrorKind::system);
+  }
+}
+
+void Collector::end_group() noexcept {
+  if (lost_groups_ > 0) {
+    --lost_groups_;
+  } else if (!groups_.empty()) {
+    if (groups_.back()) --translucent_groups_;
+    groups_.pop_back();
+  }
 }
 
 void Collector::end_mask() noexcept {

@@ -161,8 +161,9 @@ class Collector {
 
   // Driven by the device. `ink` is how the colour painted shows on white
   // (for a path, of its fill).
-  void paint_path(const fz_path* path, fz_matrix ctm, bool stroke, bool fill,
-                  page::Ink ink) noexcept;
+  // `opaque`: painted at full alpha (a fill that hides what lies under it).
+  void paint_path(const fz_path* path, fz_matrix ctm, bool stroke, bool fill, page::Ink ink,
+                  bool opaque) noexcept;
   void show_text(const fz_text* text, fz_matrix ctm, TextCall call, page::Ink ink) noexcept;
   void paint_image(fz_image* image, fz_matrix ctm, bool mask, page::Ink ink) noexcept;
   // A shading painted over the clip in force.
@@ -173,7 +174,13 @@ class Collector {
   void pop_clip() noexcept;
   void begin_mask() noexcept;
   void end_mask() noexcept;
-  fz_rect clip_box() const noexcept { return clips_.empty() ? fz_infinite_rect : clips_.back(); }
+  // A transparency group: one blended or of less than full alpha lets what
+  // lies under its fills show through.
+  void begin_group(bool translucent) noexcept;
+  void end_group() noexcept;
+  fz_rect clip_box() const noexcept {
+    return clips_.empty() ? fz_infinite_rect : clips_.back().box;
+  }
   // What decides which characters are seen (page/seen.h), once the run is over.
   page::Inking take_inking();
   // Set by the hook on BI while the inline image is painted.
@@ -227,9 +234,17 @@ class Collector {
   std::vector<page::Ink> inks_;  // one per character of page.chars
   std::vector<page::PaintedArea> areas_;
   bool page_image_ = false;
-  std::vector<fz_rect> clips_;
+  struct Clip {
+    fz_rect box;
+    bool mask = false;  // a soft mask: what it lets through may be faint
+  };
+  std::vector<Clip> clips_;
   std::size_t lost_clips_ = 0;  // pushed beyond max_state_depth, counted only
   int in_mask_ = 0;
+  std::size_t masks_in_force_ = 0;
+  std::vector<bool> groups_;  // open groups: translucent or not
+  std::size_t lost_groups_ = 0;
+  std::size_t translucent_groups_ = 0;
 };
 
 // The collector the hooks of the interpretation in progress report to.

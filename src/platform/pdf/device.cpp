@@ -54,13 +54,13 @@ fz_rect text_box(fz_context* ctx, const fz_text* text, const fz_stroke_state* st
 
 void fill_path(fz_context* ctx, fz_device* dev, const fz_path* path, int, fz_matrix ctm,
                fz_colorspace* cs, const float* color, float alpha, fz_color_params params) {
-  of(dev).paint_path(path, ctm, false, true, ink_of(ctx, cs, color, alpha, params));
+  of(dev).paint_path(path, ctm, false, true, ink_of(ctx, cs, color, alpha, params), alpha >= 1);
 }
 
 void stroke_path(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_stroke_state*,
                  fz_matrix ctm, fz_colorspace* cs, const float* color, float alpha,
                  fz_color_params params) {
-  of(dev).paint_path(path, ctm, true, false, ink_of(ctx, cs, color, alpha, params));
+  of(dev).paint_path(path, ctm, true, false, ink_of(ctx, cs, color, alpha, params), false);
 }
 
 void clip_path(fz_context* ctx, fz_device* dev, const fz_path* path, int, fz_matrix ctm,
@@ -129,6 +129,13 @@ void begin_mask(fz_context*, fz_device* dev, fz_rect, int, fz_colorspace*, const
 
 void end_mask(fz_context*, fz_device* dev) { of(dev).end_mask(); }
 
+void begin_group(fz_context*, fz_device* dev, fz_rect, fz_colorspace*, int, int, int blendmode,
+                 float alpha) {
+  of(dev).begin_group(blendmode != FZ_BLEND_NORMAL || alpha < 1);
+}
+
+void end_group(fz_context*, fz_device* dev) { of(dev).end_group(); }
+
 }  // namespace
 
 fz_device* new_collector_device(fz_context* ctx, Collector& c) {
@@ -150,6 +157,8 @@ fz_device* new_collector_device(fz_context* ctx, Collector& c) {
   dev->base.pop_clip = pop_clip;
   dev->base.begin_mask = begin_mask;
   dev->base.end_mask = end_mask;
+  dev->base.begin_group = begin_group;
+  dev->base.end_group = end_group;
   return &dev->base;
 }
 
