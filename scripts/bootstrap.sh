@@ -17,7 +17,7 @@ packages=(
   # the .xlsx report
   libxlsxwriter-dev
   # independent readers and writers used by tests and fixture scripts
-  python3 python3-xlrd python3-xlwt python3-openpyxl python3-olefile python3-reportlab python3-pdfminer python3-qrcode
+  python3 python3-xlrd python3-xlwt python3-openpyxl python3-olefile python3-reportlab python3-pdfminer python3-qrcode python3-fonttools
   fonts-wqy-zenhei poppler-data zip
   # Unicode's character data: the radical folding table is checked against it
   unicode-data

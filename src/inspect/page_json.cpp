@@ -130,6 +130,14 @@ std::string page_to_json(const page::Page& page) {
   out += ", ";
   put_key(out, "height", page.height);
   out += '}';
+  // Only where the page carried text nobody sees, so that other listings stay
+  // as they were.
+  if (page.hidden_chars > 0 || page.text_from_scan_layer) {
+    out += ",\n\"hidden_chars\": ";
+    out += std::to_string(page.hidden_chars);
+    out += ", \"text_from_scan_layer\": ";
+    out += page.text_from_scan_layer ? "true" : "false";
+  }
   put_list(out, "chars", page.chars,
            [&page](std::string& o, const page::Char& c) { put_char(o, page, c); });
   put_list(out, "lines", page.lines, put_shape);

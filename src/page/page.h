@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,7 +82,14 @@ struct Page {
   // The visible part of the page (the crop box within the media box), in the
   // coordinates of the page's objects: x0, y0, x1, y1. All zero when unknown.
   std::array<double, 4> cropbox{};
+  // The characters a person sees on the page (see page/seen.h).
   std::vector<Char> chars;
+  // How many characters the file carries that nobody sees (invisible, white
+  // on white, clipped away, covered), left out of `chars`.
+  std::size_t hidden_chars = 0;
+  // The page is a scan whose only text is an invisible layer over its image:
+  // `chars` holds that layer, which nobody has checked against the image.
+  bool text_from_scan_layer = false;
   std::vector<std::string> char_fonts;
   std::vector<Color> char_fills;
   std::vector<Object> lines;   // two-point sub-paths

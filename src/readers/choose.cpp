@@ -178,6 +178,8 @@ RecordMap read_with(const Reader& reader, const Source& source,
     qr = source.render_qr(source);
   if (qr) take_qr(record, qr->text);
   if (qr_taken) *qr_taken = std::move(qr);
+  if (source.page && source.page->text_from_scan_layer)
+    record[keys::ScanTextLayer] = std::string(kScanTextLayerCheck);
   record[keys::fileName] = source.name;
   record[keys::fileType] = std::string(file_type(source.format));
   return record;

@@ -23,6 +23,10 @@ enum class Format { pdf, ofd, xml };
 // stays here for the next family and for the one that reads it: the PDF's
 // first page (with the files it embeds) is loaded on opening, an OFD's
 // members are parsed when first asked for and kept.
+// What the checks say of a record read from a scan's invisible text layer
+// (page::Page::text_from_scan_layer), kept in keys::ScanTextLayer.
+inline constexpr std::string_view kScanTextLayerCheck = "页面文字取自扫描件的文字层，请核对";
+
 struct Source {
   std::string name;  // the file as the record's fileName gives it
   Format format = Format::pdf;

@@ -61,7 +61,7 @@ inline constexpr std::array<std::string_view, 9> kGoods = {
 
 // Side values beside the catalogue fields: no report column of their own
 // (the run's two columns aside), but the run's checks and summary read them.
-inline constexpr std::array<std::string_view, 9> kSide = {
+inline constexpr std::array<std::string_view, 10> kSide = {
     // The total in words as the invoice prints it (价税合计（大写）), PDFs only.
     "AmountInWords",
     // The run's check result (report/checks.h), a column a template may name.
@@ -87,6 +87,10 @@ inline constexpr std::array<std::string_view, 9> kSide = {
     // The reader family that read the file (readers/choose.cpp), for the
     // JSON export.
     "ReaderFamily",
+    // Set where the page's only text was an invisible layer over a scanned
+    // image (page/seen.h): what was read is the scanner's reading, which the
+    // checks ask to be checked against the image.
+    "ScanTextLayer",
 };
 
 }  // namespace key_lists
@@ -209,6 +213,7 @@ inline constexpr Key QrFilled = "QrFilled";
 inline constexpr Key DuplicateDifferences = "DuplicateDifferences";
 inline constexpr Key PageDataDifferences = "PageDataDifferences";
 inline constexpr Key ReaderFamily = "ReaderFamily";
+inline constexpr Key ScanTextLayer = "ScanTextLayer";
 }  // namespace keys
 
 // TaxInclusiveTotalAmount, TaxTotalAmount, TaxExclusiveTotalAmount: the

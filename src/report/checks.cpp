@@ -187,8 +187,11 @@ std::optional<bool> credit_code_check_agrees(std::string_view id) {
 
 std::optional<std::vector<std::string>> failed_checks(const Record& record) {
   // The QR code is checked even where the figures cannot be; a row whose
-  // fields came from it holds no figures of the page to check.
+  // fields came from it holds no figures of the page to check. Text read
+  // from a scan's invisible layer is always to be checked by eye.
   std::vector<std::string> qr = qr_checks(record);
+  if (std::string scan = field_text(record.fields, keys::ScanTextLayer); !scan.empty())
+    qr.insert(qr.begin(), std::move(scan));
   if (field(record.fields, keys::QrFilled) != nullptr) return qr;
   auto failed = figure_checks(record);
   if (!failed) {

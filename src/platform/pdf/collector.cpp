@@ -132,7 +132,8 @@ Collector::Collector(fz_context* ctx, Limits limits)
     : ctx_(ctx),
       limits_(limits),
       deadline_(std::chrono::steady_clock::now() + limits.max_time),
-      states_(1) {}
+      states_(1),
+      glyph_unicode_(ctx) {}
 
 Collector::~Collector() {
   for (FontState& f : fonts_) pdf_drop_font(ctx_, f.desc);
@@ -158,10 +159,24 @@ int qr_rank(const fz_rect& box, const page::Page& page) {
 
 }  // namespace
 
-void Collector::paint_image(fz_image* image, fz_matrix ctm, bool mask) noexcept {
+void Collector::paint_image(fz_image* image, fz_matrix ctm, bool mask, page::Ink ink) noexcept {
   tick();
-  if (image == nullptr || qr_.size() >= kMaxQrKept) return;
+  if (image == nullptr) return;
   const fz_rect box = fz_transform_rect(fz_unit_rect, ctm);
+  try {
+    // A stencil shows in its colour; an image is taken to show, whatever
+    // its pixels: white text over it may be seen.
+    if (!mask || ink == page::Ink::shown) add_area(box, true, false);
+  } catch (...) {
+    fail("内存不足", ErrorKind::system);
+    return;
+  }
+  const fz_rect shown = fz_intersect_rect(box, clip_box());
+  const double page_area = page.width * page.height;
+  if (!mask && !fz_is_empty_rect(shown) && page_area > 0 &&
+      static_cast<double>(shown.x1 - shown.x0) * (shown.y1 - shown.y0) >= 0.5 * page_area)
+    page_image_ = true;
+  if (qr_.size() >= kMaxQrKept) return;
   const double bw = box.x1 - box.x0, bh = box.y1 - box.y0;
   if (bw < 20 || bh < 20 || bw > 300 || bh > 300) return;
   if (bw / bh < 0.8 || bw / bh > 1.25) return;
@@ -339,6 +354,7 @@ void Collector::queue_string(const unsigned char* bytes, std::size_t len) noexce
       if (desc->wmode == 0) line_shift_ += (file_width - engine_width) / 1000.0 * g.size;
       g.font = font;
       g.fill = fill;
+      g.render = state().render;
       queue_.push_back(g);
       if (queue_.size() - queue_head_ > limits_.max_objects) {
         fail("第一页的字符和图形数量过多");
@@ -359,7 +375,8 @@ void Collector::queue_array(pdf_obj* array) noexcept {
   }
 }
 
-void Collector::paint_path(const fz_path* path, fz_matrix ctm, bool stroke, bool fill) noexcept {
+void Collector::paint_path(const fz_path* path, fz_matrix ctm, bool stroke, bool fill,
+                           page::Ink ink, bool opaque) noexcept {
   tick();
   if (!failure_.empty()) return;
   std::vector<page::Object>* lists[3] = {&page.lines, &page.rects, &page.curves};
@@ -398,6 +415,22 @@ void Collector::paint_path(const fz_path* path, fz_matrix ctm, bool stroke, bool
     }
     page::Paint paint{state().fill, state().stroke, stroke, fill};
     page::add_painted_path(walk.ops, paint, page);
+    if (fill && ink != page::Ink::invisible) {
+      // Its extent is a backdrop for white text drawn later; each opaque
+      // rectangle of it hides the text drawn before, where it lies.
+      fz_rect extent = fz_empty_rect;
+      for (int k = 0; k < 3; ++k) {
+        for (std::size_t i = last_path_from_[k]; i < lists[k]->size(); ++i) {
+          const page::Object& o = (*lists[k])[i];
+          const fz_rect r{static_cast<float>(o.x0), static_cast<float>(o.y0),
+                          static_cast<float>(o.x1), static_cast<float>(o.y1)};
+          extent = fz_union_rect(extent, r);
+          if (k == 1 && opaque && translucent_groups_ == 0 && masks_in_force_ == 0)
+            add_area(r, false, true);
+        }
+      }
+      if (ink == page::Ink::shown && !fz_is_empty_rect(extent)) add_area(extent, true, false);
+    }
   } catch (...) {
     fail("内存不足", ErrorKind::system);
     return;
@@ -447,10 +480,121 @@ int Collector::font_index(const char* name) {
   return static_cast<int>(fonts.size() - 1);
 }
 
+void Collector::add_area(fz_rect box, bool backdrop, bool cover) {
+  const fz_rect shown = fz_intersect_rect(box, clip_box());
+  if (fz_is_empty_rect(shown) || in_mask_ > 0) return;
+  areas_.push_back({shown.x0, shown.y0, shown.x1, shown.y1, page.chars.size(), backdrop, cover});
+}
+
+void Collector::paint_shade() noexcept {
+  tick();
+  fz_rect box = clip_box();
+  if (fz_is_infinite_rect(box))
+    box = {0, 0, static_cast<float>(page.width), static_cast<float>(page.height)};
+  try {
+    add_area(box, true, false);
+  } catch (...) {
+    fail("内存不足", ErrorKind::system);
+  }
+}
+
+void Collector::push_clip(fz_rect box) noexcept {
+  tick();
+  if (clips_.size() >= limits_.max_state_depth) {
+    ++lost_clips_;
+    return;
+  }
+  try {
+    clips_.push_back({fz_intersect_rect(clip_box(), box), false});
+  } catch (...) {
+    fail("内存不足", ErrorKind::system);
+  }
+}
+
+void Collector::pop_clip() noexcept {
+  if (lost_clips_ > 0) {
+    --lost_clips_;
+  } else if (!clips_.empty()) {
+    if (clips_.back().mask) --masks_in_force_;
+    clips_.pop_back();
+  }
+}
+
+void Collector::begin_mask() noexcept {
+  const std::size_t before = clips_.size();
+  push_clip(fz_infinite_rect);
+  if (clips_.size() > before) {
+    clips_.back().mask = true;
+    ++masks_in_force_;
+  }
+  ++in_mask_;
+}
+
+void Collector::begin_group(bool translucent) noexcept {
+  tick();
+  if (groups_.size() >= limits_.max_state_depth) {
+    ++lost_groups_;
+    return;
+  }
+  try {
+    groups_.push_back(translucent);
+    if (translucent) ++translucent_groups_;
+  } catch (...) {
+    fail("内存不足", ErrorKind::system);
+  }
+}
+
+void Collector::end_group() noexcept {
+  if (lost_groups_ > 0) {
+    --lost_groups_;
+  } else if (!groups_.empty()) {
+    if (groups_.back()) --translucent_groups_;
+    groups_.pop_back();
+  }
+}
+
+void Collector::end_mask() noexcept {
+  if (in_mask_ > 0) --in_mask_;
+}
+
+page::Inking Collector::take_inking() {
+  page::Inking inking;
+  inking.inks = std::move(inks_);
+  inking.areas = std::move(areas_);
+  inking.page_image = page_image_;
+  return inking;
+}
+
+page::Ink Collector::glyph_ink(const QueuedGlyph* queued, TextCall call, page::Ink ink,
+                               const page::Char& ch) const {
+  // Render mode 3 shows nothing, 7 only clips; a Type 3 glyph that MuPDF
+  // draws itself reaches the device as invisible text, in its own mode.
+  const bool unpainted_mode = queued != nullptr && (queued->render == 3 || queued->render == 7);
+  if (call == TextCall::ignore)
+    ink = queued != nullptr && !unpainted_mode ? page::Ink::shown : page::Ink::invisible;
+  if (call == TextCall::clip) ink = unpainted_mode ? page::Ink::invisible : page::Ink::shown;
+  if (in_mask_ > 0) ink = page::Ink::invisible;
+  if (ink == page::Ink::invisible) return ink;
+  const fz_rect clip = clip_box();
+  if (!fz_is_infinite_rect(clip)) {
+    constexpr double kSlack = 0.5;  // points: a glyph's edge on the clip's
+    const double cx = (ch.x0 + ch.x1) / 2, cy = (ch.y0 + ch.y1) / 2;
+    if (!(cx >= clip.x0 - kSlack && cx <= clip.x1 + kSlack && cy >= clip.y0 - kSlack &&
+          cy <= clip.y1 + kSlack))
+      return page::Ink::clipped;
+  }
+  return ink;
+}
+
 void Collector::add_glyph(const fz_text_span& span, const fz_text_item& item, fz_matrix ctm,
-                          fz_matrix glyph) {
-  const char32_t cp =
+                          fz_matrix glyph, TextCall call, page::Ink ink) {
+  char32_t cp =
       (item.ucs >= 0 && item.ucs <= 0x10FFFF) ? static_cast<char32_t>(item.ucs) : U'\uFFFD';
+  // No Unicode from the file: the font program may still say what it draws.
+  if ((cp == U'\uFFFD' || cp < 0x20) && item.gid >= 0) {
+    if (const char32_t from_font = glyph_unicode_.of(span.font, item.gid); from_font != 0)
+      cp = from_font;
+  }
   if (item.gid < 0) {
     // A further code point of the glyph before (a ligature, for instance).
     if (!page.chars.empty()) append_utf8(page.chars.back().text, cp);
@@ -459,11 +603,13 @@ void Collector::add_glyph(const fz_text_span& span, const fz_text_item& item, fz
   if (!count_object()) return;
 
   QueuedGlyph queued;
+  bool followed = false;
   float advance = 0;
   float descent = 0;
   float shift = 0;  // along the baseline, in units of the font size
   page::Char ch;
   if (take_queued(item.gid, queued)) {
+    followed = true;
     advance = queued.advance;
     if (queued.size != 0) shift = static_cast<float>(queued.shift / queued.size);
     if (queued.font >= 0) {
@@ -497,19 +643,56 @@ void Collector::add_glyph(const fz_text_span& span, const fz_text_item& item, fz
   ch.size = ch.y1 - ch.y0;
   ch.upright = is_upright(glyph);
   append_utf8(ch.text, cp);
-  page.chars.push_back(std::move(ch));
+  const page::Ink seen = glyph_ink(followed ? &queued : nullptr, call, ink, ch);
+  inks_.push_back(seen);
+  try {
+    page.chars.push_back(std::move(ch));
+  } catch (...) {
+    inks_.pop_back();
+    throw;
+  }
 }
 
-void Collector::show_text(const fz_text* text, fz_matrix ctm) noexcept {
+namespace {
+
+// Of two ways one glyph was drawn (filled, then stroked), the one that shows.
+int visibility(page::Ink ink) {
+  switch (ink) {
+    case page::Ink::shown:
+      return 0;
+    case page::Ink::white:
+      return 1;
+    case page::Ink::clipped:
+      return 2;
+    case page::Ink::invisible:
+      break;
+  }
+  return 3;
+}
+
+}  // namespace
+
+void Collector::show_text(const fz_text* text, fz_matrix ctm, TextCall call,
+                          page::Ink ink) noexcept {
   tick();
-  if (!failure_.empty() || text == last_text_) return;
+  if (!failure_.empty()) return;
+  if (text == last_text_) {
+    // The same glyphs painted again (stroked after filled): seen if either is.
+    if (call != TextCall::paint) return;
+    for (std::size_t i = last_text_from_; i < inks_.size(); ++i) {
+      const page::Ink again = glyph_ink(nullptr, call, ink, page.chars[i]);
+      if (visibility(again) < visibility(inks_[i])) inks_[i] = again;
+    }
+    return;
+  }
   fz_drop_text(ctx_, last_text_);
   last_text_ = fz_keep_text(ctx_, text);
+  last_text_from_ = page.chars.size();
   try {
     for (const fz_text_span* span = text->head; span != nullptr; span = span->next) {
       const fz_matrix glyph = fz_concat(span->trm, ctm);
       for (int i = 0; i < span->len; ++i) {
-        add_glyph(*span, span->items[i], ctm, glyph);
+        add_glyph(*span, span->items[i], ctm, glyph, call, ink);
         if (!failure_.empty()) return;
       }
     }

@@ -13,9 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "page/seen.h"
 #include "page/shapes.h"
 #include "platform/pdf.h"
 #include "platform/pdf/float_text.h"
+#include "platform/pdf/glyph_unicode.h"
 #include "platform/pdf/limits.h"
 #include "util/error.h"
 
@@ -46,6 +48,7 @@ struct GraphicsState {
   page::Color stroke;
   int font = -1;  // index into Collector::fonts
   float font_size = 0;
+  int render = 0;  // the text render mode (Tr)
 };
 
 // One glyph shown by Tj / TJ / ' / ", waiting for the device to receive it.
@@ -57,7 +60,8 @@ struct QueuedGlyph {
   double shift = 0;
   float size = 0;
   int font = -1;
-  int fill = -1;  // index into page::Page::char_fills
+  int fill = -1;   // index into page::Page::char_fills
+  int render = 0;  // the text render mode it was shown with
 };
 
 // The processor operators this layer wraps, as MuPDF's run processor set them.
@@ -65,6 +69,7 @@ struct OriginalOps {
   void (*op_q)(fz_context*, pdf_processor*) = nullptr;
   void (*op_Q)(fz_context*, pdf_processor*) = nullptr;
   void (*op_Tf)(fz_context*, pdf_processor*, const char*, pdf_font_desc*, float) = nullptr;
+  void (*op_Tr)(fz_context*, pdf_processor*, int) = nullptr;
   void (*op_TJ)(fz_context*, pdf_processor*, pdf_obj*) = nullptr;
   void (*op_Tj)(fz_context*, pdf_processor*, char*, size_t) = nullptr;
   void (*op_squote)(fz_context*, pdf_processor*, char*, size_t) = nullptr;
@@ -105,6 +110,11 @@ struct QrCandidate {
   int rank = 0;               // lower first: size and place like an invoice's QR
 };
 
+// How the device was asked to draw a text: painted (filled or stroked), as
+// a clip (render modes 4-7, and text painted with a pattern or shading), or
+// not at all (render mode 3).
+enum class TextCall { paint, clip, ignore };
+
 // At most this many QR candidates are kept from a page, and at most
 // kMaxQrImagesTried of them are decoded.
 inline constexpr std::size_t kMaxQrKept = 16;
@@ -142,16 +152,37 @@ class Collector {
   void set_fill(page::Color c) noexcept;
   void set_stroke(page::Color c) noexcept;
   void select_font(const char* name, pdf_font_desc* desc, float size) noexcept;
+  void set_render(int mode) noexcept { state().render = mode; }
   // A text positioning operator: the pen is where the file says again.
   void new_text_line() noexcept { line_shift_ = 0; }
   void queue_string(const unsigned char* bytes, std::size_t len) noexcept;
   void queue_array(pdf_obj* array) noexcept;
   void set_page_resources(pdf_obj* resources) noexcept;
 
-  // Driven by the device.
-  void paint_path(const fz_path* path, fz_matrix ctm, bool stroke, bool fill) noexcept;
-  void show_text(const fz_text* text, fz_matrix ctm) noexcept;
-  void paint_image(fz_image* image, fz_matrix ctm, bool mask) noexcept;
+  // Driven by the device. `ink` is how the colour painted shows on white
+  // (for a path, of its fill).
+  // `opaque`: painted at full alpha (a fill that hides what lies under it).
+  void paint_path(const fz_path* path, fz_matrix ctm, bool stroke, bool fill, page::Ink ink,
+                  bool opaque) noexcept;
+  void show_text(const fz_text* text, fz_matrix ctm, TextCall call, page::Ink ink) noexcept;
+  void paint_image(fz_image* image, fz_matrix ctm, bool mask, page::Ink ink) noexcept;
+  // A shading painted over the clip in force.
+  void paint_shade() noexcept;
+  // The clips in force, as their bounding boxes; a soft mask's content is
+  // not painted on the page.
+  void push_clip(fz_rect box) noexcept;
+  void pop_clip() noexcept;
+  void begin_mask() noexcept;
+  void end_mask() noexcept;
+  // A transparency group: one blended or of less than full alpha lets what
+  // lies under its fills show through.
+  void begin_group(bool translucent) noexcept;
+  void end_group() noexcept;
+  fz_rect clip_box() const noexcept {
+    return clips_.empty() ? fz_infinite_rect : clips_.back().box;
+  }
+  // What decides which characters are seen (page/seen.h), once the run is over.
+  page::Inking take_inking();
   // Set by the hook on BI while the inline image is painted.
   bool painting_inline = false;
   // The images kept as QR candidates, in the order they should be tried.
@@ -160,9 +191,12 @@ class Collector {
  private:
   bool count_object() noexcept;
   // `glyph` is the span's text matrix in page space.
-  void add_glyph(const fz_text_span& span, const fz_text_item& item, fz_matrix ctm,
-                 fz_matrix glyph);
+  void add_glyph(const fz_text_span& span, const fz_text_item& item, fz_matrix ctm, fz_matrix glyph,
+                 TextCall call, page::Ink ink);
   bool take_queued(int gid, QueuedGlyph& out);
+  void add_area(fz_rect box, bool backdrop, bool cover);
+  page::Ink glyph_ink(const QueuedGlyph* queued, TextCall call, page::Ink ink,
+                      const page::Char& ch) const;
   // Index of the current fill colour in page.char_fills (added once per change).
   int current_fill();
   // Index of a font name in page.char_fonts.
@@ -193,7 +227,24 @@ class Collector {
   fz_path* last_path_ = nullptr;
   std::size_t last_path_from_[3] = {0, 0, 0};
   fz_text* last_text_ = nullptr;
+  std::size_t last_text_from_ = 0;  // its first character in page.chars
   std::vector<QrCandidate> qr_;
+
+  GlyphUnicode glyph_unicode_;
+  std::vector<page::Ink> inks_;  // one per character of page.chars
+  std::vector<page::PaintedArea> areas_;
+  bool page_image_ = false;
+  struct Clip {
+    fz_rect box;
+    bool mask = false;  // a soft mask: what it lets through may be faint
+  };
+  std::vector<Clip> clips_;
+  std::size_t lost_clips_ = 0;  // pushed beyond max_state_depth, counted only
+  int in_mask_ = 0;
+  std::size_t masks_in_force_ = 0;
+  std::vector<bool> groups_;  // open groups: translucent or not
+  std::size_t lost_groups_ = 0;
+  std::size_t translucent_groups_ = 0;
 };
 
 // The collector the hooks of the interpretation in progress report to.

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "page/seen.h"
 #include "page/shapes.h"
 #include "platform/fs.h"
 #include "platform/pdf.h"
@@ -301,6 +302,7 @@ page::Page read_page(Engine& engine, pdf_document* doc, pdf_page* raw_page, cons
     throw StopError(collector.failure_kind(), kReadStep, collector.failure(), name);
   if (!ran) throw StopError(kReadStep, "第一页的内容已损坏，无法解析", name);
 
+  page::settle_text(out, collector.take_inking());
   read_annots(ctx, page.page, ctm, out);
   out.edges = page::make_edges(out);
   if (find_qr) out.qr = detail::decode_candidates(ctx, collector.qr_candidates());

@@ -46,6 +46,11 @@ void hook_Tf(fz_context* ctx, pdf_processor* proc, const char* name, pdf_font_de
   col().original.op_Tf(ctx, proc, name, font, size);
 }
 
+void hook_Tr(fz_context* ctx, pdf_processor* proc, int render) {
+  col().set_render(render);
+  col().original.op_Tr(ctx, proc, render);
+}
+
 void hook_Tj(fz_context* ctx, pdf_processor* proc, char* str, size_t len) {
   col().queue_string(reinterpret_cast<unsigned char*>(str), len);
   col().original.op_Tj(ctx, proc, str, len);
@@ -251,6 +256,7 @@ void install_hooks(pdf_processor* proc, Collector& c) {
   FAPIAO_HOOK(q)
   FAPIAO_HOOK(Q)
   FAPIAO_HOOK(Tf)
+  FAPIAO_HOOK(Tr)
   FAPIAO_HOOK(TJ)
   FAPIAO_HOOK(Tj)
   FAPIAO_HOOK(squote)

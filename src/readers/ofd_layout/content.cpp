@@ -153,8 +153,54 @@ void add_glyphs(const xml::Document& doc, xml::NodeId object, double size, const
   }
 }
 
+std::optional<xml::NodeId> child_named(const xml::Document& doc, xml::NodeId parent,
+                                       std::string_view local) {
+  for (xml::NodeId child : doc.child_elements(parent))
+    if (xml::local_name(doc.node(child).name) == local) return child;
+  return std::nullopt;
+}
+
+// How an object's fill or stroke colour shows: a colour element's Value in
+// the object's colour space (gray, RGB or CMYK, 0-255) and its Alpha.
+struct Colour {
+  bool transparent = false;
+  bool white = false;
+};
+
+Colour colour_of(const xml::Document& doc, xml::NodeId object, std::string_view element) {
+  Colour colour;
+  const auto node = child_named(doc, object, element);
+  if (!node) return colour;  // black, opaque
+  if (auto alpha = number_attribute(doc, *node, "Alpha")) colour.transparent = *alpha <= 0;
+  const auto value = doc.attribute(*node, "Value");
+  if (!value) return colour;
+  const auto v = parse_numbers(*value, 5);
+  if (!v || v->empty()) return colour;
+  const auto all = [&](auto pred) { return std::all_of(v->begin(), v->end(), pred); };
+  if (v->size() == 4)
+    colour.white = all([](double c) { return c <= 0; });
+  else
+    colour.white = all([](double c) { return c >= 255; });
+  return colour;
+}
+
+// Whether a text object is drawn, and only in white: Fill (by default) and
+// Stroke, the object's Alpha and its colours.
+void read_paint(const xml::Document& doc, xml::NodeId node, TextObject& out) {
+  const bool fill = flag_attribute(doc, node, "Fill", true);
+  const bool stroke = flag_attribute(doc, node, "Stroke", false);
+  const auto alpha = number_attribute(doc, node, "Alpha");
+  const Colour fill_colour = colour_of(doc, node, "FillColor");
+  const Colour stroke_colour = colour_of(doc, node, "StrokeColor");
+  const bool filled = fill && !fill_colour.transparent;
+  const bool stroked = stroke && !stroke_colour.transparent;
+  out.painted = (filled || stroked) && !(alpha && *alpha <= 0);
+  out.white = out.painted && (!filled || fill_colour.white) && (!stroked || stroke_colour.white);
+}
+
 TextObject read_text_object(const xml::Document& doc, xml::NodeId node, std::size_t& budget) {
   TextObject out;
+  read_paint(doc, node, out);
   out.id = std::string(doc.attribute(node, "ID").value_or(""));
   const Placement place = placement_of(doc, node);
   const Matrix& m = place.ctm;
@@ -232,13 +278,6 @@ std::vector<PathCommand> read_path_data(std::string_view data, const Placement& 
 
 // The path data of a path object itself: its AbbreviatedData child, not the
 // path of one of its clip areas.
-std::optional<xml::NodeId> child_named(const xml::Document& doc, xml::NodeId parent,
-                                       std::string_view local) {
-  for (xml::NodeId child : doc.child_elements(parent))
-    if (xml::local_name(doc.node(child).name) == local) return child;
-  return std::nullopt;
-}
-
 struct Bounds {
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   void add(std::pair<double, double> p) {
@@ -411,6 +450,7 @@ Content read_content(const xml::Document& page, LayoutBudget& budget) {
       path.stroke = flag_attribute(page, d, "Stroke", true);
       path.fill = flag_attribute(page, d, "Fill", false);
       if (!path.stroke && !path.fill) continue;
+      path.white_fill = colour_of(page, d, "FillColor").white;
       const Placement place = placement_of(page, d);
       if (auto data = child_named(page, d, "AbbreviatedData"))
         path.commands = read_path_data(page.text_below(*data), place, point_budget);

@@ -34,6 +34,10 @@ struct TextObject {
   // No rotation, skew or mirroring: watermarks and seal arcs are not upright.
   bool upright = true;
   std::vector<Glyph> glyphs;
+  // Drawn at all (filled or stroked, not fully transparent), and if so
+  // whether only in white: a person sees it only over something painted.
+  bool painted = true;
+  bool white = false;
 };
 
 // A painted sub-path list of one path object, already on the page: each
@@ -47,6 +51,7 @@ struct PathObject {
   std::vector<PathCommand> commands;
   bool stroke = true;
   bool fill = false;
+  bool white_fill = false;  // filled in white: no backdrop for white text
 };
 
 struct Content {

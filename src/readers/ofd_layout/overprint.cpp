@@ -90,9 +90,11 @@ std::optional<double> end_before_overprint(const Span& a, const std::vector<Span
     const double gap = it->x0 - a.x1;
     const double apart = std::max(0.5 * size, kWordGap);
     if (gap >= apart) break;
-    if (it->object->text == a.object->text) continue;  // the same text drawn twice
-    if (gap > 0.2 * size) return it->x0 - apart;       // just after, too close
-    if (gap >= -0.2 * size) break;                     // touching: one text
+    // The same text drawn twice is one text: the page's characters on
+    // themselves merge (page/seen.h), for OFD and PDF alike.
+    if (it->object->text == a.object->text) continue;
+    if (gap > 0.2 * size) return it->x0 - apart;  // just after, too close
+    if (gap >= -0.2 * size) break;                // touching: one text
     if (lands_on_glyph(a, *it)) return it->x0 - apart;
   }
   return std::nullopt;

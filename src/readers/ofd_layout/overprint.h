@@ -16,7 +16,8 @@ namespace fapiao::ofd_layout {
 // glyph), it is drawn narrower so that it ends a word gap (at least half a
 // glyph) before the other begins; the other keeps its place. Texts that
 // touch, that stand a word gap apart, or whose glyphs fill each other's gaps
-// do not move.
+// do not move. A text drawn over itself is left to the page's own rule for
+// characters drawn over themselves (page::merge_overdrawn_chars).
 void separate_overprinted_texts(const std::vector<Content*>& contents);
 
 }  // namespace fapiao::ofd_layout

@@ -1,7 +1,10 @@
 #include "readers/ofd_layout/page.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "page/seen.h"
 #include "page/shapes.h"
 
 namespace fapiao::ofd_layout {
@@ -14,7 +17,7 @@ struct ToPoints {
   double y(double mm) const { return (area.h - (mm - area.y)) * kPointsPerMm; }
 };
 
-void add_chars(const Content& content, const ToPoints& to, page::Page& page) {
+void add_chars(const Content& content, const ToPoints& to, page::Page& page, page::Inking& inking) {
   for (const TextObject& object : content.texts) {
     if (!object.upright) continue;
     for (const Glyph& glyph : object.glyphs) {
@@ -30,11 +33,14 @@ void add_chars(const Content& content, const ToPoints& to, page::Page& page) {
           !std::isfinite(c.y1) || !std::isfinite(c.size))
         continue;
       page.chars.push_back(std::move(c));
+      inking.inks.push_back(!object.painted ? page::Ink::invisible
+                            : object.white  ? page::Ink::white
+                                            : page::Ink::shown);
     }
   }
 }
 
-void add_paths(const Content& content, const ToPoints& to, page::Page& page) {
+void add_paths(const Content& content, const ToPoints& to, page::Page& page, page::Inking& inking) {
   using page::PathOp;
   for (const PathObject& path : content.paths) {
     std::vector<PathOp> ops;
@@ -50,6 +56,19 @@ void add_paths(const Content& content, const ToPoints& to, page::Page& page) {
       ops.push_back(op);
     }
     if (!finite) continue;  // overflowing numbers: the path is not drawn
+    if (path.fill && !path.white_fill) {
+      // Its extent is what white text drawn later may show on.
+      constexpr double kHuge = std::numeric_limits<double>::infinity();
+      page::PaintedArea area{kHuge, kHuge, -kHuge, -kHuge, page.chars.size(), true, false};
+      for (const PathOp& op : ops)
+        for (const auto& [x, y] : op.pts()) {
+          area.x0 = std::min(area.x0, x);
+          area.y0 = std::min(area.y0, y);
+          area.x1 = std::max(area.x1, x);
+          area.y1 = std::max(area.y1, y);
+        }
+      if (area.x0 <= area.x1) inking.areas.push_back(area);
+    }
     page::Paint paint;
     paint.stroke = path.stroke;
     paint.fill = path.fill;
@@ -76,12 +95,14 @@ page::Page to_pdf_page(const Content& page, const std::vector<const Content*>& t
   out.width = area.w * kPointsPerMm;
   out.height = area.h * kPointsPerMm;
   out.mediabox = {0, 0, out.width, out.height};
+  page::Inking inking;
   for (const Content* t : templates) {
-    add_chars(*t, to, out);
-    add_paths(*t, to, out);
+    add_chars(*t, to, out, inking);
+    add_paths(*t, to, out, inking);
   }
-  add_chars(page, to, out);
-  add_paths(page, to, out);
+  add_chars(page, to, out, inking);
+  add_paths(page, to, out, inking);
+  page::settle_text(out, inking);
   out.edges = page::make_edges(out);
   return out;
 }

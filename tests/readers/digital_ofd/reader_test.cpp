@@ -129,7 +129,7 @@ TEST(DigitalOfd, TheLayoutMergesTheTemplatesLabelsWithThePagesValues) {
 TEST(DigitalOfd, GoodsLinesStartAtEachItemOrARepeatedKey) {
   ofd_layout::Content page;
   for (int i = 1; i <= 6; ++i)
-    page.texts.push_back({std::to_string(i), "v" + std::to_string(i), 3, true, {}});
+    page.texts.push_back({std::to_string(i), "v" + std::to_string(i), 3, true, {}, true, false});
   const std::string tags =
       "<ofd:root xmlns:ofd=\"x\">\n"
       "  <ofd:Amount><ofd:ObjectRef PageRef=\"9\">1</ofd:ObjectRef></ofd:Amount>\n"
@@ -157,8 +157,8 @@ TEST(DigitalOfd, GoodsLinesStartAtEachItemOrARepeatedKey) {
 // (the reader puts the reason in the file's title).
 TEST(DigitalOfd, GoodsAndReferencedTextAboveTheirCapsStop) {
   ofd_layout::Content page;
-  page.texts.push_back({"1", "v", 3, true, {}});
-  page.texts.push_back({"2", std::string(1 << 16, 'w'), 3, true, {}});
+  page.texts.push_back({"1", "v", 3, true, {}, true, false});
+  page.texts.push_back({"2", std::string(1 << 16, 'w'), 3, true, {}, true, false});
   auto tags_of = [](std::size_t count, const char* tag, const char* ref) {
     std::string xml = "<ofd:root xmlns:ofd=\"x\">";
     for (std::size_t i = 0; i < count; ++i)
