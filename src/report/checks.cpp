@@ -202,11 +202,24 @@ std::optional<std::vector<std::string>> failed_checks(const Record& record) {
   return failed;
 }
 
+bool is_red_letter(const Record& record) {
+  const Value* total_value = field(record.fields, keys::TaxInclusiveTotalAmount);
+  const auto total = total_value ? rounded_cents(*total_value) : std::nullopt;
+  return total && *total < 0;
+}
+
+bool checks_agree(std::string_view result) {
+  const std::string marked = std::string(kRedLetterMark) + "；";
+  if (result.starts_with(marked)) result.remove_prefix(marked.size());
+  return result == kAllAgree;
+}
+
 bool mark_check(Record& record) {
   const auto failed = failed_checks(record);
   if (!failed) return false;
   std::string text = failed->empty() ? std::string(kAllAgree) : std::string();
   for (std::size_t k = 0; k < failed->size(); ++k) text += (k ? "；" : "") + (*failed)[k];
+  if (is_red_letter(record)) text = std::string(kRedLetterMark) + "；" + text;
   record.fields[keys::Checks] = text;
   return !failed->empty();
 }

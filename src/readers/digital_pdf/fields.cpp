@@ -130,15 +130,8 @@ std::string amount_in_figures(const std::vector<TextLine>& lines) {
       if (p == 0 || (t[p - 1] != U'（' && t[p - 1] != U'(')) continue;
       std::size_t q = p + 2;
       if (q >= t.size() || (t[q] != U'）' && t[q] != U')')) continue;
-      ++q;
-      if (q < t.size() && is_yen(t[q])) ++q;
-      const std::size_t start = q;
-      if (q < t.size() && t[q] == U'-') ++q;
-      const std::size_t whole = digits_at(t, q);
-      if (whole == 0) continue;
-      q += whole;
-      if (q + 1 < t.size() && t[q] == U'.' && is_digit(t[q + 1])) q += 1 + digits_at(t, q + 1);
-      return to_utf8(t.substr(start, q - start));
+      // A red-letter total's sign stands before or after the "¥".
+      if (auto amount = signed_amount_at(t, q + 1)) return amount->plain;
     }
   }
   return {};
