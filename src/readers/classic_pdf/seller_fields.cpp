@@ -21,6 +21,22 @@ namespace {
 // fallback, since it also matches note lines such as "收款账号:…". Some forms
 // print the label without its colon ("开 票 人 李雪蓉"): where neither finds a
 // colon, `bare_re` (the label and the blank after it) finds the name.
+// The name at the start of `text`, up to its first blank. Some layouts
+// (Shenzhen's blockchain invoices) set each character of a name on its own,
+// a blank apart ("王 小 陆 复核人:…"): single characters in a row are one
+// name, up to a longer word or the first character of the next label.
+std::string name_before_blank(std::string_view text) {
+  const std::string first = before_first_space(text);
+  if (char_count(first) != 1) return first;
+  std::string name;
+  for (const std::string& word : split_white_space(text)) {
+    if (char_count(word) != 1) break;
+    if (!name.empty() && std::string_view("复开销收").find(word) != std::string_view::npos) break;
+    name += word;
+  }
+  return name.empty() ? first : name;
+}
+
 std::string read_signatory(std::string_view txt_t, const Regex& label_re, const Regex& re,
                            const Regex& bare_re, const std::string& label, std::string_view stop) {
   const std::string step = "读取" + label;
@@ -28,10 +44,10 @@ std::string read_signatory(std::string_view txt_t, const Regex& label_re, const 
   if (!match) match = re.search(txt_t);
   std::string value;
   if (match) {
-    value = before_first_space(colon_rule(*match, step, label));
+    value = name_before_blank(colon_rule(*match, step, label));
   } else if (const auto bare = bare_re.search(txt_t)) {
     const std::string_view rest = txt_t.substr(txt_t.find(*bare) + bare->size());
-    value = before_first_space(rest.substr(0, rest.find('\n')));
+    value = name_before_blank(rest.substr(0, rest.find('\n')));
   } else {
     must_search(re, txt_t, step, label);  // stops, naming the label
   }
