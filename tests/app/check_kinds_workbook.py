@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """End to end for the kinds beside the ordinary invoices: runs the built
 program on a folder of tests/fixtures/kinds/ (red-letter invoices of both
-forms in a sub-folder of their own) and reads the report back with
+families in a sub-folder of their own: classic PDF and OFD, fully digital PDF, OFD
+and XML) and reads the report back with
 python3-xlrd: signed amounts, the 核对 mark, the toll columns, the fiscal
 receipts' rows, the signed console totals and the sheet 汇总's sums.
 
@@ -19,6 +20,9 @@ import xlrd
 EXPECTED = {
     "red/classic_red.pdf": ("北京增值税电子普通发票", -100.0, -13.0, -113.0, "红字发票；一致"),
     "red/digital_red.pdf": ("电子发票（普通发票）", -99.01, -0.99, -100.0, "红字发票；一致"),
+    "red/classic_red.ofd": ("增值税电子普通发票", -113.0, -8.64, -121.64, "红字发票；一致"),
+    "red/digital_red.ofd": ("电子发票（普通发票）", -99.01, -0.99, -100.0, "红字发票；一致"),
+    "red/digital_red.xml": ("电子发票（普通发票）", -113.0, -8.64, -121.64, "红字发票；一致"),
     "toll_classic.pdf": ("北京增值税电子普通发票", 95.15, 2.85, 98.0, "一致"),
     "toll_untaxed.pdf": ("北京增值税电子普通发票", 50.0, "***", 50.0, "一致"),
     "toll_digital.pdf": ("电子发票（普通发票）", 127.09, 2.91, 130.0, "一致"),
@@ -26,13 +30,14 @@ EXPECTED = {
     "fiscal_nontax.pdf": ("浙江省非税收入统一票据（电子）", "", "", 120.0, "一致"),
     "fiscal_medical.pdf": ("浙江省医疗门诊收费票据（电子）", "", "", 176.3, "一致"),
 }
-# Each folder's sums: root 98 + 50 + 130 + 53.4 + 120 + 176.3; red -113 - 100.
-TOTALS = "{'----汇总': 414.7, '----根目录': 627.7, 'red': -213.0}"
+# Each folder's sums: root 98 + 50 + 130 + 53.4 + 120 + 176.3; red -113 - 121.64 - 100 -
+# 100 - 121.64, one red-letter invoice of each family.
+TOTALS = "{'----汇总': 71.42, '----根目录': 627.7, 'red': -556.28}"
 # 汇总 rows: folder -> (invoices, net, tax, total); amounts kept as text count nothing.
 SUMMARY = {
     "----根目录": (6, 319.5, 11.9, 627.7),
-    "red": (2, -199.01, -13.99, -213.0),
-    "----汇总": (8, 120.49, -2.09, 414.7),
+    "red": (5, -524.02, -32.26, -556.28),
+    "----汇总": (11, -204.52, -20.36, 71.42),
 }
 # The goods cell of the toll rows: 车牌号, 类型, 通行日期起, 通行日期止 in the
 # places of 规格型号, 单位, 数量, 单价; each line ends in a line feed.
@@ -42,6 +47,7 @@ GOODS = {
     "fiscal_nontax.pdf": "ψ1ψ考试费ψψ人次ψ2ψ50.00ψ100.00ψψ\nψ2ψ报名费ψψ人次ψ2ψ10.00ψ20.00ψψ\n",
 }
 NOTES = {
+    "red/classic_red.ofd": "对应正数发票代码:044031900111号码:12345678",
     "red/classic_red.pdf": "对应正数发票代码:011001900111号码:51142414",
     "red/digital_red.pdf": "被红冲蓝字数电发票号码：25442000000012345678 红字发票信息确认单编号：4401162500000001234",
 }
@@ -52,7 +58,9 @@ def main():
     shutil.rmtree(work, ignore_errors=True)
     folder = os.path.join(work, "kinds")
     os.makedirs(os.path.join(folder, "red"))
-    for path in glob.glob(os.path.join(fixtures, "kinds", "*.pdf")):
+    for path in glob.glob(os.path.join(fixtures, "kinds", "*.*")):
+        if path.endswith(".py"):
+            continue
         name = os.path.basename(path)
         shutil.copyfile(path, os.path.join(folder, "red" if "red" in name else "", name))
     run = subprocess.run([binary, "-y", folder], stdin=subprocess.DEVNULL, capture_output=True)
