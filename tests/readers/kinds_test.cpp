@@ -46,7 +46,8 @@ TEST(Kinds, EachFixtureIsReadByItsFamilyWithItsValues) {
     std::vector<std::string> goods;
   };
   const std::string zone =
-      "０６９６／７９＋６６６３／１*８*０４６２４０５７９４７|＜＞９２００５１８１０－０＜９＞０５１－"
+      "０６９６／７９＋６６６３／１*８*０４６２４０５７９４７|"
+      "＜＞９２００５１８１０－０＜９＞０５１－"
       "７３６７５９４９|＋０＋７２２４３＞６＞－８１７＜／１５＜*２５＜＞７０７|"
       "５２＞６＞／６２００５１８１０－０＜９＞０５７２６７２*";
   const Case cases[] = {
@@ -65,7 +66,8 @@ TEST(Kinds, EachFixtureIsReadByItsFamilyWithItsValues) {
         {keys::TaxExclusiveTotalAmount, "-99.01"},
         {keys::TaxTotalAmount, "-0.99"},
         {keys::Note,
-         "被红冲蓝字数电发票号码：25442000000012345678 红字发票信息确认单编号：4401162500000001234"}},
+         "被红冲蓝字数电发票号码：25442000000012345678 "
+         "红字发票信息确认单编号：4401162500000001234"}},
        {"1|*餐饮服务*餐费|||-1|99.01|-99.01|1%|-0.99"}},
       {"classic_red.ofd",
        "classic_ofd",

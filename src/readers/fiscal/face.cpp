@@ -33,8 +33,10 @@ std::size_t after_label(std::u32string_view text, std::u32string_view label, std
     std::size_t k = 0;
     while (k < label.size() && p < text.size() && text[p] == label[k]) {
       ++k;
-      if (k < label.size()) p = skip_blanks(text, p + 1);
-      else ++p;
+      if (k < label.size())
+        p = skip_blanks(text, p + 1);
+      else
+        ++p;
     }
     if (k == label.size()) return p;
   }

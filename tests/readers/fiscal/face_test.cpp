@@ -71,10 +71,9 @@ TEST(FiscalFace, LabelledValuesUpToTheNextBlank) {
     const char* value;
   };
   const Case cases[] = {
-      {U"票据代码", "33060122"},   {U"票据号码", "0012345678"},
-      {U"交款人统一社会信用代码", ""}, {U"交款人", "王小明"},
-      {U"校验码", "9f8e7d"},      {U"收款单位", "某某医院"},
-      {U"复核人", ""},            {U"开票日期", ""},
+      {U"票据代码", "33060122"}, {U"票据号码", "0012345678"}, {U"交款人统一社会信用代码", ""},
+      {U"交款人", "王小明"},     {U"校验码", "9f8e7d"},       {U"收款单位", "某某医院"},
+      {U"复核人", ""},           {U"开票日期", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(labelled_value(lines, c.label), c.value) << c.value;
 }
