@@ -22,7 +22,10 @@ std::string text_of(const Value* value) {
 
 // Tax-exempt invoices print asterisks (of either width) where the tax
 // would be: no tax.
-bool tax_exempt(const std::string& text) { return contains(text, "*") || contains(text, "＊"); }
+// Asterisks (tax exempt) or 不征税 (a toll not yet taxed): no tax to add.
+bool tax_exempt(const std::string& text) {
+  return contains(text, "*") || contains(text, "＊") || strip_ws(text) == "不征税";
+}
 
 std::optional<long long> tax_cents(const Value* value) {
   if (!value) return std::nullopt;

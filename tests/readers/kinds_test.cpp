@@ -104,7 +104,12 @@ TEST(Kinds, EachFixtureIsReadByItsFamilyWithItsValues) {
        "digital_pdf",
        {{keys::TaxExclusiveTotalAmount, "127.09"}, {keys::TaxTotalAmount, "2.91"}},
        {"1|*经营租赁*通行费|鄂A12345|货车|20250301|20250331|97.09|3%|2.91",
-        "2|*经营租赁*通行费|鄂A12345|货车|20250301|20250331|30.00|不征税|***"}},
+        "2|*经营租赁*通行费|鄂A12345|货车|20250301|20250331|30.00|***|不征税"}},
+      // The 合计 row prints 不征税 for the tax: kept as printed.
+      {"toll_not_taxed.pdf",
+       "classic_pdf",
+       {{keys::TaxExclusiveTotalAmount, "20.0"}, {keys::TaxTotalAmount, "不征税"}},
+       {"1|*经营租赁*通行费|鄂A54321|客车|20240301|20240301|20.00|***|不征税"}},
       // Full-width zone, names set a blank apart per character, the title as printed.
       {"shenzhen.pdf",
        "classic_pdf",

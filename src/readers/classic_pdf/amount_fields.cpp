@@ -56,17 +56,17 @@ std::string tax_from_head_end(std::string_view txt_h) {
 }
 
 // The "合计" row: the label, then the total excluding tax and the tax total,
-// each a figure with or without "￥"; the tax may be asterisks (tax exempt).
-// A red-letter invoice prints them negative, its minus before or after the
-// "￥", or set apart from the figure. Goods names that happen to hold "合计"
-// are followed by no such pair.
+// each a figure with or without "￥"; the tax may be asterisks (tax exempt)
+// or 不征税 (a toll not yet taxed). A red-letter invoice prints them negative, its minus before or
+// after the "￥", or set apart from the figure. Goods names that happen to hold "合计" are followed
+// by no such pair.
 struct SumRow {
   std::string net;
   std::string tax;
 };
 std::optional<SumRow> sum_row(std::string_view txt_h) {
   static const Regex row(
-      "合 *计 *-? *￥? *-?[0-9]+(\\.[0-9]+)? *-? *￥? *(-?[0-9]+(\\.[0-9]+)?|\\*+) *$");
+      "合 *计 *-? *￥? *-?[0-9]+(\\.[0-9]+)? *-? *￥? *(-?[0-9]+(\\.[0-9]+)?|\\*+|不征税) *$");
   for (const std::string& line : split(txt_h, "\n")) {
     const auto match = row.search(line);
     if (!match) continue;
@@ -74,7 +74,7 @@ std::optional<SumRow> sum_row(std::string_view txt_h) {
     const auto net = signed_amount_at(figures, 0);
     if (!net) continue;
     const std::string rest = strip_ws(to_utf8(std::u32string_view(figures).substr(net->end)));
-    if (!rest.empty() && rest.find_first_not_of('*') == std::string::npos)
+    if (rest == "不征税" || (!rest.empty() && rest.find_first_not_of('*') == std::string::npos))
       return SumRow{net->plain, rest};
     const std::u32string tax_text = to_u32(rest);
     const auto tax = signed_amount_at(tax_text, 0);
@@ -110,9 +110,10 @@ double read_tax_inclusive_total(std::string_view txt, std::string_view txt_t) {
 
 namespace {
 
-// A tax-exempt invoice prints asterisks instead of the tax.
+// A tax-exempt invoice prints asterisks instead of the tax, a toll not yet
+// taxed 不征税.
 Value tax_value(const std::string& text) {
-  if (contains(text, "*")) return text;
+  if (contains(text, "*") || text == "不征税") return text;
   return to_number(text, kTaxStep);
 }
 
