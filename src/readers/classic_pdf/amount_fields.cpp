@@ -57,9 +57,9 @@ std::string tax_from_head_end(std::string_view txt_h) {
 
 // The "合计" row: the label, then the total excluding tax and the tax total,
 // each a figure with or without "￥"; the tax may be asterisks (tax exempt)
-// or 不征税 (a toll not yet taxed). A red-letter invoice prints them negative, its minus before or
-// after the "￥", or set apart from the figure. Goods names that happen to hold "合计" are followed
-// by no such pair.
+// or 不征税 (a toll not yet taxed). A red-letter invoice prints them
+// negative, its minus before or after the "￥", or set apart from the
+// figure. Goods names that happen to hold "合计" are followed by no such pair.
 struct SumRow {
   std::string net;
   std::string tax;

@@ -14,13 +14,6 @@
 namespace fapiao {
 namespace {
 
-// Clerk, payee and checker share one rule. `stop` is the first character of
-// the label that follows the name on the signature line.
-// `label_re` matches the label itself as the signature line prints it; the
-// looser `re` (the label's characters anywhere before a colon) is the
-// fallback, since it also matches note lines such as "收款账号:…". Some forms
-// print the label without its colon ("开 票 人 李雪蓉"): where neither finds a
-// colon, `bare_re` (the label and the blank after it) finds the name.
 // The name at the start of `text`, up to its first blank. Some layouts
 // (Shenzhen's blockchain invoices) set each character of a name on its own,
 // a blank apart ("王 小 陆 复核人:…"): single characters in a row are one
@@ -37,6 +30,13 @@ std::string name_before_blank(std::string_view text) {
   return name.empty() ? first : name;
 }
 
+// Clerk, payee and checker share one rule. `stop` is the first character of
+// the label that follows the name on the signature line.
+// `label_re` matches the label itself as the signature line prints it; the
+// looser `re` (the label's characters anywhere before a colon) is the
+// fallback, since it also matches note lines such as "收款账号:…". Some forms
+// print the label without its colon ("开 票 人 李雪蓉"): where neither finds a
+// colon, `bare_re` (the label and the blank after it) finds the name.
 std::string read_signatory(std::string_view txt_t, const Regex& label_re, const Regex& re,
                            const Regex& bare_re, const std::string& label, std::string_view stop) {
   const std::string step = "读取" + label;
