@@ -110,7 +110,8 @@ TEST(Kinds, EachFixtureIsReadByItsFamilyWithItsValues) {
        "classic_pdf",
        {{keys::TaxExclusiveTotalAmount, "20.0"}, {keys::TaxTotalAmount, "不征税"}},
        {"1|*经营租赁*通行费|鄂A54321|客车|20240301|20240301|20.00|***|不征税"}},
-      // Full-width zone, names set a blank apart per character, the title as printed.
+      // Full-width zone, names set a blank apart per character, the title as
+      // printed; its QR code's URL agrees with the page (the run's 核对).
       {"shenzhen.pdf",
        "classic_pdf",
        {{keys::headline, "深圳电子普通发票"},
@@ -119,7 +120,10 @@ TEST(Kinds, EachFixtureIsReadByItsFamilyWithItsValues) {
         {keys::BuyerName, "个人"},
         {keys::Payee, "王小陆"},
         {keys::Checker, "李思"},
-        {keys::InvoiceClerk, "王梅"}},
+        {keys::InvoiceClerk, "王梅"},
+        {keys::QrText,
+         "https://bcfp.shenzhen.chinatax.gov.cn/verify/"
+         "scan?hash=00a1b2c3d4e5f60718293a4b5c5a3f1&bill_num=00765432&total_amount=5340"}},
        {"1|*餐饮服务*餐费|<absent>|次|1|47.26|47.26|13%|6.14"}},
       {"fiscal_nontax.pdf",
        "fiscal",
