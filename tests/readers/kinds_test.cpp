@@ -142,6 +142,17 @@ TEST(Kinds, EachFixtureIsReadByItsFamilyWithItsValues) {
         {keys::Payee, "李四"},
         {keys::Checker, "张三"}},
        {"1|考试费||人次|2|50.00|100.00||", "2|报名费||人次|2|10.00|20.00||"}},
+      // The same face as OFD: its first page's texts.
+      {"fiscal_nontax.ofd",
+       "fiscal",
+       {{keys::headline, "中央非税收入统一票据（电子）"},
+        {keys::InvoiceCode, "00010122"},
+        {keys::InvoiceNo, "0000123456"},
+        {keys::BuyerName, "杭州示例科技有限公司"},
+        {keys::SellerName, "国家示例管理局"},
+        {keys::TaxInclusiveTotalAmount, "30.00"},
+        {keys::TaxTotalAmount, "<no value>"}},
+       {"1|证书工本费||本|1|30.00|30.00||"}},
       // A person pays: no credit code printed after its label.
       {"fiscal_medical.pdf",
        "fiscal",

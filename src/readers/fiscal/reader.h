@@ -1,7 +1,7 @@
-// The fiscal e-receipt reader (财政电子票据, PDF): the standard face of a
-// non-tax revenue or a medical fee receipt, read by its printed labels
-// (face.h). A receipt whose face prints no 票据号码 is not taken, so that
-// the message for documents no reader takes names it.
+// The fiscal e-receipt reader (财政电子票据, PDF or OFD): the standard face
+// of a non-tax revenue or a medical fee receipt, read by its printed labels
+// (face.h) from a PDF's first page or an OFD's first page over its templates. A receipt whose face
+// prints no 票据号码 is not taken, so that the message for documents no reader takes names it.
 #pragma once
 
 #include "readers/reader.h"
@@ -9,8 +9,8 @@
 
 namespace fapiao::fiscal {
 
-// A PDF whose title names a fiscal e-receipt and whose page prints its
-// number by label.
+// A PDF or OFD (without a classic invoice's data attachment) whose title
+// names a fiscal e-receipt and whose page prints its number by label.
 bool accepts(const readers::Source& source);
 
 // The receipt's record: 票据代码 as 发票代码, 票据号码 as 发票号码, 校验码,
