@@ -29,17 +29,17 @@ EXPECTED = {
     "toll_not_taxed.pdf": ("北京增值税电子普通发票", 20.0, "不征税", 20.0, "一致"),
     "shenzhen.pdf": ("深圳电子普通发票", 47.26, 6.14, 53.4, "一致"),
     "fiscal_nontax.pdf": ("浙江省非税收入统一票据（电子）", "", "", 120.0, "一致"),
-    "fiscal_medical.pdf": ("浙江省医疗门诊收费票据（电子）", "", "", 176.3, "一致"),
+    "fiscal_medical.pdf": ("浙江省医疗门诊收费票据（电子）", "", "", 196.3, "一致"),
     "fiscal_nontax.ofd": ("中央非税收入统一票据（电子）", "", "", 30.0, "一致"),
 }
-# Each folder's sums: root 98 + 50 + 20 + 130 + 53.4 + 120 + 176.3 + 30; red -113 - 121.64 - 100 -
+# Each folder's sums: root 98 + 50 + 20 + 130 + 53.4 + 120 + 196.3 + 30; red -113 - 121.64 - 100 -
 # 100 - 121.64, one red-letter invoice of each family.
-TOTALS = "{'----汇总': 121.42, '----根目录': 677.7, 'red': -556.28}"
+TOTALS = "{'----汇总': 141.42, '----根目录': 697.7, 'red': -556.28}"
 # 汇总 rows: folder -> (invoices, net, tax, total); amounts kept as text count nothing.
 SUMMARY = {
-    "----根目录": (8, 339.5, 11.9, 677.7),
+    "----根目录": (8, 339.5, 11.9, 697.7),
     "red": (5, -524.02, -32.26, -556.28),
-    "----汇总": (13, -184.52, -20.36, 121.42),
+    "----汇总": (13, -184.52, -20.36, 141.42),
 }
 # The goods cell of the toll rows: 车牌号, 类型, 通行日期起, 通行日期止 in the
 # places of 规格型号, 单位, 数量, 单价; each line ends in a line feed.

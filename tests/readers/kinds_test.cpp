@@ -153,7 +153,8 @@ TEST(Kinds, EachFixtureIsReadByItsFamilyWithItsValues) {
         {keys::TaxInclusiveTotalAmount, "30.00"},
         {keys::TaxTotalAmount, "<no value>"}},
        {"1|证书工本费||本|1|30.00|30.00||"}},
-      // A person pays: no credit code printed after its label.
+      // A person pays: no credit code printed after its label. Two tables of
+      // items side by side, read row by row.
       {"fiscal_medical.pdf",
        "fiscal",
        {{keys::headline, "浙江省医疗门诊收费票据（电子）"},
@@ -161,8 +162,8 @@ TEST(Kinds, EachFixtureIsReadByItsFamilyWithItsValues) {
         {keys::BuyerName, "王小明"},
         {keys::BuyerTaxID, ""},
         {keys::SellerName, "杭州市第一人民医院"},
-        {keys::TaxInclusiveTotalAmount, "176.30"}},
-       {"1|西药费|||||56.30||", "2|检查费|||||120.00||"}},
+        {keys::TaxInclusiveTotalAmount, "196.30"}},
+       {"1|西药费|||||56.30||", "2|治疗费|||||20.00||", "3|检查费|||||120.00||"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

@@ -73,18 +73,36 @@ struct Column {
   double x0, x1;
 };
 
-std::vector<Column> heading_columns(const page::CharLine& heading) {
+// The heading's columns, side by side: a medical receipt often prints two
+// tables of items beside each other under one heading (项目名称 金额 备注
+// 项目名称 金额 备注). A label met again starts the next side.
+std::vector<std::vector<Column>> heading_sides(const page::CharLine& heading) {
   const std::vector<Placed> chars = placed(heading);
   std::u32string text;
   for (const Placed& c : chars) text += c.cp;
-  std::vector<Column> out;
-  for (const auto& [label, key] : kHeading) {
-    const std::size_t p = text.find(label);
-    if (p == npos) continue;
-    out.push_back({key, chars[p].x0, chars[p + label.size() - 1].x1});
+  struct Found {
+    std::size_t label;
+    Column column;
+  };
+  std::vector<Found> found;
+  for (std::size_t l = 0; l < kHeading.size(); ++l) {
+    const std::u32string_view label = kHeading[l].first;
+    for (std::size_t p = text.find(label); p != npos; p = text.find(label, p + label.size()))
+      found.push_back({l, {kHeading[l].second, chars[p].x0, chars[p + label.size() - 1].x1}});
   }
-  std::sort(out.begin(), out.end(), [](const Column& a, const Column& b) { return a.x0 < b.x0; });
-  return out;
+  std::sort(found.begin(), found.end(),
+            [](const Found& a, const Found& b) { return a.column.x0 < b.column.x0; });
+  std::vector<std::vector<Column>> sides;
+  std::vector<std::size_t> seen;
+  for (const Found& f : found) {
+    if (sides.empty() || std::find(seen.begin(), seen.end(), f.label) != seen.end()) {
+      sides.emplace_back();
+      seen.clear();
+    }
+    seen.push_back(f.label);
+    sides.back().push_back(f.column);
+  }
+  return sides;
 }
 
 // The column a word stands in: the one it overlaps most, else the nearest.
@@ -108,50 +126,75 @@ bool has(const page::CharLine& line, std::u32string_view what) {
   return to_u32(remove_spaces(page::line_text(line))).find(what) != npos;
 }
 
-// The items between the heading and the line of the total; a line without
-// an amount continues the item above it (a wrapped name).
+// The side a word stands on: the last whose first label starts left of the
+// word's centre.
+std::size_t side_of(double x0, double x1, const std::vector<std::vector<Column>>& sides) {
+  std::size_t side = 0;
+  for (std::size_t s = 1; s < sides.size(); ++s)
+    if ((x0 + x1) / 2 >= sides[s].front().x0) side = s;
+  return side;
+}
+
+GoodsLine goods_line(long long order, const std::vector<Column>& columns,
+                     const std::vector<std::string>& cells) {
+  GoodsLine line;
+  line.set(keys::orderNo, order);
+  for (Key key : kGoodsKeys) {
+    if (key == keys::orderNo) continue;
+    std::string text;
+    for (std::size_t c = 0; c < columns.size(); ++c)
+      if (columns[c].key == key) text = cells[c];
+    line.set(key, text);
+  }
+  return line;
+}
+
+// The items between the heading and the line of the total, row by row and
+// on each row side by side; a line without an amount on a side continues
+// the item above it there (a wrapped name).
 GoodsList items(const std::vector<page::CharLine>& lines) {
-  GoodsList out;
   std::size_t heading = npos;
   for (std::size_t i = 0; i < lines.size() && heading == npos; ++i)
     if (has(lines[i], U"项目名称") && has(lines[i], U"金额")) heading = i;
-  if (heading == npos) return out;
-  const std::vector<Column> columns = heading_columns(lines[heading]);
-  std::vector<std::vector<std::string>> rows;
+  if (heading == npos) return {};
+  const auto sides = heading_sides(lines[heading]);
+  if (sides.empty()) return {};
+  struct Row {
+    std::size_t side;
+    std::vector<std::string> cells;
+  };
+  std::vector<Row> rows;
+  std::vector<std::size_t> last(sides.size(), npos);  // each side's latest row
   for (std::size_t i = heading + 1; i < lines.size(); ++i) {
     if (has(lines[i], U"合计") || has(lines[i], U"大写")) break;
-    std::vector<std::string> cells(columns.size());
-    bool amount = false;
+    std::vector<std::vector<std::string>> cells(sides.size());
+    std::vector<bool> amount(sides.size(), false);
+    for (std::size_t s = 0; s < sides.size(); ++s) cells[s].resize(sides[s].size());
     for (const auto& run : page::runs_of(lines[i], kGap)) {
       std::string word;
       for (const page::Char* c : run) word += c->text;
-      const std::size_t c = column_of(run.front()->x0, run.back()->x1, columns);
-      if (c == npos || !columns[c].key) continue;
-      if (!cells[c].empty()) cells[c] += ' ';
-      cells[c] += word;
-      amount = amount || (columns[c].key == keys::Amount && is_plain_number(word));
+      const double x0 = run.front()->x0, x1 = run.back()->x1;
+      const std::size_t s = side_of(x0, x1, sides);
+      const std::size_t c = column_of(x0, x1, sides[s]);
+      if (c == npos || !sides[s][c].key) continue;
+      if (!cells[s][c].empty()) cells[s][c] += ' ';
+      cells[s][c] += word;
+      amount[s] = amount[s] || (sides[s][c].key == keys::Amount && is_plain_number(word));
     }
-    if (amount) {
-      require_goods_room(rows.size(), "读取财政电子票据项目", "页面上");
-      rows.push_back(std::move(cells));
-    } else if (!rows.empty()) {
-      for (std::size_t c = 0; c < columns.size(); ++c)
-        if (columns[c].key == keys::Item) rows.back()[c] += cells[c];
+    for (std::size_t s = 0; s < sides.size(); ++s) {
+      if (amount[s]) {
+        require_goods_room(rows.size(), "读取财政电子票据项目", "页面上");
+        last[s] = rows.size();
+        rows.push_back({s, std::move(cells[s])});
+      } else if (last[s] != npos) {
+        for (std::size_t c = 0; c < sides[s].size(); ++c)
+          if (sides[s][c].key == keys::Item) rows[last[s]].cells[c] += cells[s][c];
+      }
     }
   }
+  GoodsList out;
   long long order = 0;
-  for (const auto& cells : rows) {
-    GoodsLine line;
-    line.set(keys::orderNo, ++order);
-    for (Key key : kGoodsKeys) {
-      if (key == keys::orderNo) continue;
-      std::string text;
-      for (std::size_t c = 0; c < columns.size(); ++c)
-        if (columns[c].key == key) text = cells[c];
-      line.set(key, text);
-    }
-    out.push_back(std::move(line));
-  }
+  for (const Row& row : rows) out.push_back(goods_line(++order, sides[row.side], row.cells));
   return out;
 }
 
