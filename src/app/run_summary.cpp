@@ -42,16 +42,21 @@ bool counted(const Record& record, const Count& count) {
 bool filled_from_qr(const Record& record) { return !qr_filled_note(record).empty(); }
 
 // What of a record's 核对 is a failed check: all of it but the note that
-// names the fields taken from the QR code.
+// names the fields taken from the QR code and the red-letter mark, which
+// says what the invoice is, not that a check failed.
 std::string failed_checks_text(const Record& record) {
   std::string result = field_text(record.fields, keys::Checks);
-  if (result == kAllAgree) return {};
+  if (checks_agree(result)) return {};
+  const std::string mark = std::string(kRedLetterMark) + "；";
+  const bool red = result.starts_with(mark);
+  if (red) result.erase(0, mark.size());
   const std::string note = qr_filled_note(record);
   if (!note.empty() && result.ends_with(note)) {
     result.erase(result.size() - note.size());
     if (result.ends_with("；")) result.erase(result.size() - std::string_view("；").size());
   }
-  return result;
+  if (result.empty()) return {};
+  return red ? mark + result : result;
 }
 
 }  // namespace

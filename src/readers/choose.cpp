@@ -14,6 +14,7 @@
 #include "readers/digital_pdf/reader.h"
 #include "readers/digital_xml/reader.h"
 #include "readers/digital_xml/sniff.h"
+#include "readers/fiscal/reader.h"
 #include "readers/qr_rescue.h"
 #include "readers/railway/reader.h"
 #include "record/keys.h"
@@ -32,6 +33,7 @@ constexpr std::array kReaders = {
     Reader{"air", air::accepts, air::read, air::inspect},
     Reader{"railway", railway::accepts, railway::read, railway::inspect},
     Reader{"digital_pdf", digital_pdf::accepts, digital_pdf::read, digital_pdf::inspect},
+    Reader{"fiscal", fiscal::accepts, fiscal::read, fiscal::inspect},
     Reader{"classic_pdf", classic_pdf::accepts, classic_pdf::read, classic_pdf::inspect},
     Reader{"digital_ofd", digital_ofd::accepts, digital_ofd::read, digital_ofd::inspect},
     Reader{"classic_ofd", classic_ofd::accepts, classic_ofd::read, classic_ofd::inspect},

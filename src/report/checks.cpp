@@ -22,7 +22,10 @@ std::string text_of(const Value* value) {
 
 // Tax-exempt invoices print asterisks (of either width) where the tax
 // would be: no tax.
-bool tax_exempt(const std::string& text) { return contains(text, "*") || contains(text, "＊"); }
+// Asterisks (tax exempt) or 不征税 (a toll not yet taxed): no tax to add.
+bool tax_exempt(const std::string& text) {
+  return contains(text, "*") || contains(text, "＊") || strip_ws(text) == "不征税";
+}
 
 std::optional<long long> tax_cents(const Value* value) {
   if (!value) return std::nullopt;
@@ -81,8 +84,10 @@ GoodsSum sum_goods(const GoodsList& goods, Key key, bool tax) {
   return sum;
 }
 
+// `net_title` names what the amounts add up to: the net total, or the total
+// of a receipt that carries no tax.
 void check_goods(const Record& record, long long net, std::optional<long long> tax,
-                 std::vector<std::string>& failed) {
+                 std::vector<std::string>& failed, const char* net_title = "不含税金额") {
   const Value* goods_value = field(record.fields, keys::GoodsInfos);
   const auto* goods = goods_value ? std::get_if<GoodsList>(goods_value) : nullptr;
   if (!goods || goods->empty() || refers_to_list(*goods)) return;
@@ -91,7 +96,8 @@ void check_goods(const Record& record, long long net, std::optional<long long> t
     failed.push_back("第" + std::to_string(amounts.bad_line) + "行货物的金额" +
                      (amounts.blank ? "为空" : "不是数字"));
   else if (amounts.cents != net)
-    failed.push_back("货物金额合计" + cents_text(amounts.cents) + "≠不含税金额" + cents_text(net));
+    failed.push_back("货物金额合计" + cents_text(amounts.cents) + "≠" + net_title +
+                     cents_text(net));
   if (!tax) return;
   const GoodsSum taxes = sum_goods(*goods, keys::TaxAmount, true);
   if (taxes.bad_line)
@@ -143,15 +149,25 @@ std::optional<std::vector<std::string>> figure_checks(const Record& record) {
   if (!total) return std::nullopt;
 
   std::vector<std::string> failed;
-  const auto tax = tax_cents(field(record.fields, keys::TaxTotalAmount));
+  const Value* tax_value = field(record.fields, keys::TaxTotalAmount);
   const Value* net_value = field(record.fields, keys::TaxExclusiveTotalAmount);
-  const long long net = net_value ? rounded_cents(*net_value).value_or(kUnread) : kUnread;
-  if (!tax) failed.push_back(unreadable("税额合计", field(record.fields, keys::TaxTotalAmount)));
-  if (net == kUnread) failed.push_back(unreadable("不含税金额", net_value));
-  if (net != kUnread && tax && net + *tax != *total)
-    failed.push_back("不含税金额+税额合计≠价税合计（" + cents_text(net) + "+" + cents_text(*tax) +
-                     "≠" + cents_text(*total) + "）");
-  if (net != kUnread) check_goods(record, net, tax, failed);
+  const auto no_value = [](const Value* v) {
+    return v == nullptr || std::holds_alternative<std::monostate>(*v);
+  };
+  if (no_value(tax_value) && no_value(net_value)) {
+    // A receipt that carries no tax at all (a fiscal e-receipt gives neither
+    // amount a value): its items add up to its total.
+    check_goods(record, *total, std::nullopt, failed, "价税合计");
+  } else {
+    const auto tax = tax_cents(tax_value);
+    const long long net = net_value ? rounded_cents(*net_value).value_or(kUnread) : kUnread;
+    if (!tax) failed.push_back(unreadable("税额合计", tax_value));
+    if (net == kUnread) failed.push_back(unreadable("不含税金额", net_value));
+    if (net != kUnread && tax && net + *tax != *total)
+      failed.push_back("不含税金额+税额合计≠价税合计（" + cents_text(net) + "+" + cents_text(*tax) +
+                       "≠" + cents_text(*total) + "）");
+    if (net != kUnread) check_goods(record, net, tax, failed);
+  }
   // The amount in words is checked where the reader handed it over (the
   // classic PDF form prints it in the 价税合计 row).
   if (field(record.fields, keys::AmountInWords) != nullptr) check_words(record, *total, failed);
@@ -202,11 +218,24 @@ std::optional<std::vector<std::string>> failed_checks(const Record& record) {
   return failed;
 }
 
+bool is_red_letter(const Record& record) {
+  const Value* total_value = field(record.fields, keys::TaxInclusiveTotalAmount);
+  const auto total = total_value ? rounded_cents(*total_value) : std::nullopt;
+  return total && *total < 0;
+}
+
+bool checks_agree(std::string_view result) {
+  const std::string marked = std::string(kRedLetterMark) + "；";
+  if (result.starts_with(marked)) result.remove_prefix(marked.size());
+  return result == kAllAgree;
+}
+
 bool mark_check(Record& record) {
   const auto failed = failed_checks(record);
   if (!failed) return false;
   std::string text = failed->empty() ? std::string(kAllAgree) : std::string();
   for (std::size_t k = 0; k < failed->size(); ++k) text += (k ? "；" : "") + (*failed)[k];
+  if (is_red_letter(record)) text = std::string(kRedLetterMark) + "；" + text;
   record.fields[keys::Checks] = text;
   return !failed->empty();
 }

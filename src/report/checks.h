@@ -15,6 +15,17 @@ namespace fapiao {
 // every check agrees.
 inline constexpr const char* kCheckTitle = "核对";
 inline constexpr const char* kAllAgree = "一致";
+// The mark that opens the result of a red-letter invoice (a negative total,
+// which offsets a blue invoice), before what the checks found:
+// "红字发票；一致", "红字发票；货物金额合计…".
+inline constexpr const char* kRedLetterMark = "红字发票";
+
+// Whether a record's total marks it red-letter: below zero.
+bool is_red_letter(const Record& record);
+
+// Whether a result of keys::Checks says that every check agreed (the
+// red-letter mark is no failure).
+bool checks_agree(std::string_view result);
 
 // The failed checks of a record, in words, in this order: net + tax = total
 // (to the cent); the goods lines' amounts add up to the net total and their

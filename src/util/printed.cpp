@@ -67,4 +67,35 @@ std::string plain_amount(std::string_view printed, bool stars) {
   return {};
 }
 
+std::optional<PrintedAmount> signed_amount_at(std::u32string_view text, std::size_t pos) {
+  auto skip_blanks = [&](std::size_t p) {
+    while (p < text.size() && is_white_space(text[p])) ++p;
+    return p;
+  };
+  auto is_yen = [](char32_t cp) { return cp == U'¥' || cp == U'￥'; };
+  bool negative = false;
+  std::size_t p = skip_blanks(pos);
+  if (p < text.size() && text[p] == U'-') {
+    negative = true;
+    p = skip_blanks(p + 1);
+  }
+  if (p < text.size() && is_yen(text[p])) {
+    p = skip_blanks(p + 1);
+    if (!negative && p < text.size() && text[p] == U'-') {
+      negative = true;
+      p = skip_blanks(p + 1);
+    }
+  }
+  const std::size_t start = p;
+  while (p < text.size() && is_ascii_digit(text[p])) ++p;
+  if (p == start) return std::nullopt;
+  if (p + 1 < text.size() && text[p] == U'.' && is_ascii_digit(text[p + 1])) {
+    ++p;
+    while (p < text.size() && is_ascii_digit(text[p])) ++p;
+  }
+  std::string plain = negative ? "-" : "";
+  plain += to_utf8(text.substr(start, p - start));
+  return PrintedAmount{std::move(plain), p};
+}
+
 }  // namespace fapiao

@@ -2,6 +2,8 @@
 // them in: the one home of these rules for every reader family.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,5 +27,16 @@ bool is_plain_number(std::u32string_view text);
 // currency signs dropped, then a plain number, else the empty text. With
 // `stars`, a printed "***" (tax-exempt, either width) is kept as "***".
 std::string plain_amount(std::string_view printed, bool stars);
+
+// A signed amount printed at `pos` of a line, the way red-letter invoices
+// print them: "-100.00", "¥-100.00", "-¥100.00", "- ¥ 100.00" (the minus set
+// apart from the figure). One sign at most, white space allowed between the
+// parts. `plain` is the plain number text ("-100.00"), `end` where the
+// printed amount ends in `text`; no value when no figure starts at `pos`.
+struct PrintedAmount {
+  std::string plain;
+  std::size_t end = 0;
+};
+std::optional<PrintedAmount> signed_amount_at(std::u32string_view text, std::size_t pos);
 
 }  // namespace fapiao

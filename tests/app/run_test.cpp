@@ -271,5 +271,22 @@ TEST(Run, SummaryCountsARowFilledFromTheQrAsReadWithANote) {
   EXPECT_EQ(sheet.back().total.value(), 220.0);
 }
 
+// The red-letter mark in 核对 says what an invoice is: a red-letter invoice
+// whose checks agree is not among the failed ones, one whose checks fail is
+// listed with its mark.
+TEST(Run, SummaryDoesNotCountTheRedLetterMarkAsAFailure) {
+  std::vector<Record> records;
+  for (const auto& [name, checks] :
+       {std::pair{"a.pdf", "红字发票；一致"}, std::pair{"b.pdf", "一致"},
+        std::pair{"c.pdf", "红字发票；货物金额合计-1.00≠不含税金额-2.00"}})
+    records.emplace_back(
+        RecordMap{{keys::fileName, std::string(name)}, {keys::Checks, std::string(checks)}});
+  const std::string summary = run_summary(records, {});
+  EXPECT_NE(summary.find("核对不一致：1 个文件\n"
+                         "    c.pdf：红字发票；货物金额合计-1.00≠不含税金额-2.00\n"),
+            std::string::npos)
+      << summary;
+}
+
 }  // namespace
 }  // namespace fapiao

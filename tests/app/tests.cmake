@@ -18,3 +18,9 @@ add_test(NAME app_options_e2e
 add_test(NAME app_xlsx_e2e
   COMMAND ${FAPIAO_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/check_xlsx_e2e.py
           $<TARGET_FILE:fapiao> ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/xlsx_e2e)
+
+# Red-letter, toll, Shenzhen blockchain invoices and fiscal e-receipts in one
+# run: signed amounts, totals and sheet sums, the 核对 mark, the toll columns.
+add_test(NAME report_kinds_e2e
+  COMMAND ${FAPIAO_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/check_kinds_workbook.py
+          $<TARGET_FILE:fapiao> ${PROJECT_SOURCE_DIR}/tests/fixtures ${CMAKE_CURRENT_BINARY_DIR}/kinds_e2e)

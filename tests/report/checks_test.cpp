@@ -105,7 +105,8 @@ TEST(Duplicates, TheFilesOfOneInvoiceAreCompared) {
 struct CheckCase {
   const char* what;
   RecordMap fields;
-  std::optional<std::string> result;  // the 核对 cell; no value: not checked
+  std::optional<std::string> result;  // the checks' result; no value: not checked
+  std::string mark = {};              // what the 核对 cell holds before it
 };
 
 std::string join(const std::vector<std::string>& parts) {
@@ -154,6 +155,11 @@ TEST(Checks, EachCheckSaysWhatDoesNotAgree) {
                  std::string("53.40")),
             keys::GoodsInfos, GoodsList{goods("50.00", "***"), goods("3.40", "＊＊＊")}),
        "一致"},
+      {"a toll not yet taxed (不征税)",
+       with(with(with(ofd, keys::TaxTotalAmount, std::string("不征税")),
+                 keys::TaxExclusiveTotalAmount, std::string("53.40")),
+            keys::GoodsInfos, GoodsList{goods("50.00", "不征税"), goods("3.40", "***")}),
+       "一致"},
       {"words differ", with(pdf, keys::AmountInWords, std::string("伍拾叁圆伍角")),
        "大写金额“伍拾叁圆伍角”（53.50）≠价税合计53.40"},
       {"words unreadable", with(pdf, keys::AmountInWords, std::string("伍拾叁圆肆")),
@@ -163,7 +169,28 @@ TEST(Checks, EachCheckSaysWhatDoesNotAgree) {
        with(with(with(with(pdf, keys::TaxInclusiveTotalAmount, -53.4), keys::TaxTotalAmount, -6.14),
                  keys::TaxExclusiveTotalAmount, -47.26),
             keys::AmountInWords, std::string("⊗负伍拾叁圆肆角")),
+       "一致", "红字发票；"},
+      {"red-letter: goods, words in (负数), sums all signed",
+       with(with(with(with(with(ofd, keys::TaxInclusiveTotalAmount, std::string("-53.40")),
+                           keys::TaxTotalAmount, std::string("-6.14")),
+                      keys::TaxExclusiveTotalAmount, std::string("-47.26")),
+                 keys::GoodsInfos, GoodsList{goods("-50.18", "-6.52"), goods("2.92", "0.38")}),
+            keys::AmountInWords, std::string("(负数)伍拾叁圆肆角")),
+       "一致", "红字发票；"},
+      {"red-letter whose net lost its sign",
+       with(with(with(ofd, keys::TaxInclusiveTotalAmount, -53.4), keys::TaxTotalAmount, -6.14),
+            keys::TaxExclusiveTotalAmount, 47.26),
+       "不含税金额+税额合计≠价税合计（47.26+-6.14≠-53.40）", "红字发票；"},
+      {"a receipt without tax: its items add up to its total",
+       with(with(with(ofd, keys::TaxTotalAmount, std::monostate{}), keys::TaxExclusiveTotalAmount,
+                 std::monostate{}),
+            keys::GoodsInfos, GoodsList{goods("50.00", ""), goods("3.40", "")}),
        "一致"},
+      {"a receipt without tax whose items do not",
+       with(with(with(ofd, keys::TaxTotalAmount, std::monostate{}), keys::TaxExclusiveTotalAmount,
+                 std::monostate{}),
+            keys::GoodsInfos, GoodsList{goods("50.00", "")}),
+       "货物金额合计50.00≠价税合计53.40"},
       {"several at once",
        with(with(pdf, keys::TaxTotalAmount, std::string("6.15")), keys::AmountInWords,
             std::string()),
@@ -198,7 +225,8 @@ TEST(Checks, EachCheckSaysWhatDoesNotAgree) {
     const auto it = records[i].fields.find(keys::Checks);
     ASSERT_EQ(it != records[i].fields.end(), cases[i].result.has_value()) << cases[i].what;
     if (cases[i].result) {
-      EXPECT_EQ(std::get<std::string>(it->second), *cases[i].result);
+      EXPECT_EQ(std::get<std::string>(it->second), cases[i].mark + *cases[i].result);
+      EXPECT_EQ(checks_agree(std::get<std::string>(it->second)), *cases[i].result == "一致");
     }
     auto fields = records[i].fields;
     fields.erase(keys::Checks);

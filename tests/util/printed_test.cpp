@@ -75,5 +75,31 @@ TEST(PlainAmount, PlainNumbersOrStars) {
   for (const auto& c : cases) EXPECT_EQ(plain_amount(c.printed, c.stars), c.expected) << c.printed;
 }
 
+// Red-letter amounts: the minus before or after the yen sign, or set apart.
+TEST(SignedAmountAt, OneSignBeforeOrAfterTheYenSign) {
+  struct Case {
+    std::u32string_view text;
+    std::size_t pos;
+    std::optional<std::string> plain;
+    std::size_t end;
+  };
+  const Case cases[] = {
+      {U"-100.00", 0, "-100.00", 7},     {U"¥-100.00", 0, "-100.00", 8},
+      {U"-¥100.00", 0, "-100.00", 8},    {U"￥ - 100.00 ", 0, "-100.00", 10},
+      {U"- ¥ 100.00", 0, "-100.00", 10}, {U"合计 ¥47.26 ¥6.14", 2, "47.26", 9},
+      {U"¥12. 5", 0, "12", 3},           {U"--100", 0, std::nullopt, 0},
+      {U"-¥-100", 0, std::nullopt, 0},   {U"¥", 0, std::nullopt, 0},
+      {U"***", 0, std::nullopt, 0},      {U"", 0, std::nullopt, 0},
+      {U"12", 5, std::nullopt, 0},
+  };
+  for (const auto& c : cases) {
+    const auto got = signed_amount_at(c.text, c.pos);
+    ASSERT_EQ(got.has_value(), c.plain.has_value()) << to_utf8(c.text);
+    if (!got) continue;
+    EXPECT_EQ(got->plain, *c.plain) << to_utf8(c.text);
+    EXPECT_EQ(got->end, c.end) << to_utf8(c.text);
+  }
+}
+
 }  // namespace
 }  // namespace fapiao

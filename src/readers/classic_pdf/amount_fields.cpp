@@ -13,6 +13,7 @@
 #include "record/keys.h"
 #include "util/error.h"
 #include "util/money.h"
+#include "util/printed.h"
 #include "util/text.h"
 
 namespace fapiao {
@@ -55,20 +56,29 @@ std::string tax_from_head_end(std::string_view txt_h) {
 }
 
 // The "合计" row: the label, then the total excluding tax and the tax total,
-// each a figure with or without "￥"; the tax may be asterisks (tax exempt).
-// Goods names that happen to hold "合计" are followed by no such pair.
+// each a figure with or without "￥"; the tax may be asterisks (tax exempt)
+// or 不征税 (a toll not yet taxed). A red-letter invoice prints them
+// negative, its minus before or after the "￥", or set apart from the
+// figure. Goods names that happen to hold "合计" are followed by no such pair.
 struct SumRow {
   std::string net;
   std::string tax;
 };
 std::optional<SumRow> sum_row(std::string_view txt_h) {
-  static const Regex row("合 *计 *￥? *-?[0-9]+(\\.[0-9]+)? *￥? *(-?[0-9]+(\\.[0-9]+)?|\\*+) *$");
+  static const Regex row(
+      "合 *计 *-? *￥? *-?[0-9]+(\\.[0-9]+)? *-? *￥? *(-?[0-9]+(\\.[0-9]+)?|\\*+|不征税) *$");
   for (const std::string& line : split(txt_h, "\n")) {
     const auto match = row.search(line);
     if (!match) continue;
-    const std::string figures = replace_all(piece(*match, "计", 1, kTaxStep, "合计行"), "￥", " ");
-    const auto parts = split_white_space(figures);
-    if (parts.size() == 2) return SumRow{parts[0], parts[1]};
+    const std::u32string figures = to_u32(piece(*match, "计", 1, kTaxStep, "合计行"));
+    const auto net = signed_amount_at(figures, 0);
+    if (!net) continue;
+    const std::string rest = strip_ws(to_utf8(std::u32string_view(figures).substr(net->end)));
+    if (rest == "不征税" || (!rest.empty() && rest.find_first_not_of('*') == std::string::npos))
+      return SumRow{net->plain, rest};
+    const std::u32string tax_text = to_u32(rest);
+    const auto tax = signed_amount_at(tax_text, 0);
+    if (tax && tax->end == tax_text.size()) return SumRow{net->plain, tax->plain};
   }
   return std::nullopt;
 }
@@ -100,9 +110,10 @@ double read_tax_inclusive_total(std::string_view txt, std::string_view txt_t) {
 
 namespace {
 
-// A tax-exempt invoice prints asterisks instead of the tax.
+// A tax-exempt invoice prints asterisks instead of the tax, a toll not yet
+// taxed 不征税.
 Value tax_value(const std::string& text) {
-  if (contains(text, "*")) return text;
+  if (contains(text, "*") || text == "不征税") return text;
   return to_number(text, kTaxStep);
 }
 

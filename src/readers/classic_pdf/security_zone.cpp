@@ -11,8 +11,13 @@
 namespace fapiao {
 namespace {
 
+// Some layouts (Shenzhen's blockchain invoices) print the zone in full-width
+// digits and symbols: the same characters, so the same zone.
 bool has_zone_symbol(std::string_view text) {
-  return text.find_first_of("/+*<>-") != std::string_view::npos;
+  if (text.find_first_of("/+*<>-") != std::string_view::npos) return true;
+  for (std::string_view wide : {"／", "＋", "＊", "＜", "＞", "－"})
+    if (contains(text, wide)) return true;
+  return false;
 }
 
 // Every occurrence of each candidate, one candidate after the other.
@@ -43,8 +48,8 @@ std::vector<std::string> inside_zone(std::vector<std::string> candidates,
 }  // namespace
 
 Value take_security_code_zone(std::string& txt, const std::vector<std::string>& zone_lines) {
-  static const Regex unspaced("[0-9/+*<>-]{21,28}");
-  static const Regex spaced("[ 0-9/+*<>-]{21,60}");
+  static const Regex unspaced("[0-9/+*<>\\-０-９／＋＊＜＞－]{21,28}");
+  static const Regex spaced("[ 0-9/+*<>\\-０-９／＋＊＜＞－]{21,60}");
   static const Regex hexadecimal("[0-9a-f ]{21,60}");
 
   // All three lists come from the text as it was before anything is removed.

@@ -14,6 +14,22 @@
 namespace fapiao {
 namespace {
 
+// The name at the start of `text`, up to its first blank. Some layouts
+// (Shenzhen's blockchain invoices) set each character of a name on its own,
+// a blank apart ("王 小 陆 复核人:…"): single characters in a row are one
+// name, up to a longer word or the first character of the next label.
+std::string name_before_blank(std::string_view text) {
+  const std::string first = before_first_space(text);
+  if (char_count(first) != 1) return first;
+  std::string name;
+  for (const std::string& word : split_white_space(text)) {
+    if (char_count(word) != 1) break;
+    if (!name.empty() && std::string_view("复开销收").find(word) != std::string_view::npos) break;
+    name += word;
+  }
+  return name.empty() ? first : name;
+}
+
 // Clerk, payee and checker share one rule. `stop` is the first character of
 // the label that follows the name on the signature line.
 // `label_re` matches the label itself as the signature line prints it; the
@@ -28,10 +44,10 @@ std::string read_signatory(std::string_view txt_t, const Regex& label_re, const 
   if (!match) match = re.search(txt_t);
   std::string value;
   if (match) {
-    value = before_first_space(colon_rule(*match, step, label));
+    value = name_before_blank(colon_rule(*match, step, label));
   } else if (const auto bare = bare_re.search(txt_t)) {
     const std::string_view rest = txt_t.substr(txt_t.find(*bare) + bare->size());
-    value = before_first_space(rest.substr(0, rest.find('\n')));
+    value = name_before_blank(rest.substr(0, rest.find('\n')));
   } else {
     must_search(re, txt_t, step, label);  // stops, naming the label
   }

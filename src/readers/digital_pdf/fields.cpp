@@ -80,6 +80,12 @@ Sums total_line_sums(const TextLine& total_line) {
   const std::u32string& t = total_line.text;
   std::vector<std::u32string> tokens;
   for (std::size_t p = 0; p < t.size();) {
+    // A toll not yet taxed prints 不征税 for its tax.
+    if (std::u32string_view(t).substr(p).starts_with(U"不征税")) {
+      tokens.push_back(U"不征税");
+      p += 3;
+      continue;
+    }
     if (is_star(t[p]) && p + 2 < t.size() && is_star(t[p + 1]) && is_star(t[p + 2])) {
       tokens.push_back(U"***");
       p += 3;
@@ -118,7 +124,7 @@ Sums total_line_sums(const TextLine& total_line) {
   if (!tokens.empty()) sums.without_tax = to_utf8(plain_or_empty(tokens.front()));
   if (tokens.size() >= 2) {
     const std::u32string& last = tokens.back();
-    sums.tax = to_utf8(last == U"***" ? last : plain_or_empty(last));
+    sums.tax = to_utf8(last == U"***" || last == U"不征税" ? last : plain_or_empty(last));
   }
   return sums;
 }
@@ -130,15 +136,8 @@ std::string amount_in_figures(const std::vector<TextLine>& lines) {
       if (p == 0 || (t[p - 1] != U'（' && t[p - 1] != U'(')) continue;
       std::size_t q = p + 2;
       if (q >= t.size() || (t[q] != U'）' && t[q] != U')')) continue;
-      ++q;
-      if (q < t.size() && is_yen(t[q])) ++q;
-      const std::size_t start = q;
-      if (q < t.size() && t[q] == U'-') ++q;
-      const std::size_t whole = digits_at(t, q);
-      if (whole == 0) continue;
-      q += whole;
-      if (q + 1 < t.size() && t[q] == U'.' && is_digit(t[q + 1])) q += 1 + digits_at(t, q + 1);
-      return to_utf8(t.substr(start, q - start));
+      // A red-letter total's sign stands before or after the "¥".
+      if (auto amount = signed_amount_at(t, q + 1)) return amount->plain;
     }
   }
   return {};

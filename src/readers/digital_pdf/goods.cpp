@@ -13,8 +13,10 @@ namespace fapiao::digital_pdf {
 namespace {
 
 // The labels of the goods heading and their goods keys. 税率 alone stands for
-// a heading that prints no 征收率.
-constexpr std::array<std::pair<std::u32string_view, Key>, 9> kLabels = {{
+// a heading that prints no 征收率. A toll invoice's heading names its own
+// columns where the others print 规格型号, 单位, 数量 and 单价: the report
+// keeps its nine goods fields and writes them in those places.
+constexpr std::array<std::pair<std::u32string_view, Key>, 13> kLabels = {{
     {U"项目名称", keys::Item},
     {U"规格型号", keys::Specification},
     {U"单位", keys::MeasurementDimension},
@@ -24,6 +26,10 @@ constexpr std::array<std::pair<std::u32string_view, Key>, 9> kLabels = {{
     {U"税率/征收率", keys::TaxScheme},
     {U"税率", keys::TaxScheme},
     {U"税额", keys::TaxAmount},
+    {U"车牌号", keys::Specification},
+    {U"类型", keys::MeasurementDimension},
+    {U"通行日期起", keys::Quantity},
+    {U"通行日期止", keys::Price},
 }};
 
 // The word split: a gap wider than this between neighbours starts a new word.
