@@ -123,7 +123,7 @@ std::size_t first_char_size(std::u16string_view text, bool high) {
 
 class SstWriter {
  public:
-  explicit SstWriter(std::size_t stream_offset) : record_start_(stream_offset) {}
+  explicit SstWriter(PieceOut& out) : out_(out), record_start_(out.position()) {}
 
   std::size_t space() const { return kMaxRecordBody - body_.size(); }
   // Offset of the next byte in the stream, and from its record's start.
@@ -132,18 +132,15 @@ class SstWriter {
   Bytes& body() { return body_; }
 
   void flush() {
-    put_record(out_, type_, body_);
+    put_record(out_.bytes(), type_, body_);
+    out_.step();
     record_start_ += 4 + body_.size();
     body_.clear();
     type_ = rt::kContinue;
   }
-  Bytes finish() {
-    flush();
-    return std::move(out_);
-  }
 
  private:
-  Bytes out_;
+  PieceOut& out_;
   Bytes body_;
   std::uint16_t type_ = rt::kSst;
   std::size_t record_start_;
@@ -178,7 +175,16 @@ void put_plain(SstWriter& w, const Bytes& data, std::size_t unit) {
 
 SstRecords write_sst(const std::vector<SstEntry>& entries, std::uint32_t total,
                      std::size_t stream_offset) {
-  SstWriter w(stream_offset);
+  SstRecords out;
+  const ByteOut collect = [&](ByteView piece) { put_bytes(out.sst, piece); };
+  PieceOut pieces(collect, stream_offset);
+  out.extsst = write_sst(entries, total, pieces);
+  pieces.flush();
+  return out;
+}
+
+Bytes write_sst(const std::vector<SstEntry>& entries, std::uint32_t total, PieceOut& out) {
+  SstWriter w(out);
   put_u32(w.body(), total);
   put_u32(w.body(), static_cast<std::uint32_t>(entries.size()));
 
@@ -208,10 +214,8 @@ SstRecords write_sst(const std::vector<SstEntry>& entries, std::uint32_t total,
     put_plain(w, e.ext_data, 1);
   }
 
-  SstRecords out;
-  out.sst = w.finish();
-  out.extsst = record_bytes(rt::kExtSst, ext);
-  return out;
+  w.flush();
+  return record_bytes(rt::kExtSst, ext);
 }
 
 }  // namespace fapiao::xls

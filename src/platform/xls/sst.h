@@ -33,6 +33,9 @@ struct SstRecords {
 // Workbook stream. `total` is the number of LABELSST cells in all sheets.
 SstRecords write_sst(const std::vector<SstEntry>& entries, std::uint32_t total,
                      std::size_t stream_offset);
+// The same written to `out` at its position, the SST's records as they
+// fill; returns the EXTSST record (header included), which follows it.
+Bytes write_sst(const std::vector<SstEntry>& entries, std::uint32_t total, PieceOut& out);
 
 // Strings per EXTSST bucket for a table of `unique` strings.
 std::uint16_t extsst_bucket_size(std::size_t unique);
