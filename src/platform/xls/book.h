@@ -107,6 +107,8 @@ struct BookData {
   std::optional<std::size_t> sst_at;
   std::optional<std::size_t> extsst_at;
   std::vector<SstEntry> sst;
+  // The long strings the report wrote (shared by copies: it only grows).
+  std::shared_ptr<StringSpool> spool;
   // The plain strings by their hash: the text itself is only in `sst` (a
   // report's long goods cells would otherwise be held twice).
   std::unordered_multimap<std::size_t, std::uint32_t> sst_lookup;
@@ -125,8 +127,8 @@ struct BookData {
 
 // The first plain string of the table equal to `text`, if any.
 std::optional<std::uint32_t> find_plain_string(const BookData& book, std::u16string_view text);
-// Makes the plain string at `index` found by find_plain_string.
-void index_plain_string(BookData& book, std::uint32_t index);
+// Makes the plain string `text` at `index` found by find_plain_string.
+void index_plain_string(BookData& book, std::uint32_t index, std::u16string_view text);
 
 // Reads the Workbook stream into `book` (everything but the container).
 void parse_workbook_stream(ByteView stream, BookData& book);

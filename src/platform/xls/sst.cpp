@@ -4,6 +4,7 @@
 
 #include "platform/xls/records.h"
 #include "platform/xls/strings.h"
+#include "util/error.h"
 
 namespace fapiao::xls {
 
@@ -183,7 +184,15 @@ SstRecords write_sst(const std::vector<SstEntry>& entries, std::uint32_t total,
   return out;
 }
 
-Bytes write_sst(const std::vector<SstEntry>& entries, std::uint32_t total, PieceOut& out) {
+std::u16string entry_text(const SstEntry& entry, StringSpool* spool) {
+  if (!entry.spooled_at) return entry.text;
+  if (spool == nullptr)
+    throw StopError(ErrorKind::internal, "写入Excel文件", "单元格文本的临时文件不存在");
+  return spool->get(*entry.spooled_at, entry.spooled_units);
+}
+
+Bytes write_sst(const std::vector<SstEntry>& entries, std::uint32_t total, PieceOut& out,
+                StringSpool* spool) {
   SstWriter w(out);
   put_u32(w.body(), total);
   put_u32(w.body(), static_cast<std::uint32_t>(entries.size()));
@@ -194,22 +203,25 @@ Bytes write_sst(const std::vector<SstEntry>& entries, std::uint32_t total, Piece
 
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const auto& e = entries[i];
-    if (e.text.size() > 0xFFFF) damaged("共享字符串过长");
-    const bool high = !fits_compressed(e.text);
+    std::u16string loaded;
+    if (e.spooled_at) loaded = entry_text(e, spool);
+    const std::u16string_view text = e.spooled_at ? std::u16string_view(loaded) : e.text;
+    if (text.size() > 0xFFFF) damaged("共享字符串过长");
+    const bool high = !fits_compressed(text);
     const std::size_t fixed = 3 + (e.rich ? 2 : 0) + (e.ext ? 4 : 0);
     // The fixed part and the first character share one record.
-    if (w.space() < fixed + first_char_size(e.text, high)) w.flush();
+    if (w.space() < fixed + first_char_size(text, high)) w.flush();
     if (i % bucket == 0) {
       put_u32(ext, static_cast<std::uint32_t>(w.stream_pos()));
       put_u16(ext, static_cast<std::uint16_t>(w.record_pos()));
       put_u16(ext, 0);
     }
-    put_u16(w.body(), static_cast<std::uint16_t>(e.text.size()));
+    put_u16(w.body(), static_cast<std::uint16_t>(text.size()));
     put_u8(w.body(),
            static_cast<std::uint8_t>((high ? 0x01 : 0) | (e.ext ? 0x04 : 0) | (e.rich ? 0x08 : 0)));
     if (e.rich) put_u16(w.body(), static_cast<std::uint16_t>(e.runs.size() / 4));
     if (e.ext) put_u32(w.body(), static_cast<std::uint32_t>(e.ext_data.size()));
-    put_chars(w, e.text, high);
+    put_chars(w, text, high);
     put_plain(w, e.runs, 4);  // a run is never cut
     put_plain(w, e.ext_data, 1);
   }

@@ -84,7 +84,7 @@ void read_globals(std::vector<Record> records, BookData& book) {
   book.sst = read_sst(views);
   for (std::size_t i = 0; i < book.sst.size(); ++i) {
     const auto& e = book.sst[i];
-    if (!e.rich && !e.ext) index_plain_string(book, static_cast<std::uint32_t>(i));
+    if (!e.rich && !e.ext) index_plain_string(book, static_cast<std::uint32_t>(i), e.text);
   }
 }
 
@@ -93,13 +93,17 @@ void read_globals(std::vector<Record> records, BookData& book) {
 std::optional<std::uint32_t> find_plain_string(const BookData& book, std::u16string_view text) {
   std::optional<std::uint32_t> first;
   const auto [from, to] = book.sst_lookup.equal_range(std::hash<std::u16string_view>{}(text));
-  for (auto it = from; it != to; ++it)
-    if ((!first || it->second < *first) && book.sst[it->second].text == text) first = it->second;
+  for (auto it = from; it != to; ++it) {
+    if (first && it->second > *first) continue;
+    const SstEntry& entry = book.sst[it->second];
+    if (entry_units(entry) == text.size() && entry_text(entry, book.spool.get()) == text)
+      first = it->second;
+  }
   return first;
 }
 
-void index_plain_string(BookData& book, std::uint32_t index) {
-  book.sst_lookup.emplace(std::hash<std::u16string_view>{}(book.sst[index].text), index);
+void index_plain_string(BookData& book, std::uint32_t index, std::u16string_view text) {
+  book.sst_lookup.emplace(std::hash<std::u16string_view>{}(text), index);
 }
 
 void parse_workbook_stream(ByteView stream, BookData& book) {
@@ -172,7 +176,7 @@ std::size_t WorkbookStream::lay_out(const ByteOut& out, std::vector<std::size_t>
   for (const auto& entry : book.sheets) sheet_of[entry.boundsheet_at] = entry.substream;
   const std::uint32_t total = count_labelsst(book);
   auto put_sst = [&] {
-    const Bytes extsst = write_sst(book.sst, total, pieces);
+    const Bytes extsst = write_sst(book.sst, total, pieces, book.spool.get());
     put_bytes(pieces.bytes(), extsst);  // the index always follows its table
   };
 

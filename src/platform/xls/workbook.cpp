@@ -29,6 +29,9 @@ namespace fapiao::xls {
 namespace {
 
 constexpr const char* kWriteStep = "写入Excel单元格";
+// Texts this long wait in a temporary file for the save (a goods cell of a
+// few lines); shorter ones, most cells, stay in memory.
+constexpr std::size_t kSpooledUnits = 256;
 constexpr const char* kSaveStep = "保存Excel文件";
 // No template or report comes near this; a larger file is refused before
 // it is read into memory.
@@ -212,7 +215,8 @@ Cell to_cell(const BookData& book, const StoredCell& stored) {
   cell.kind = stored.kind;
   cell.xf = stored.xf;
   cell.number = stored.number;
-  cell.text = stored.sst ? from_utf16(book.sst[*stored.sst].text) : stored.text();
+  cell.text = stored.sst ? from_utf16(entry_text(book.sst[*stored.sst], book.spool.get()))
+                         : stored.text();
   return cell;
 }
 
@@ -352,8 +356,18 @@ void Sheet::write_text(std::uint32_t row, std::uint32_t col, std::string_view ut
     if (book_->sst.size() >= 0xFFFFFFFFu)
       throw StopError(ErrorKind::limit, kWriteStep, "共享字符串过多");
     cell.sst = static_cast<std::uint32_t>(book_->sst.size());
-    book_->sst.push_back(SstEntry{std::move(text), false, false, {}, {}});
-    index_plain_string(*book_, *cell.sst);
+    index_plain_string(*book_, *cell.sst, text);
+    SstEntry entry;
+    // A long text waits in the spool for the save.
+    if (text.size() >= kSpooledUnits) {
+      if (!book_->spool) book_->spool = std::make_shared<StringSpool>();
+      entry.spooled_at = book_->spool->put(text);
+    }
+    if (entry.spooled_at)
+      entry.spooled_units = text.size();
+    else
+      entry.text = std::move(text);
+    book_->sst.push_back(std::move(entry));
   }
   put_cell(sheet_data(*book_, index_), static_cast<std::uint16_t>(row),
            static_cast<std::uint16_t>(col), std::move(cell));

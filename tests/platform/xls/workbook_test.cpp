@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -142,6 +143,67 @@ TEST(Workbook, SavedStreamLayout) {
   EXPECT_EQ(read.cell(2, 0)->kind, CellKind::Empty);
   EXPECT_EQ(read.cell(3, 0)->text, "旧行3");
   EXPECT_EQ(back.sheet("其他")->cell(1, 1)->text, "文件名");
+}
+
+// Long texts (a report's goods cells) wait in a temporary file until the
+// save; where none can be made they stay in memory. Either way a written cell
+// reads back before the save, a repeated text is stored once, and the saved
+// file is the same byte for byte.
+TEST(Workbook, LongTextsWaitInATemporaryFileAndSaveTheSame) {
+  TempDir dir;
+  const std::string cjk = [] {
+    std::string t;
+    for (int i = 0; i < 300; ++i) t += "货";
+    return t;
+  }();
+  const std::string astral = [] {
+    std::string t;
+    for (int i = 0; i < 200; ++i) t += "\U00020000a";  // outside the basic plane, and a letter
+    return t;
+  }();
+  const std::vector<std::string> texts = {cjk,
+                                          std::string(20000, 'q'),
+                                          "短",
+                                          astral,
+                                          cjk,
+                                          std::string(255, 'x'),
+                                          std::string(256, 'x')};
+  const char* const saved_tmpdir = std::getenv("TMPDIR");
+  const std::string keep_tmpdir = saved_tmpdir ? saved_tmpdir : "";
+  std::vector<Bytes> files;
+  for (const bool spool_usable : {true, false}) {
+    if (spool_usable)
+      ::unsetenv("TMPDIR");
+    else
+      ::setenv("TMPDIR", dir.file("no-such-folder").c_str(), 1);
+    auto book = Workbook::open(kRowsBelow).copy();
+    auto sheet = *book.sheet("发票信息");
+    for (std::uint32_t i = 0; i < texts.size(); ++i) {
+      sheet.write_text(20 + i, 1, texts[i], 18);
+      EXPECT_EQ(sheet.cell(20 + i, 1)->text, texts[i]) << i << " " << spool_usable;
+    }
+    const std::string path = dir.file(spool_usable ? "spooled.xls" : "in_memory.xls");
+    book.save(path);
+    files.push_back(slurp(path));
+    auto back = Workbook::open(path);
+    for (std::uint32_t i = 0; i < texts.size(); ++i)
+      EXPECT_EQ(back.sheet("发票信息")->cell(20 + i, 1)->text, texts[i])
+          << i << " " << spool_usable;
+  }
+  if (saved_tmpdir)
+    ::setenv("TMPDIR", keep_tmpdir.c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
+  EXPECT_EQ(files[0], files[1]);
+  // The repeated text is one shared string: one fewer than the cells.
+  const auto records = records_of(workbook_stream(dir.file("spooled.xls")));
+  const auto original = records_of(workbook_stream(kRowsBelow));
+  auto unique = [](const auto& recs) {
+    for (const auto& [type, pos, body] : recs)
+      if (type == rt::kSst) return get_u32(body, 4);
+    return 0u;
+  };
+  EXPECT_EQ(unique(records), unique(original) + texts.size() - 1);
 }
 
 TEST(Workbook, WriteLimits) {
