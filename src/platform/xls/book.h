@@ -157,6 +157,8 @@ class WorkbookStream {
 void parse_worksheet(SheetData& sheet, const std::vector<SstEntry>& sst);
 // The worksheet's records with its cell table rebuilt.
 Bytes build_worksheet(const SheetData& sheet);
+// The same written to `out`, a block of rows at a time.
+void write_worksheet(const SheetData& sheet, PieceOut& out);
 // The substream's records minus INDEX and DBCELL.
 Bytes build_untouched_substream(const SheetData& sheet);
 

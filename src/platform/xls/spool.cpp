@@ -81,8 +81,7 @@ std::optional<std::uint64_t> StringSpool::put(std::u16string_view text) {
   }
   const std::size_t bytes = text.size() * sizeof(char16_t);
   // Written at the end; a failed write leaves the rest unused.
-  if (!seek(file_, size_) ||
-      std::fwrite(text.data(), 1, bytes, file_) != bytes) {
+  if (!seek(file_, size_) || std::fwrite(text.data(), 1, bytes, file_) != bytes) {
     failed_ = true;
     return std::nullopt;
   }
@@ -94,8 +93,7 @@ std::optional<std::uint64_t> StringSpool::put(std::u16string_view text) {
 std::u16string StringSpool::get(std::uint64_t at, std::size_t units) {
   std::u16string text(units, u'\0');
   const std::size_t bytes = units * sizeof(char16_t);
-  if (file_ == nullptr || at + bytes > size_ ||
-      !seek(file_, at) ||
+  if (file_ == nullptr || at + bytes > size_ || !seek(file_, at) ||
       std::fread(text.data(), 1, bytes, file_) != bytes)
     throw StopError(ErrorKind::system, "写入Excel文件", "无法读回临时文件中的单元格文本");
   return text;

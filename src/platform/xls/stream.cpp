@@ -199,8 +199,10 @@ std::size_t WorkbookStream::lay_out(const ByteOut& out, std::vector<std::size_t>
 
   for (const auto& sheet : book.substreams) {
     sheet_at.push_back(pieces.position());
-    put_bytes(pieces.bytes(),
-              sheet.dirty ? build_worksheet(sheet) : build_untouched_substream(sheet));
+    if (sheet.dirty)
+      write_worksheet(sheet, pieces);
+    else
+      put_bytes(pieces.bytes(), build_untouched_substream(sheet));
     pieces.step();
   }
   pieces.flush();

@@ -215,8 +215,8 @@ Cell to_cell(const BookData& book, const StoredCell& stored) {
   cell.kind = stored.kind;
   cell.xf = stored.xf;
   cell.number = stored.number;
-  cell.text = stored.sst ? from_utf16(entry_text(book.sst[*stored.sst], book.spool.get()))
-                         : stored.text();
+  cell.text =
+      stored.sst ? from_utf16(entry_text(book.sst[*stored.sst], book.spool.get())) : stored.text();
   return cell;
 }
 
