@@ -209,6 +209,26 @@ def build(root):
         if i < 6:
             write(case("pdf_6_annotated_j15"), "a%02d.pdf" % i, annotated)
         write(case("pdf_15_annotated_j15"), "a%02d.pdf" % i, annotated)
+    # A report of many rows with long goods cells: 10,000 valid OFDs of 100
+    # goods lines (a 112 MB workbook); its rows must not stay in memory whole.
+    src = zipfile.ZipFile(os.path.join(FIXTURES, "ofd", "basic.ofd"))
+    members = [(m, src.read(m)) for m in src.namelist()]
+    invoice = dict(members)[ATTACHMENT].decode()
+    goods = re.search(r"<fp:GoodsInfos>.*</fp:GoodsInfos>", invoice, re.S).group(0)
+    for i in range(10_000):
+        lines = "".join(
+            "<fp:GoodsInfo><fp:Item>*办公用品*商品%05d-%03d</fp:Item><fp:Specification>规格%03d"
+            "</fp:Specification><fp:MeasurementDimension>个</fp:MeasurementDimension>"
+            "<fp:Quantity>%d</fp:Quantity><fp:Price>1.00</fp:Price><fp:Amount>%d.00</fp:Amount>"
+            "<fp:TaxScheme>13%%</fp:TaxScheme><fp:TaxAmount>0.13</fp:TaxAmount></fp:GoodsInfo>"
+            % (i, k, k, k + 1, k + 1) for k in range(100))
+        text = invoice.replace(goods, "<fp:GoodsInfos>" + lines + "</fp:GoodsInfos>").replace(
+            "<fp:InvoiceNo>12345678</fp:InvoiceNo>", "<fp:InvoiceNo>%08d</fp:InvoiceNo>" % i)
+        buf = io.BytesIO()
+        with zipfile.ZipFile(buf, "w", zipfile.ZIP_DEFLATED) as z:
+            for m, d in members:
+                z.writestr(m, text.encode() if m == ATTACHMENT else d)
+        write(case("ofd_10000_goods_reports_j15"), "f%05d.ofd" % i, buf.getvalue())
     # 2. Hangs.
     os.makedirs(case("fifo_named_pdf"))
     os.mkfifo(os.path.join(cases["fifo_named_pdf"], "x.pdf"))
