@@ -206,6 +206,35 @@ TEST(Workbook, LongTextsWaitInATemporaryFileAndSaveTheSame) {
   EXPECT_EQ(unique(records), unique(original) + texts.size() - 1);
 }
 
+// A report of many rows with long cells, laid out as it is written: every
+// cell reads back, in a file past the size that needs DIFAT sectors, with
+// the shared strings spread over many CONTINUE records and pieces.
+TEST(Workbook, ManyRowsOfLongCellsReadBack) {
+  TempDir dir;
+  constexpr std::uint32_t kRows = 20'000;
+  auto long_text = [](std::uint32_t r) {
+    std::string t = "货物" + std::to_string(r) + "：";
+    while (t.size() < 900) t += "办公用品*规格" + std::to_string(r % 97) + "\n";
+    return t;
+  };
+  auto book = Workbook::open(kRowsBelow).copy();
+  auto sheet = *book.sheet("发票信息");
+  for (std::uint32_t r = 1; r <= kRows; ++r) {
+    sheet.write_text(r, 0, long_text(r), 18);
+    sheet.write_text(r, 1, r % 3 == 0 ? "北京某某科技有限公司" : "深圳某某贸易有限公司", 18);
+    sheet.write_number(r, 2, r * 1.25, 19);
+  }
+  book.save(dir.file("many.xls"));
+  EXPECT_GT(fs::file_size(dir.file("many.xls")), std::uintmax_t{7} << 20);
+  auto back = Workbook::open(dir.file("many.xls"));
+  auto read = *back.sheet("发票信息");
+  for (std::uint32_t r = 1; r <= kRows; ++r) {
+    ASSERT_EQ(read.cell(r, 0)->text, long_text(r)) << r;
+    ASSERT_EQ(read.cell(r, 1)->text, r % 3 == 0 ? "北京某某科技有限公司" : "深圳某某贸易有限公司");
+    ASSERT_EQ(read.cell(r, 2)->number, r * 1.25) << r;
+  }
+}
+
 TEST(Workbook, WriteLimits) {
   auto book = Workbook::open(kRowsBelow).copy();
   auto sheet = *book.sheet("发票信息");
