@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/xls.h"
 #include "platform/xls/book.h"
@@ -168,14 +169,31 @@ TEST(Workbook, LongTextsWaitInATemporaryFileAndSaveTheSame) {
                                           cjk,
                                           std::string(255, 'x'),
                                           std::string(256, 'x')};
-  const char* const saved_tmpdir = std::getenv("TMPDIR");
-  const std::string keep_tmpdir = saved_tmpdir ? saved_tmpdir : "";
+  // The system's folder for temporary files, as the environment names it.
+#ifdef _WIN32
+  const std::vector<const char*> names = {"TMP", "TEMP"};
+#else
+  const std::vector<const char*> names = {"TMPDIR"};
+#endif
+  auto set_env = [](const char* name, const std::optional<std::string>& value) {
+#ifdef _WIN32
+    _putenv_s(name, value ? value->c_str() : "");
+#else
+    if (value)
+      ::setenv(name, value->c_str(), 1);
+    else
+      ::unsetenv(name);
+#endif
+  };
+  std::vector<std::optional<std::string>> saved;
+  for (const char* name : names) {
+    const char* value = std::getenv(name);
+    saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+  }
   std::vector<Bytes> files;
   for (const bool spool_usable : {true, false}) {
-    if (spool_usable)
-      ::unsetenv("TMPDIR");
-    else
-      ::setenv("TMPDIR", dir.file("no-such-folder").c_str(), 1);
+    if (!spool_usable)
+      for (const char* name : names) set_env(name, dir.file("no-such-folder"));
     auto book = Workbook::open(kRowsBelow).copy();
     auto sheet = *book.sheet("发票信息");
     for (std::uint32_t i = 0; i < texts.size(); ++i) {
@@ -190,10 +208,7 @@ TEST(Workbook, LongTextsWaitInATemporaryFileAndSaveTheSame) {
       EXPECT_EQ(back.sheet("发票信息")->cell(20 + i, 1)->text, texts[i])
           << i << " " << spool_usable;
   }
-  if (saved_tmpdir)
-    ::setenv("TMPDIR", keep_tmpdir.c_str(), 1);
-  else
-    ::unsetenv("TMPDIR");
+  for (std::size_t i = 0; i < names.size(); ++i) set_env(names[i], saved[i]);
   EXPECT_EQ(files[0], files[1]);
   // The repeated text is one shared string: one fewer than the cells.
   const auto records = records_of(workbook_stream(dir.file("spooled.xls")));
