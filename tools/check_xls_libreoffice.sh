@@ -19,7 +19,7 @@ libreoffice --headless -env:UserInstallation="file://$work/profile" \
   --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76' --outdir "$work" "$work/rows.xls" >/dev/null 2>&1
 /usr/bin/python3 - "$work/rows.csv" "$rows" <<'PY'
 import csv, math, sys
-sys.path.insert(0, "tests/InvoiceMain")
+sys.path.insert(0, "tests/report")
 from check_report_workbooks import TITLES, big_records, expected_cell, TEXT, NUMBER
 
 path, n = sys.argv[1], int(sys.argv[2])

@@ -42,16 +42,20 @@ def ofd_bytes(attachment, page=b'<ofd:Page xmlns:ofd="x"/>'):
     return buf.getvalue()
 
 
-def pdf_bytes(content):
-    """A one-page PDF whose page content is `content` (flate-compressed)."""
+def pdf_bytes(content, annots=0):
+    """A one-page PDF whose page content is `content` (flate-compressed), with
+    `annots` square annotations."""
     stream = zlib.compress(content, 9)
+    refs = b" ".join(b"%d 0 R" % (i + 5) for i in range(annots))
     objects = [
         b"<< /Type /Catalog /Pages 2 0 R >>",
         b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R >>",
+        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Annots [" +
+        refs + b"] >>",
         b"<< /Length %d /Filter /FlateDecode >>\nstream\n" % len(stream) + stream +
         b"\nendstream",
-    ]
+    ] + [b"<< /Type /Annot /Subtype /Square /Rect [%d %d %d %d] /C [0 0 0] >>" %
+         (i % 500, i % 800, i % 500 + 1, i % 800 + 1) for i in range(annots)]
     out = bytearray(b"%PDF-1.4\n")
     offsets = []
     for i, body in enumerate(objects, 1):
@@ -197,6 +201,34 @@ def build(root):
                        b"<fp:TaxInclusiveTotalAmount>12.5</fp:TaxInclusiveTotalAmount></fp:Invoice>")
     for i in range(30):
         write(case("ofd_30_padded_j15"), "p%02d.ofd" % i, padded)
+    # PDFs of 50,000 annotations: about 150 MB in the engine each, read by
+    # many threads at once within the engines' cap, and what each thread
+    # freed handed back.
+    annotated = pdf_bytes(b"", annots=50_000)
+    for i in range(15):
+        if i < 6:
+            write(case("pdf_6_annotated_j15"), "a%02d.pdf" % i, annotated)
+        write(case("pdf_15_annotated_j15"), "a%02d.pdf" % i, annotated)
+    # A report of many rows with long goods cells: 10,000 valid OFDs of 100
+    # goods lines (a 112 MB workbook); its rows must not stay in memory whole.
+    src = zipfile.ZipFile(os.path.join(FIXTURES, "ofd", "basic.ofd"))
+    members = [(m, src.read(m)) for m in src.namelist()]
+    invoice = dict(members)[ATTACHMENT].decode()
+    goods = re.search(r"<fp:GoodsInfos>.*</fp:GoodsInfos>", invoice, re.S).group(0)
+    for i in range(10_000):
+        lines = "".join(
+            "<fp:GoodsInfo><fp:Item>*办公用品*商品%05d-%03d</fp:Item><fp:Specification>规格%03d"
+            "</fp:Specification><fp:MeasurementDimension>个</fp:MeasurementDimension>"
+            "<fp:Quantity>%d</fp:Quantity><fp:Price>1.00</fp:Price><fp:Amount>%d.00</fp:Amount>"
+            "<fp:TaxScheme>13%%</fp:TaxScheme><fp:TaxAmount>0.13</fp:TaxAmount></fp:GoodsInfo>"
+            % (i, k, k, k + 1, k + 1) for k in range(100))
+        text = invoice.replace(goods, "<fp:GoodsInfos>" + lines + "</fp:GoodsInfos>").replace(
+            "<fp:InvoiceNo>12345678</fp:InvoiceNo>", "<fp:InvoiceNo>%08d</fp:InvoiceNo>" % i)
+        buf = io.BytesIO()
+        with zipfile.ZipFile(buf, "w", zipfile.ZIP_DEFLATED) as z:
+            for m, d in members:
+                z.writestr(m, text.encode() if m == ATTACHMENT else d)
+        write(case("ofd_10000_goods_reports_j15"), "f%05d.ofd" % i, buf.getvalue())
     # 2. Hangs.
     os.makedirs(case("fifo_named_pdf"))
     os.mkfifo(os.path.join(cases["fifo_named_pdf"], "x.pdf"))
@@ -223,7 +255,11 @@ def build(root):
 def run(exe, folder, name):
     jobs = (["-j", "4", "-k"] if name.endswith("_j4") else
             ["-j", "15"] if name.endswith("_j15") else [])
-    cmd = ["/usr/bin/time", "-f", "%M %e", "prlimit", "--as=%d" % LIMIT_AS, "timeout",
+    # Each thread's C library arena reserves 64 MiB of address space up front:
+    # fifteen threads need more than 1 GiB of it whatever they hold (the peak
+    # RSS is what is measured).
+    limit = LIMIT_AS * 4 if name.endswith("_j15") else LIMIT_AS
+    cmd = ["/usr/bin/time", "-f", "%M %e", "prlimit", "--as=%d" % limit, "timeout",
            str(TIMEOUT), exe] + jobs + [folder]
     p = subprocess.run(cmd, stdin=subprocess.DEVNULL, capture_output=True)
     err_lines = p.stderr.decode("utf-8", "replace").strip().splitlines()

@@ -64,16 +64,18 @@ bool DuplicateMarker::mark(Record& record) {
   const auto found = first_.find(*identity);
   if (found == first_.end()) {
     const Value* name = field(record.fields, keys::fileName);
-    RecordMap kept;
-    kept[keys::fileName] = name ? *name : Value(std::string());
+    First first;
+    first.kept.emplace_back(keys::fileName, name ? *name : Value(std::string()));
     for (const Key key : kCompared)
-      if (const Value* value = field(record.fields, key)) kept[key] = *value;
-    first_.emplace(*identity, First{kept.at(keys::fileName), Record(std::move(kept))});
+      if (const Value* value = field(record.fields, key)) first.kept.emplace_back(key, *value);
+    first.kept.shrink_to_fit();
+    first_.emplace(*identity, std::move(first));
     return false;
   }
-  record.fields[keys::DuplicateOf] = found->second.name;
-  if (std::string differences = duplicate_differences(found->second.kept, record);
-      !differences.empty())
+  const auto& kept = found->second.kept;
+  record.fields[keys::DuplicateOf] = kept.front().second;
+  const Record earlier(RecordMap(kept.begin(), kept.end()));
+  if (std::string differences = duplicate_differences(earlier, record); !differences.empty())
     record.fields[keys::DuplicateDifferences] = std::move(differences);
   return true;
 }

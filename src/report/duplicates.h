@@ -44,9 +44,10 @@ class DuplicateMarker {
   bool mark(Record& record);
 
  private:
+  // Its file name and compared fields only, as they were: a Record would
+  // hold every invoice key, for each of up to 65,535 invoices.
   struct First {
-    Value name;   // fileName
-    Record kept;  // its compared fields only
+    std::vector<std::pair<Key, Value>> kept;  // fileName first
   };
   std::unordered_map<std::string, First> first_;  // identity -> the first file
 };

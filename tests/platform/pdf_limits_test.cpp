@@ -2,38 +2,52 @@
 // with a clear error instead of exhausting the machine.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "pdf_fixture.h"
 #include "platform/pdf/engine.h"
 #include "platform/pdf/limits.h"
 #include "util/error.h"
+#include "util/large_input.h"
 
 namespace fapiao {
 namespace {
 
-// A one-page PDF whose content stream is `content`, with a correct xref table.
-std::string one_page_pdf(const std::string& content) {
-  const std::string objects[] = {
+// A one-page PDF whose content stream is `content`, with `annots` square
+// annotations and a correct xref table.
+std::string one_page_pdf(const std::string& content, int annots = 0) {
+  std::string refs;
+  for (int i = 0; i < annots; ++i) refs += std::to_string(i + 5) + " 0 R ";
+  std::vector<std::string> objects = {
       "<< /Type /Catalog /Pages 2 0 R >>",
       "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Annots [" + refs +
+          "] >>",
       "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
   };
+  for (int i = 0; i < annots; ++i) {
+    const std::string x = std::to_string(i % 500), y = std::to_string(i % 800);
+    objects.push_back("<< /Type /Annot /Subtype /Square /Rect [" + x + " " + y + " " + x + " " + y +
+                      "] /C [0 0 0] >>");
+  }
   std::string out = "%PDF-1.4\n";
   std::vector<std::size_t> offsets;
-  for (std::size_t i = 0; i < std::size(objects); ++i) {
+  for (std::size_t i = 0; i < objects.size(); ++i) {
     offsets.push_back(out.size());
     out += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
   }
   const std::size_t xref = out.size();
-  out += "xref\n0 5\n0000000000 65535 f \n";
+  out += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
   for (std::size_t off : offsets) {
     char line[32];
     std::snprintf(line, sizeof line, "%010zu 00000 n \n", off);
     out += line;
   }
-  out += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
+         " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
   return out;
 }
 
@@ -104,6 +118,45 @@ TEST(PdfLimits, TheMemoryCapHoldsForAllEnginesTogether) {
   EXPECT_NE(fits, nullptr);
   fz_free(b.ctx(), fits);
   EXPECT_FALSE(a.crowded());
+}
+
+// 10,000 annotations take the engine past a large input's worth of memory
+// (about 30 MB). On a reading thread the file then stops, takes one of the
+// places for large inputs and is read again with it, in full; a small file
+// takes none. Four threads at once: each file whole, never more places than
+// there are.
+TEST(PdfLimits, AFileLargeForTheEngineIsReadWithAPlaceForLargeInputs) {
+  const std::string pdf = one_page_pdf("", 10'000);
+  const std::string small = testing::read_file(testing::pdf_fixture("text.pdf"));
+  ASSERT_EQ(pdf::load_first_page_from_memory(pdf, "annots.pdf").annots.size(), 10'000u);
+  {
+    const large_input::Item item;
+    EXPECT_FALSE(pdf::load_first_page_from_memory(small, "text.pdf").chars.empty());
+    EXPECT_EQ(large_input::places_taken(), 0);
+    EXPECT_EQ(pdf::load_first_page_from_memory(pdf, "annots.pdf").annots.size(), 10'000u);
+    EXPECT_EQ(large_input::places_taken(), 1);
+  }
+  EXPECT_EQ(large_input::places_taken(), 0);
+
+  std::atomic<int> most{0};
+  std::vector<std::size_t> annots(4);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < annots.size(); ++t) {
+    threads.emplace_back([&, t] {
+      const large_input::Item item;
+      annots[t] = pdf::load_first_page_from_memory(pdf, "annots.pdf").annots.size();
+      const int now = large_input::places_taken();
+      int seen = most.load();
+      while (now > seen && !most.compare_exchange_weak(seen, now)) {
+      }
+      pdf::end_reading_thread();
+    });
+  }
+  for (auto& t : threads) t.join();
+  for (const std::size_t n : annots) EXPECT_EQ(n, 10'000u);
+  EXPECT_GE(most.load(), 1);
+  EXPECT_LE(most.load(), large_input::kLargeReaders);
+  EXPECT_EQ(large_input::places_taken(), 0);
 }
 
 TEST(PdfLimits, TooLong) {

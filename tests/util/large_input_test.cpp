@@ -51,5 +51,25 @@ TEST(LargeInput, AtMostSoManyItemsHoldLargeInputsAtOnce) {
   }
 }
 
+// A reader that cannot count before it allocates asks whether it would need
+// a place, and takes one when it does; outside an item it never needs one.
+TEST(LargeInput, AReaderThatCannotCountAheadTakesItsPlaceWhenAsked) {
+  EXPECT_FALSE(needs_place());
+  take_place();
+  EXPECT_EQ(places_taken(), 0);
+  {
+    const Item item;
+    EXPECT_TRUE(needs_place());
+    take_place();
+    EXPECT_FALSE(needs_place());
+    EXPECT_EQ(places_taken(), 1);
+    take_place();  // placed already
+    hold(kLargeBytes * 2);
+    EXPECT_EQ(places_taken(), 1);
+  }
+  EXPECT_EQ(places_taken(), 0);
+  EXPECT_FALSE(needs_place());
+}
+
 }  // namespace
 }  // namespace fapiao::large_input

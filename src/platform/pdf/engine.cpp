@@ -11,6 +11,8 @@
 #include <shared_mutex>
 #include <vector>
 
+#include "util/large_input.h"
+
 namespace fapiao::pdf::detail {
 
 namespace {
@@ -55,9 +57,25 @@ void discharge_all(std::size_t n) { g_all_engines.fetch_sub(n, std::memory_order
 // keeps at most two steps claimed beyond what it holds.
 constexpr std::size_t kClaimStep = std::size_t{1} << 20;
 
+void Engine::Budget::count(std::size_t n) {
+  used += n;
+  peak = std::max(peak, used);
+}
+
+bool Engine::Budget::needs_place_for(std::size_t n) {
+  // A file read alone never waits for a place: a place's holder may be
+  // waiting for its turn to read.
+  if (n <= large_input::kLargeBytes - std::min(used, large_input::kLargeBytes) || t_alone ||
+      !large_input::needs_place())
+    return false;
+  refused = true;
+  wants_place = true;
+  return true;
+}
+
 bool Engine::Budget::take(std::size_t n) {
   if (claimed - used >= n) {
-    used += n;
+    count(n);
     return true;
   }
   const std::size_t shortfall = used + n - claimed;
@@ -69,7 +87,7 @@ bool Engine::Budget::take(std::size_t n) {
   } else {
     return false;
   }
-  used += n;
+  count(n);
   return true;
 }
 
@@ -89,6 +107,7 @@ void* Engine::allocate(void* user, std::size_t size) {
     budget->over_own_cap = true;
     return nullptr;
   }
+  if (budget->needs_place_for(size)) return nullptr;
   void* block = std::malloc(size);
   if (block == nullptr) return nullptr;
   if (!budget->take(block_size(block))) {
@@ -109,6 +128,7 @@ void* Engine::reallocate(void* user, void* old, std::size_t size) {
     budget->over_own_cap = true;
     return nullptr;
   }
+  if (budget->needs_place_for(growth)) return nullptr;
   // The growth is claimed before the block moves, so that no two threads
   // can both pass the cap; the block's slack is settled afterwards.
   if (!budget->take(growth)) {
@@ -128,7 +148,7 @@ void* Engine::reallocate(void* user, void* old, std::size_t size) {
     if (!budget->take(slack)) {
       g_all_engines.fetch_add(slack, std::memory_order_relaxed);
       budget->claimed += slack;
-      budget->used += slack;
+      budget->count(slack);
     }
   } else {
     budget->give_back(charged - new_size);
@@ -162,7 +182,14 @@ Engine::~Engine() {
   discharge_all(budget_.claimed);
 }
 
-void Engine::forget_document() { fz_empty_store(ctx_); }
+void Engine::forget_document() {
+  fz_empty_store(ctx_);
+  // A refused file may have stopped just short of large: what it freed is
+  // as much worth giving back.
+  if (budget_.peak > large_input::kLargeBytes || budget_.refused)
+    large_input::return_freed_memory();
+  budget_.peak = budget_.used;
+}
 
 namespace {
 

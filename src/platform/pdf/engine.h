@@ -9,6 +9,12 @@
 // claimed ahead, at most a few MB). A file refused only because of the
 // others ("crowded") is read again alone (see ReadingAlone), so whether a file
 // fits does not depend on what the other threads were reading.
+//
+// A file that comes to hold more than large_input::kLargeBytes is read with
+// one of the places for large inputs shared with the other readers (the
+// first attempt stops there and the file is read again once it has one), so
+// that the files large for the engine are few at a time whatever the
+// number of threads, with what the reader builds from them.
 #pragma once
 
 #include <mupdf/fitz.h>
@@ -34,8 +40,13 @@ class Engine {
   bool memory_exhausted() const { return budget_.refused; }
   // True when every refusal came from the engines together, none from this
   // engine alone.
-  bool crowded() const { return budget_.refused && !budget_.over_own_cap; }
-  // Between files: drops what the store cached for the last document.
+  bool crowded() const { return budget_.refused && !budget_.over_own_cap && !budget_.wants_place; }
+  // True when the file came to hold more than large_input::kLargeBytes while
+  // its item had no place among the large inputs: it is to be read again
+  // with one (see large_input::needs_place).
+  bool wants_place() const { return budget_.wants_place; }
+  // Between files: drops what the store cached for the last document, and
+  // after a large one hands the memory freed back to the system.
   void forget_document();
 
  private:
@@ -47,10 +58,16 @@ class Engine {
     // threads (an atomic counter written by every allocation of every thread
     // would bounce between the cores).
     std::size_t claimed = 0;
+    std::size_t peak = 0;  // most `used` since the last document was forgotten
     bool refused = false;
     bool over_own_cap = false;
+    bool wants_place = false;
     // What may still be allocated (used can pass cap by a block's slack).
     std::size_t room() const { return used >= cap ? 0 : cap - used; }
+    // True (and the refusal noted) when `n` more bytes would make the file
+    // large while its item has no place for a large input.
+    bool needs_place_for(std::size_t n);
+    void count(std::size_t n);
     // Counts `n` more bytes in use; false (nothing counted) when the engines
     // together cannot take them.
     bool take(std::size_t n);

@@ -16,6 +16,7 @@
 #include "platform/pdf/engine.h"
 #include "platform/pdf/float_text.h"
 #include "util/error.h"
+#include "util/large_input.h"
 
 namespace fapiao::pdf {
 
@@ -247,8 +248,12 @@ void read_annots(fz_context* ctx, pdf_page* page, fz_matrix ctm, page::Page& out
 // Thrown when the engines of other threads, not this file, took the memory
 // a file needed; the file is then read again alone.
 struct Crowded {};
+// Thrown when the file became large before its item had a place for a large
+// input; the file is then read again with one.
+struct NeedsPlace {};
 
 StopError too_big(const Engine& engine, const std::string& name) {
+  if (engine.wants_place()) throw NeedsPlace{};
   if (engine.crowded() && !detail::reading_alone()) throw Crowded{};
   return StopError(ErrorKind::limit, kReadStep, "文件过大或过于复杂，超出了可用内存上限", name);
 }
@@ -306,6 +311,8 @@ page::Page read_page(Engine& engine, pdf_document* doc, pdf_page* raw_page, cons
   read_annots(ctx, page.page, ctm, out);
   out.edges = page::make_edges(out);
   if (find_qr) out.qr = detail::decode_candidates(ctx, collector.qr_candidates());
+  // An annotation refused for memory is missing, not skipped.
+  if (engine.memory_exhausted()) throw too_big(engine, name);
   return std::move(out);
 }
 
@@ -392,6 +399,14 @@ std::vector<page::Page> load_once(std::string_view bytes, const std::string& nam
 std::vector<page::Page> load(std::string_view bytes, const std::string& name,
                              const detail::Limits& limits, int first, int max) {
   try {
+    try {
+      detail::ReadingShared turn;
+      return load_once(bytes, name, limits, first, max);
+    } catch (const NeedsPlace&) {
+    }
+    // Out of the turn: waiting for a place, this thread holds nothing that
+    // a place's holder may wait for.
+    large_input::take_place();
     detail::ReadingShared turn;
     return load_once(bytes, name, limits, first, max);
   } catch (const Crowded&) {

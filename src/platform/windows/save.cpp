@@ -76,7 +76,7 @@ HANDLE create_temporary(const std::wstring& target, std::wstring& name) {
 }  // namespace
 
 std::string save_new_file(const std::function<std::string(unsigned)>& names,
-                          std::span<const std::uint8_t> bytes, const char* step) {
+                          const std::function<void(const Pieces&)>& bytes, const char* step) {
   const std::string first = names(0);
   std::wstring tmp;
   Handle file;
@@ -90,13 +90,23 @@ std::string save_new_file(const std::function<std::string(unsigned)>& names,
     DeleteFileW(tmp.c_str());
     throw StopError(ErrorKind::system, step, what + "（" + error_text(code) + "）：" + path);
   };
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
-    DWORD written = 0;
-    if (!WriteFile(file.h, bytes.data() + done, chunk, &written, nullptr) || written == 0)
-      fail("写入临时文件失败", GetLastError(), first);
-    done += written;
+  try {
+    bytes([&](std::span<const std::uint8_t> piece) {
+      std::size_t done = 0;
+      while (done < piece.size()) {
+        const DWORD chunk =
+            static_cast<DWORD>(std::min<std::size_t>(piece.size() - done, 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(file.h, piece.data() + done, chunk, &written, nullptr) || written == 0)
+          fail("写入临时文件失败", GetLastError(), first);
+        done += written;
+      }
+    });
+  } catch (...) {
+    // Failed while laid out or written: no temporary file stays.
+    file.close();
+    DeleteFileW(tmp.c_str());
+    throw;
   }
   // On disk before it takes the report's name: a crash right after the move
   // must not leave an empty or partial workbook under that name.

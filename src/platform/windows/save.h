@@ -17,7 +17,10 @@ namespace fapiao::windows {
 // removed then. Windows offers no unnamed files, so a run killed while
 // saving leaves its temporary file: each save first removes those of the
 // same name pattern in the folder that are older than a minute.
+// `bytes` writes the file's content to the function it is given, piece by
+// piece.
+using Pieces = std::function<void(std::span<const std::uint8_t>)>;
 std::string save_new_file(const std::function<std::string(unsigned)>& names,
-                          std::span<const std::uint8_t> bytes, const char* step);
+                          const std::function<void(const Pieces&)>& bytes, const char* step);
 
 }  // namespace fapiao::windows

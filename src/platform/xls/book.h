@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -106,7 +107,11 @@ struct BookData {
   std::optional<std::size_t> sst_at;
   std::optional<std::size_t> extsst_at;
   std::vector<SstEntry> sst;
-  std::unordered_map<std::u16string, std::uint32_t> sst_lookup;  // plain strings
+  // The long strings the report wrote (shared by copies: it only grows).
+  std::shared_ptr<StringSpool> spool;
+  // The plain strings by their hash: the text itself is only in `sst` (a
+  // report's long goods cells would otherwise be held twice).
+  std::unordered_multimap<std::size_t, std::uint32_t> sst_lookup;
   std::size_t xf_count = 0;
   std::optional<std::uint16_t> default_xf;
 
@@ -120,15 +125,40 @@ struct BookData {
   bool changed = false;
 };
 
+// The first plain string of the table equal to `text`, if any.
+std::optional<std::uint32_t> find_plain_string(const BookData& book, std::u16string_view text);
+// Makes the plain string `text` at `index` found by find_plain_string.
+void index_plain_string(BookData& book, std::uint32_t index, std::u16string_view text);
+
 // Reads the Workbook stream into `book` (everything but the container).
 void parse_workbook_stream(ByteView stream, BookData& book);
 // The Workbook stream of `book`, laid out anew.
 Bytes build_workbook_stream(const BookData& book);
 
+// The same, for a save that writes it as it is laid out: measured first
+// (its size and where each sheet starts, which the globals before the
+// sheets name), then written piece by piece. `book` must not change between.
+class WorkbookStream {
+ public:
+  explicit WorkbookStream(const BookData& book);
+  std::size_t size() const { return size_; }
+  void write(const ByteOut& out) const;
+
+ private:
+  // Lays the stream out to `out`; the sheets' offsets go to `sheet_at`.
+  std::size_t lay_out(const ByteOut& out, std::vector<std::size_t>& sheet_at) const;
+
+  const BookData& book_;
+  std::vector<std::size_t> sheet_at_;  // by substream; empty until measured
+  std::size_t size_ = 0;
+};
+
 // Splits a worksheet's records into the cell table and the rest.
 void parse_worksheet(SheetData& sheet, const std::vector<SstEntry>& sst);
 // The worksheet's records with its cell table rebuilt.
 Bytes build_worksheet(const SheetData& sheet);
+// The same written to `out`, a block of rows at a time.
+void write_worksheet(const SheetData& sheet, PieceOut& out);
 // The substream's records minus INDEX and DBCELL.
 Bytes build_untouched_substream(const SheetData& sheet);
 

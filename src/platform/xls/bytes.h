@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -51,5 +52,37 @@ void patch_u32(Bytes& out, std::size_t at, std::uint32_t v);
 
 std::uint16_t get_u16(ByteView data, std::size_t at);
 std::uint32_t get_u32(ByteView data, std::size_t at);
+
+// Where the bytes of a file being saved go, in order, a piece at a time: a
+// report of many rows is written as it is laid out, never held whole.
+using ByteOut = std::function<void(ByteView)>;
+
+// Bytes laid out for a ByteOut: appended to `bytes()` and handed on in
+// pieces of about a MiB; `position()` counts everything since the start.
+class PieceOut {
+ public:
+  explicit PieceOut(const ByteOut& out, std::size_t start = 0) : out_(out), done_(start) {}
+  PieceOut(const PieceOut&) = delete;
+  PieceOut& operator=(const PieceOut&) = delete;
+
+  Bytes& bytes() { return pending_; }
+  std::size_t position() const { return done_ + pending_.size(); }
+  // Hands on what is pending once it is a piece's worth.
+  void step() {
+    if (pending_.size() >= kPiece) flush();
+  }
+  void flush() {
+    if (pending_.empty()) return;
+    out_(pending_);
+    done_ += pending_.size();
+    pending_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kPiece = std::size_t{1} << 20;
+  const ByteOut& out_;
+  std::size_t done_;
+  Bytes pending_;
+};
 
 }  // namespace fapiao::xls

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,5 +28,16 @@ CfbEntry read_compound_file(ByteView file);
 // Writes a compound file (512-byte sectors; streams under 4096 bytes go to
 // the mini stream, as readers expect).
 Bytes write_compound_file(const CfbEntry& root);
+
+// A stream whose bytes are made while the file is written: its size, and
+// what writes exactly that many bytes.
+struct LaterStream {
+  std::size_t size = 0;
+  std::function<void(const ByteOut&)> write;
+};
+// The same written to `out` piece by piece; the stream `later_entry` (an
+// entry of `root`'s tree) takes `later`'s bytes instead of its data.
+void write_compound_file(const CfbEntry& root, const ByteOut& out,
+                         const CfbEntry* later_entry = nullptr, const LaterStream* later = nullptr);
 
 }  // namespace fapiao::xls

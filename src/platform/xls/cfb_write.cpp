@@ -42,41 +42,57 @@ struct DirEntry {
   std::uint8_t type = kTypeUnused;
   std::uint32_t left = kNoStream, right = kNoStream, child = kNoStream;
   const std::array<std::uint8_t, 16>* clsid = nullptr;
-  const Bytes* data = nullptr;  // streams only
+  const Bytes* data = nullptr;         // streams only
+  const LaterStream* later = nullptr;  // instead of data
   std::uint32_t start = kEndOfChain;
   std::uint32_t size = 0;
 };
 
 class Layout {
  public:
-  explicit Layout(const CfbEntry& root) {
+  Layout(const CfbEntry& root, const CfbEntry* later_entry, const LaterStream* later)
+      : later_entry_(later_entry), later_(later) {
     entries_.push_back({u"Root Entry", kTypeRoot});
     entries_[0].clsid = &root.clsid;
     add_children(0, root);
   }
 
-  Bytes write() {
+  // The header first: every part's place follows from the sizes alone.
+  void write(const ByteOut& out) {
     place_streams();
-    Bytes out(kHeaderSize, 0);
-    // Big streams, then the mini stream, each in consecutive sectors.
-    for (const auto& e : entries_)
-      if (e.type == kTypeStream && e.size >= kMiniStreamCutoff) append_sectors(out, *e.data);
-    append_sectors(out, mini_stream_);
-    Bytes minifat;
-    for (std::uint32_t next : minifat_) put_u32(minifat, next);
-    append_sectors(out, minifat, 0xFF);  // FREESECT entries
-    append_sectors(out, directory());
     // The FAT's own sectors (and the DIFAT's) are numbered after the rest.
     std::vector<std::uint32_t> fat_sectors;
     for (std::uint32_t i = 0; i < fat_count_; ++i) fat_sectors.push_back(sector_count_ + i);
+    Bytes header(kHeaderSize, 0);
+    write_header(header, fat_sectors);
+    out(header);
+    // Big streams, then the mini stream, each in consecutive sectors.
+    for (const auto& e : entries_) {
+      if (e.type != kTypeStream || e.size < kMiniStreamCutoff) continue;
+      if (e.data) {
+        put_sectors(out, *e.data);
+        continue;
+      }
+      std::size_t written = 0;
+      e.later->write([&](ByteView piece) {
+        written += piece.size();
+        if (written > e.size) throw later_size_changed();
+        out(piece);
+      });
+      if (written != e.size) throw later_size_changed();
+      pad(out, e.size, 0);
+    }
+    put_sectors(out, mini_stream_);
+    Bytes minifat;
+    for (std::uint32_t next : minifat_) put_u32(minifat, next);
+    put_sectors(out, minifat, 0xFF);  // FREESECT entries
+    put_sectors(out, directory());
     Bytes fat;
     for (std::uint32_t next : fat_) put_u32(fat, next);
     for (std::uint32_t i = 0; i < fat_count_; ++i) put_u32(fat, kFatSector);
     for (std::uint32_t i = 0; i < difat_count_; ++i) put_u32(fat, kDifatSector);
-    append_sectors(out, fat, 0xFF);
-    append_difat(out, fat_sectors);
-    write_header(out, fat_sectors);
-    return out;
+    put_sectors(out, fat, 0xFF);
+    put_difat(out, fat_sectors);
   }
 
  private:
@@ -92,6 +108,11 @@ class Layout {
       e.type = child.storage ? kTypeStorage : kTypeStream;
       if (child.storage) {
         e.clsid = &child.clsid;
+      } else if (&child == later_entry_) {
+        if (later_->size > 0xFFFFFFFFu / 2)
+          throw StopError(ErrorKind::limit, kSaveStep, "数据流“" + child.name + "”过大");
+        e.later = later_;
+        e.size = static_cast<std::uint32_t>(later_->size);
       } else {
         if (child.data.size() > 0xFFFFFFFFu / 2)
           throw StopError(ErrorKind::limit, kSaveStep, "数据流“" + child.name + "”过大");
@@ -127,6 +148,14 @@ class Layout {
 
   // Gives every stream its start sector and fills the FAT and the MiniFAT.
   void place_streams() {
+    for (auto& e : entries_) {
+      // A small stream goes into the mini stream: made now.
+      if (e.type != kTypeStream || !e.later || e.size >= kMiniStreamCutoff) continue;
+      small_later_.reserve(e.size);
+      e.later->write([&](ByteView piece) { put_bytes(small_later_, piece); });
+      if (small_later_.size() != e.size) throw later_size_changed();
+      e.data = &small_later_;
+    }
     for (auto& e : entries_) {
       if (e.type != kTypeStream || e.size < kMiniStreamCutoff) continue;
       e.start = chain(fat_, sectors_for(e.size, kSectorSize));
@@ -168,10 +197,21 @@ class Layout {
     return first;
   }
 
-  static void append_sectors(Bytes& out, const Bytes& data, std::uint8_t fill_byte = 0) {
-    out.insert(out.end(), data.begin(), data.end());
-    out.resize(kHeaderSize + sectors_for(out.size() - kHeaderSize, kSectorSize) * kSectorSize,
-               fill_byte);
+  static StopError later_size_changed() {
+    return StopError(ErrorKind::internal, kSaveStep, "数据流的长度与排版时不同");
+  }
+
+  // Fills the last sector of a part of `size` bytes.
+  static void pad(const ByteOut& out, std::size_t size, std::uint8_t fill_byte) {
+    const std::size_t rest = sectors_for(size, kSectorSize) * kSectorSize - size;
+    if (rest == 0) return;
+    const Bytes fill(rest, fill_byte);
+    out(fill);
+  }
+
+  static void put_sectors(const ByteOut& out, const Bytes& data, std::uint8_t fill_byte = 0) {
+    if (!data.empty()) out(data);
+    pad(out, data.size(), fill_byte);
   }
 
   Bytes directory() const {
@@ -201,7 +241,7 @@ class Layout {
     return out;
   }
 
-  void append_difat(Bytes& out, const std::vector<std::uint32_t>& fat_sectors) const {
+  void put_difat(const ByteOut& out, const std::vector<std::uint32_t>& fat_sectors) const {
     const std::uint32_t first_difat = sector_count_ + fat_count_;
     std::size_t next = kHeaderDifatEntries;
     for (std::uint32_t d = 0; d < difat_count_; ++d) {
@@ -209,7 +249,7 @@ class Layout {
       for (std::uint32_t i = 0; i + 1 < kPerSector; ++i)
         put_u32(sector, next < fat_sectors.size() ? fat_sectors[next++] : kFreeSector);
       put_u32(sector, d + 1 < difat_count_ ? first_difat + d + 1 : kEndOfChain);
-      append_sectors(out, sector);
+      put_sectors(out, sector);
     }
   }
 
@@ -231,6 +271,9 @@ class Layout {
       patch_u32(out, kHeaderDifat + 4 * i, i < fat_sectors.size() ? fat_sectors[i] : kFreeSector);
   }
 
+  const CfbEntry* later_entry_;
+  const LaterStream* later_;
+  Bytes small_later_;
   std::vector<DirEntry> entries_;
   std::vector<std::uint32_t> fat_;      // data sectors only; FAT/DIFAT marks added on write
   std::vector<std::uint32_t> minifat_;  // one entry per mini sector
@@ -241,6 +284,15 @@ class Layout {
 
 }  // namespace
 
-Bytes write_compound_file(const CfbEntry& root) { return Layout(root).write(); }
+Bytes write_compound_file(const CfbEntry& root) {
+  Bytes file;
+  write_compound_file(root, [&](ByteView piece) { put_bytes(file, piece); });
+  return file;
+}
+
+void write_compound_file(const CfbEntry& root, const ByteOut& out, const CfbEntry* later_entry,
+                         const LaterStream* later) {
+  Layout(root, later_entry, later).write(out);
+}
 
 }  // namespace fapiao::xls

@@ -302,22 +302,34 @@ void put_row_cells(Bytes& out, std::uint16_t r, const RowData& row) {
   }
 }
 
-// Blocks of up to 32 rows: their ROW records, then their cells.
-void put_cell_table(Bytes& out, const SheetData& sheet) {
+// Blocks of up to 32 rows: their ROW records, then their cells; handed on
+// a block at a time.
+void put_cell_table(PieceOut& out, const SheetData& sheet) {
   std::vector<std::pair<std::uint16_t, const RowData*>> rows;
   rows.reserve(sheet.rows.size());
   for (const auto& [r, row] : sheet.rows) rows.emplace_back(r, &row);
   for (std::size_t start = 0; start < rows.size(); start += 32) {
     const std::size_t end = std::min(rows.size(), start + 32);
-    for (std::size_t i = start; i < end; ++i) put_row_record(out, *rows[i].second);
-    for (std::size_t i = start; i < end; ++i) put_row_cells(out, rows[i].first, *rows[i].second);
+    for (std::size_t i = start; i < end; ++i) put_row_record(out.bytes(), *rows[i].second);
+    for (std::size_t i = start; i < end; ++i)
+      put_row_cells(out.bytes(), rows[i].first, *rows[i].second);
+    out.step();
   }
 }
 
 }  // namespace
 
 Bytes build_worksheet(const SheetData& sheet) {
-  Bytes out;
+  Bytes bytes;
+  const ByteOut collect = [&](ByteView piece) { put_bytes(bytes, piece); };
+  PieceOut out(collect);
+  write_worksheet(sheet, out);
+  out.flush();
+  return bytes;
+}
+
+void write_worksheet(const SheetData& sheet, PieceOut& pieces) {
+  Bytes& out = pieces.bytes();
   const bool has_dimensions =
       std::any_of(sheet.outside.begin(), sheet.outside.end(),
                   [](const Record& r) { return r.type == rt::kDimensions; });
@@ -326,7 +338,7 @@ Bytes build_worksheet(const SheetData& sheet) {
   for (std::size_t i = 0; i <= sheet.outside.size(); ++i) {
     if (i == sheet.table_at) {
       if (!has_dimensions) put_record(out, rt::kDimensions, dimensions);
-      put_cell_table(out, sheet);
+      put_cell_table(pieces, sheet);
     }
     if (i == sheet.outside.size()) break;
     const auto& rec = sheet.outside[i];
@@ -335,7 +347,6 @@ Bytes build_worksheet(const SheetData& sheet) {
     put_record(out, rec.type, ours ? ByteView(dimensions) : ByteView(rec.body));
     if (rec.type == rt::kEof) --depth;
   }
-  return out;
 }
 
 Bytes build_untouched_substream(const SheetData& sheet) {

@@ -4,6 +4,7 @@
 
 #include "platform/xls/records.h"
 #include "platform/xls/strings.h"
+#include "util/error.h"
 
 namespace fapiao::xls {
 
@@ -123,7 +124,7 @@ std::size_t first_char_size(std::u16string_view text, bool high) {
 
 class SstWriter {
  public:
-  explicit SstWriter(std::size_t stream_offset) : record_start_(stream_offset) {}
+  explicit SstWriter(PieceOut& out) : out_(out), record_start_(out.position()) {}
 
   std::size_t space() const { return kMaxRecordBody - body_.size(); }
   // Offset of the next byte in the stream, and from its record's start.
@@ -132,18 +133,15 @@ class SstWriter {
   Bytes& body() { return body_; }
 
   void flush() {
-    put_record(out_, type_, body_);
+    put_record(out_.bytes(), type_, body_);
+    out_.step();
     record_start_ += 4 + body_.size();
     body_.clear();
     type_ = rt::kContinue;
   }
-  Bytes finish() {
-    flush();
-    return std::move(out_);
-  }
 
  private:
-  Bytes out_;
+  PieceOut& out_;
   Bytes body_;
   std::uint16_t type_ = rt::kSst;
   std::size_t record_start_;
@@ -178,7 +176,24 @@ void put_plain(SstWriter& w, const Bytes& data, std::size_t unit) {
 
 SstRecords write_sst(const std::vector<SstEntry>& entries, std::uint32_t total,
                      std::size_t stream_offset) {
-  SstWriter w(stream_offset);
+  SstRecords out;
+  const ByteOut collect = [&](ByteView piece) { put_bytes(out.sst, piece); };
+  PieceOut pieces(collect, stream_offset);
+  out.extsst = write_sst(entries, total, pieces);
+  pieces.flush();
+  return out;
+}
+
+std::u16string entry_text(const SstEntry& entry, StringSpool* spool) {
+  if (!entry.spooled_at) return entry.text;
+  if (spool == nullptr)
+    throw StopError(ErrorKind::internal, "写入Excel文件", "单元格文本的临时文件不存在");
+  return spool->get(*entry.spooled_at, entry.spooled_units);
+}
+
+Bytes write_sst(const std::vector<SstEntry>& entries, std::uint32_t total, PieceOut& out,
+                StringSpool* spool) {
+  SstWriter w(out);
   put_u32(w.body(), total);
   put_u32(w.body(), static_cast<std::uint32_t>(entries.size()));
 
@@ -188,30 +203,31 @@ SstRecords write_sst(const std::vector<SstEntry>& entries, std::uint32_t total,
 
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const auto& e = entries[i];
-    if (e.text.size() > 0xFFFF) damaged("共享字符串过长");
-    const bool high = !fits_compressed(e.text);
+    std::u16string loaded;
+    if (e.spooled_at) loaded = entry_text(e, spool);
+    const std::u16string_view text = e.spooled_at ? std::u16string_view(loaded) : e.text;
+    if (text.size() > 0xFFFF) damaged("共享字符串过长");
+    const bool high = !fits_compressed(text);
     const std::size_t fixed = 3 + (e.rich ? 2 : 0) + (e.ext ? 4 : 0);
     // The fixed part and the first character share one record.
-    if (w.space() < fixed + first_char_size(e.text, high)) w.flush();
+    if (w.space() < fixed + first_char_size(text, high)) w.flush();
     if (i % bucket == 0) {
       put_u32(ext, static_cast<std::uint32_t>(w.stream_pos()));
       put_u16(ext, static_cast<std::uint16_t>(w.record_pos()));
       put_u16(ext, 0);
     }
-    put_u16(w.body(), static_cast<std::uint16_t>(e.text.size()));
+    put_u16(w.body(), static_cast<std::uint16_t>(text.size()));
     put_u8(w.body(),
            static_cast<std::uint8_t>((high ? 0x01 : 0) | (e.ext ? 0x04 : 0) | (e.rich ? 0x08 : 0)));
     if (e.rich) put_u16(w.body(), static_cast<std::uint16_t>(e.runs.size() / 4));
     if (e.ext) put_u32(w.body(), static_cast<std::uint32_t>(e.ext_data.size()));
-    put_chars(w, e.text, high);
+    put_chars(w, text, high);
     put_plain(w, e.runs, 4);  // a run is never cut
     put_plain(w, e.ext_data, 1);
   }
 
-  SstRecords out;
-  out.sst = w.finish();
-  out.extsst = record_bytes(rt::kExtSst, ext);
-  return out;
+  w.flush();
+  return record_bytes(rt::kExtSst, ext);
 }
 
 }  // namespace fapiao::xls

@@ -84,11 +84,27 @@ void read_globals(std::vector<Record> records, BookData& book) {
   book.sst = read_sst(views);
   for (std::size_t i = 0; i < book.sst.size(); ++i) {
     const auto& e = book.sst[i];
-    if (!e.rich && !e.ext) book.sst_lookup.emplace(e.text, static_cast<std::uint32_t>(i));
+    if (!e.rich && !e.ext) index_plain_string(book, static_cast<std::uint32_t>(i), e.text);
   }
 }
 
 }  // namespace
+
+std::optional<std::uint32_t> find_plain_string(const BookData& book, std::u16string_view text) {
+  std::optional<std::uint32_t> first;
+  const auto [from, to] = book.sst_lookup.equal_range(std::hash<std::u16string_view>{}(text));
+  for (auto it = from; it != to; ++it) {
+    if (first && it->second > *first) continue;
+    const SstEntry& entry = book.sst[it->second];
+    if (entry_units(entry) == text.size() && entry_text(entry, book.spool.get()) == text)
+      first = it->second;
+  }
+  return first;
+}
+
+void index_plain_string(BookData& book, std::uint32_t index, std::u16string_view text) {
+  book.sst_lookup.emplace(std::hash<std::u16string_view>{}(text), index);
+}
 
 void parse_workbook_stream(ByteView stream, BookData& book) {
   const Record first = read_record(stream, 0);
@@ -137,14 +153,31 @@ std::uint32_t count_labelsst(const BookData& book) {
 
 }  // namespace
 
-Bytes build_workbook_stream(const BookData& book) {
-  Bytes out;
-  std::vector<std::size_t> boundsheet_body(book.globals.size(), 0);
+WorkbookStream::WorkbookStream(const BookData& book) : book_(book) {
+  const ByteOut nowhere = [](ByteView) {};
+  std::vector<std::size_t> sheet_at;
+  size_ = lay_out(nowhere, sheet_at);
+  if (size_ > 0xFFFFFFFFu)
+    throw StopError(ErrorKind::limit, "保存Excel文件", "工作簿超过 4 GB，Excel 格式无法容纳");
+  sheet_at_ = std::move(sheet_at);
+}
+
+void WorkbookStream::write(const ByteOut& out) const {
+  std::vector<std::size_t> sheet_at;
+  if (lay_out(out, sheet_at) != size_ || sheet_at != sheet_at_)
+    throw StopError(ErrorKind::internal, "保存Excel文件", "工作簿两次排版的结果不同");
+}
+
+std::size_t WorkbookStream::lay_out(const ByteOut& out, std::vector<std::size_t>& sheet_at) const {
+  const BookData& book = book_;
+  PieceOut pieces(out);
+  // Each BOUNDSHEET names where its sheet starts: known once measured.
+  std::vector<std::optional<std::size_t>> sheet_of(book.globals.size());
+  for (const auto& entry : book.sheets) sheet_of[entry.boundsheet_at] = entry.substream;
   const std::uint32_t total = count_labelsst(book);
   auto put_sst = [&] {
-    const SstRecords sst = write_sst(book.sst, total, out.size());
-    put_bytes(out, sst.sst);
-    put_bytes(out, sst.extsst);  // the index always follows its table
+    const Bytes extsst = write_sst(book.sst, total, pieces, book.spool.get());
+    put_bytes(pieces.bytes(), extsst);  // the index always follows its table
   };
 
   for (std::size_t i = 0; i < book.globals.size(); ++i) {
@@ -155,21 +188,32 @@ Bytes build_workbook_stream(const BookData& book) {
     }
     if (rec.type == rt::kExtSst) continue;  // rebuilt after the SST
     if (rec.type == rt::kEof && !book.sst_at && !book.sst.empty()) put_sst();
-    if (rec.type == rt::kBoundSheet) boundsheet_body[i] = out.size() + 4;
-    put_record(out, rec.type, rec.body);
+    if (rec.type == rt::kBoundSheet && sheet_of[i] && !sheet_at_.empty()) {
+      Bytes body(rec.body.begin(), rec.body.end());
+      patch_u32(body, 0, static_cast<std::uint32_t>(sheet_at_[*sheet_of[i]]));
+      put_record(pieces.bytes(), rec.type, body);
+    } else {
+      put_record(pieces.bytes(), rec.type, rec.body);
+    }
   }
 
-  std::vector<std::size_t> offsets;
   for (const auto& sheet : book.substreams) {
-    offsets.push_back(out.size());
-    put_bytes(out, sheet.dirty ? build_worksheet(sheet) : build_untouched_substream(sheet));
+    sheet_at.push_back(pieces.position());
+    if (sheet.dirty)
+      write_worksheet(sheet, pieces);
+    else
+      put_bytes(pieces.bytes(), build_untouched_substream(sheet));
+    pieces.step();
   }
-  if (out.size() > 0xFFFFFFFFu)
-    throw StopError(ErrorKind::limit, "保存Excel文件", "工作簿超过 4 GB，Excel 格式无法容纳");
+  pieces.flush();
+  return pieces.position();
+}
 
-  for (const auto& entry : book.sheets)
-    patch_u32(out, boundsheet_body[entry.boundsheet_at],
-              static_cast<std::uint32_t>(offsets[entry.substream]));
+Bytes build_workbook_stream(const BookData& book) {
+  const WorkbookStream stream(book);
+  Bytes out;
+  out.reserve(stream.size());
+  stream.write([&](ByteView piece) { put_bytes(out, piece); });
   return out;
 }
 

@@ -29,6 +29,9 @@ namespace fapiao::xls {
 namespace {
 
 constexpr const char* kWriteStep = "写入Excel单元格";
+// Texts this long wait in a temporary file for the save (a goods cell of a
+// few lines); shorter ones, most cells, stay in memory.
+constexpr std::size_t kSpooledUnits = 256;
 constexpr const char* kSaveStep = "保存Excel文件";
 // No template or report comes near this; a larger file is refused before
 // it is read into memory.
@@ -60,8 +63,11 @@ std::size_t find_workbook_stream(const CfbEntry& root) {
   damaged("没有 Workbook 数据流");
 }
 
+// What writes a file's bytes to the ByteOut it is given.
+using FileBytes = std::function<void(const ByteOut&)>;
+
 #ifdef _WIN32
-std::string write_new_file(const NameList& names, const Bytes& bytes) {
+std::string write_new_file(const NameList& names, const FileBytes& bytes) {
   return windows::save_new_file(names, bytes, kSaveStep);
 }
 #else
@@ -75,14 +81,16 @@ constexpr auto kStaleAfter = std::chrono::minutes(1);
   throw StopError(ErrorKind::system, kSaveStep, what + "（" + fs::error_text(err) + "）：" + path);
 }
 
-void write_all(int fd, const Bytes& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw std::system_error(n < 0 ? errno : EIO, std::generic_category());
-    done += static_cast<std::size_t>(n);
-  }
+void write_all(int fd, const FileBytes& bytes) {
+  bytes([fd](ByteView piece) {
+    std::size_t done = 0;
+    while (done < piece.size()) {
+      const ssize_t n = ::write(fd, piece.data() + done, piece.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) throw std::system_error(n < 0 ? errno : EIO, std::generic_category());
+      done += static_cast<std::size_t>(n);
+    }
+  });
   // On disk before it takes the report's name: a crash right after must not
   // leave an empty or partial workbook under that name. (File systems that
   // cannot sync say so with EINVAL; nothing to wait for.)
@@ -115,7 +123,7 @@ std::string first_name(const NameList& names) { return names(0); }
 // gets its name only when complete. A run killed before that leaves nothing.
 // No value when the file system offers no unnamed files or cannot link one.
 std::optional<std::string> write_unnamed(const std::filesystem::path& dir, const NameList& names,
-                                         const Bytes& bytes) {
+                                         const FileBytes& bytes) {
   Fd file{::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666)};
   if (file.fd < 0) {
     if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return std::nullopt;
@@ -156,7 +164,7 @@ void remove_stale_temporaries(const std::filesystem::path& dir) {
 // Elsewhere: a named temporary file beside the target, moved to its final
 // name when complete (never replacing one).
 std::string write_named(const std::filesystem::path& dir, const NameList& names,
-                        const Bytes& bytes) {
+                        const FileBytes& bytes) {
   remove_stale_temporaries(dir);
   std::string tmp = (dir / (std::string(kTempPrefix) + "XXXXXX")).string();
   Fd file{::mkstemp(tmp.data())};
@@ -192,7 +200,7 @@ std::string write_named(const std::filesystem::path& dir, const NameList& names,
 
 // Writes `bytes` under the first name of `names` that is free when the file
 // is complete: the whole file appears at once, or nothing does.
-std::string write_new_file(const NameList& names, const Bytes& bytes) {
+std::string write_new_file(const NameList& names, const FileBytes& bytes) {
   const std::filesystem::path target(first_name(names));
   const auto dir = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
 #ifdef O_TMPFILE
@@ -207,7 +215,8 @@ Cell to_cell(const BookData& book, const StoredCell& stored) {
   cell.kind = stored.kind;
   cell.xf = stored.xf;
   cell.number = stored.number;
-  cell.text = stored.sst ? from_utf16(book.sst[*stored.sst].text) : stored.text();
+  cell.text =
+      stored.sst ? from_utf16(entry_text(book.sst[*stored.sst], book.spool.get())) : stored.text();
   return cell;
 }
 
@@ -251,10 +260,17 @@ void Workbook::save(const std::string& path) const {
 }
 
 std::string Workbook::save_new(const NameList& names) const {
-  CfbEntry root = data_->container;
+  const CfbEntry& root = data_->container;
   // An untouched workbook is saved exactly as it was read.
-  if (data_->changed) root.children[data_->workbook_entry].data = build_workbook_stream(*data_);
-  return write_new_file(names, write_compound_file(root));
+  if (!data_->changed)
+    return write_new_file(names, [&](const ByteOut& out) { write_compound_file(root, out); });
+  // A changed one is laid out as it is written: a report of many rows is
+  // never held whole (its cells and strings are, until then).
+  const WorkbookStream stream(*data_);
+  const LaterStream later{stream.size(), [&](const ByteOut& out) { stream.write(out); }};
+  return write_new_file(names, [&](const ByteOut& out) {
+    write_compound_file(root, out, &root.children[data_->workbook_entry], &later);
+  });
 }
 
 // ---- Sheet -----------------------------------------------------------------
@@ -335,15 +351,23 @@ void Sheet::write_text(std::uint32_t row, std::uint32_t col, std::string_view ut
   StoredCell cell;
   cell.kind = CellKind::Text;
   cell.xf = xf;
-  auto found = book_->sst_lookup.find(text);
-  if (found != book_->sst_lookup.end()) {
-    cell.sst = found->second;
-  } else {
+  cell.sst = find_plain_string(*book_, text);
+  if (!cell.sst) {
     if (book_->sst.size() >= 0xFFFFFFFFu)
       throw StopError(ErrorKind::limit, kWriteStep, "共享字符串过多");
     cell.sst = static_cast<std::uint32_t>(book_->sst.size());
-    book_->sst_lookup.emplace(text, *cell.sst);
-    book_->sst.push_back(SstEntry{std::move(text), false, false, {}, {}});
+    index_plain_string(*book_, *cell.sst, text);
+    SstEntry entry;
+    // A long text waits in the spool for the save.
+    if (text.size() >= kSpooledUnits) {
+      if (!book_->spool) book_->spool = std::make_shared<StringSpool>();
+      entry.spooled_at = book_->spool->put(text);
+    }
+    if (entry.spooled_at)
+      entry.spooled_units = text.size();
+    else
+      entry.text = std::move(text);
+    book_->sst.push_back(std::move(entry));
   }
   put_cell(sheet_data(*book_, index_), static_cast<std::uint16_t>(row),
            static_cast<std::uint16_t>(col), std::move(cell));

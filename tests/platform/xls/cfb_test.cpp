@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -64,6 +65,52 @@ TEST(CompoundFile, WhatIsWrittenReadsBack) {
     const Bytes file = write_compound_file(root);
     EXPECT_EQ(file.size() % 512, 0u) << c.what;
     expect_same(root, read_compound_file(file));
+  }
+}
+
+// A stream made while the file is written (a report's Workbook stream, never
+// held whole) gives the same file as the stream held in memory, in pieces of
+// any size, whether it goes to the mini stream or needs DIFAT sectors; one
+// that writes other than its size stops the save.
+TEST(CompoundFile, AStreamMadeWhileWrittenGivesTheSameFile) {
+  for (const std::size_t size : {std::size_t{0}, std::size_t{100}, std::size_t{4095},
+                                 std::size_t{4096}, std::size_t{70'000}, std::size_t{7'500'000}}) {
+    CfbEntry root;
+    root.storage = true;
+    root.children.push_back(stream("\x05SummaryInformation", 5000, 1));
+    root.children.push_back(stream("Workbook", size, 2));
+    root.children.push_back(stream("\x01Ole", 20, 3));
+    const Bytes whole = write_compound_file(root);
+    const Bytes data = root.children[1].data;
+    root.children[1].data.clear();  // only the later stream has it
+    const LaterStream later{
+        size, [&](const ByteOut& out) {
+          for (std::size_t at = 0; at < data.size(); at += 3001)
+            out(ByteView(data).subspan(at, std::min<std::size_t>(3001, data.size() - at)));
+        }};
+    Bytes file;
+    write_compound_file(
+        root, [&](ByteView piece) { file.insert(file.end(), piece.begin(), piece.end()); },
+        &root.children[1], &later);
+    EXPECT_EQ(file, whole) << size;
+
+    const LaterStream longer{size, [&](const ByteOut& out) {
+                               later.write(out);
+                               out(ByteView(data).first(0));
+                               const Bytes one(1, 0);
+                               out(one);
+                             }};
+    EXPECT_THROW(write_compound_file(
+                     root, [](ByteView) {}, &root.children[1], &longer),
+                 StopError)
+        << size;
+    if (size == 0) continue;
+    const LaterStream shorter{size,
+                              [&](const ByteOut& out) { out(ByteView(data).first(size - 1)); }};
+    EXPECT_THROW(write_compound_file(
+                     root, [](ByteView) {}, &root.children[1], &shorter),
+                 StopError)
+        << size;
   }
 }
 

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/xls.h"
 #include "platform/xls/book.h"
@@ -142,6 +144,110 @@ TEST(Workbook, SavedStreamLayout) {
   EXPECT_EQ(read.cell(2, 0)->kind, CellKind::Empty);
   EXPECT_EQ(read.cell(3, 0)->text, "旧行3");
   EXPECT_EQ(back.sheet("其他")->cell(1, 1)->text, "文件名");
+}
+
+// Long texts (a report's goods cells) wait in a temporary file until the
+// save; where none can be made they stay in memory. Either way a written cell
+// reads back before the save, a repeated text is stored once, and the saved
+// file is the same byte for byte.
+TEST(Workbook, LongTextsWaitInATemporaryFileAndSaveTheSame) {
+  TempDir dir;
+  const std::string cjk = [] {
+    std::string t;
+    for (int i = 0; i < 300; ++i) t += "货";
+    return t;
+  }();
+  const std::string astral = [] {
+    std::string t;
+    for (int i = 0; i < 200; ++i) t += "\U00020000a";  // outside the basic plane, and a letter
+    return t;
+  }();
+  const std::vector<std::string> texts = {cjk,
+                                          std::string(20000, 'q'),
+                                          "短",
+                                          astral,
+                                          cjk,
+                                          std::string(255, 'x'),
+                                          std::string(256, 'x')};
+  // The system's folder for temporary files, as the environment names it.
+#ifdef _WIN32
+  const std::vector<const char*> names = {"TMP", "TEMP"};
+#else
+  const std::vector<const char*> names = {"TMPDIR"};
+#endif
+  auto set_env = [](const char* name, const std::optional<std::string>& value) {
+#ifdef _WIN32
+    _putenv_s(name, value ? value->c_str() : "");
+#else
+    if (value)
+      ::setenv(name, value->c_str(), 1);
+    else
+      ::unsetenv(name);
+#endif
+  };
+  std::vector<std::optional<std::string>> saved;
+  for (const char* name : names) {
+    const char* value = std::getenv(name);
+    saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+  }
+  std::vector<Bytes> files;
+  for (const bool spool_usable : {true, false}) {
+    if (!spool_usable)
+      for (const char* name : names) set_env(name, dir.file("no-such-folder"));
+    auto book = Workbook::open(kRowsBelow).copy();
+    auto sheet = *book.sheet("发票信息");
+    for (std::uint32_t i = 0; i < texts.size(); ++i) {
+      sheet.write_text(20 + i, 1, texts[i], 18);
+      EXPECT_EQ(sheet.cell(20 + i, 1)->text, texts[i]) << i << " " << spool_usable;
+    }
+    const std::string path = dir.file(spool_usable ? "spooled.xls" : "in_memory.xls");
+    book.save(path);
+    files.push_back(slurp(path));
+    auto back = Workbook::open(path);
+    for (std::uint32_t i = 0; i < texts.size(); ++i)
+      EXPECT_EQ(back.sheet("发票信息")->cell(20 + i, 1)->text, texts[i])
+          << i << " " << spool_usable;
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) set_env(names[i], saved[i]);
+  EXPECT_EQ(files[0], files[1]);
+  // The repeated text is one shared string: one fewer than the cells.
+  const auto records = records_of(workbook_stream(dir.file("spooled.xls")));
+  const auto original = records_of(workbook_stream(kRowsBelow));
+  auto unique = [](const auto& recs) {
+    for (const auto& [type, pos, body] : recs)
+      if (type == rt::kSst) return get_u32(body, 4);
+    return 0u;
+  };
+  EXPECT_EQ(unique(records), unique(original) + texts.size() - 1);
+}
+
+// A report of many rows with long cells, laid out as it is written: every
+// cell reads back, in a file past the size that needs DIFAT sectors, with
+// the shared strings spread over many CONTINUE records and pieces.
+TEST(Workbook, ManyRowsOfLongCellsReadBack) {
+  TempDir dir;
+  constexpr std::uint32_t kRows = 20'000;
+  auto long_text = [](std::uint32_t r) {
+    std::string t = "货物" + std::to_string(r) + "：";
+    while (t.size() < 900) t += "办公用品*规格" + std::to_string(r % 97) + "\n";
+    return t;
+  };
+  auto book = Workbook::open(kRowsBelow).copy();
+  auto sheet = *book.sheet("发票信息");
+  for (std::uint32_t r = 1; r <= kRows; ++r) {
+    sheet.write_text(r, 0, long_text(r), 18);
+    sheet.write_text(r, 1, r % 3 == 0 ? "北京某某科技有限公司" : "深圳某某贸易有限公司", 18);
+    sheet.write_number(r, 2, r * 1.25, 19);
+  }
+  book.save(dir.file("many.xls"));
+  EXPECT_GT(fs::file_size(dir.file("many.xls")), std::uintmax_t{7} << 20);
+  auto back = Workbook::open(dir.file("many.xls"));
+  auto read = *back.sheet("发票信息");
+  for (std::uint32_t r = 1; r <= kRows; ++r) {
+    ASSERT_EQ(read.cell(r, 0)->text, long_text(r)) << r;
+    ASSERT_EQ(read.cell(r, 1)->text, r % 3 == 0 ? "北京某某科技有限公司" : "深圳某某贸易有限公司");
+    ASSERT_EQ(read.cell(r, 2)->number, r * 1.25) << r;
+  }
 }
 
 TEST(Workbook, WriteLimits) {
