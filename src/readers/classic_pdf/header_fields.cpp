@@ -3,6 +3,7 @@
 // take a label and the rest of its line, and keep what follows the colon.
 #include "platform/regex.h"
 #include "readers/classic_pdf/field_rules.h"
+#include "readers/classic_pdf/page_parts.h"
 #include "readers/pdf_text/rule_helpers.h"
 #include "record/keys.h"
 #include "util/error.h"
@@ -152,7 +153,10 @@ void read_header_and_buyer(std::string_view txt_h, RecordMap& record, HeaderLabe
     return rule(txt_h);
   };
   record[keys::MachineNo] = value(read_machine_no, "机器编号", unlabelled.machine_no);
-  record[keys::headline] = read_headline(txt_h);
+  // Where labels may be left out, the title may be drawn as paths: no title
+  // is read then, rather than one taken from other text.
+  record[keys::headline] =
+      may_be_missing && !passes_gate(txt_h) ? std::string() : read_headline(txt_h);
   record[keys::InvoiceCode] = value(read_invoice_code, "发票代码", unlabelled.code);
   record[keys::InvoiceNo] = value(read_invoice_no, "发票号码", unlabelled.number);
   record[keys::IssueDate] = value(read_issue_date, "开票日期", unlabelled.date);
