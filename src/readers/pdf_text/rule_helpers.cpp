@@ -59,8 +59,22 @@ std::string name_before_gap(std::string_view text) {
   return to_utf8(name);
 }
 
+namespace {
+
+bool is_digit_group(std::u32string_view word) {
+  if (word.size() < 3 || word.size() > 6) return false;
+  for (char32_t c : word)
+    if (c < U'0' || c > U'9') return false;
+  return true;
+}
+
+}  // namespace
+
 std::string bank_and_account(std::string_view text) {
-  const std::u32string s = to_u32(text);
+  // Full-width digits are the same account as ASCII ones.
+  std::u32string s = to_u32(text);
+  for (char32_t& c : s)
+    if (c >= U'０' && c <= U'９') c = U'0' + (c - U'０');
   std::size_t start = 0;
   while (start < s.size() && is_white_space(s[start])) ++start;
   bool name_seen = false;
@@ -80,8 +94,20 @@ std::string bank_and_account(std::string_view text) {
       if (std::u32string_view(U"/+*<>").find(s[k]) != std::u32string_view::npos)
         prefix_is_name = false;
     }
-    if (end - run >= 10 && digit && prefix_is_name && (name_seen || run > i)) {
-      return to_utf8(std::u32string_view(s).substr(start, end - start));
+    // An account printed in groups of digits, one space apart.
+    std::size_t last = end, length = end - run;
+    if (length < 10 && is_digit_group(std::u32string_view(s).substr(run, end - run))) {
+      for (std::size_t next = last + 1; next < s.size() && s[next - 1] == U' ';) {
+        std::size_t stop = next;
+        while (stop < s.size() && !is_white_space(s[stop])) ++stop;
+        if (!is_digit_group(std::u32string_view(s).substr(next, stop - next))) break;
+        length += stop - next;
+        last = stop;
+        next = stop + 1;
+      }
+    }
+    if (length >= 10 && digit && prefix_is_name && (name_seen || run > i)) {
+      return to_utf8(std::u32string_view(s).substr(start, last - start));
     }
     if (end > i) name_seen = true;
     i = end;

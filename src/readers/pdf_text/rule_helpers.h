@@ -37,7 +37,9 @@ std::string name_before_gap(std::string_view text);
 // The bank's name and the account as printed after the label: from the first
 // character that is not white space to the end of the first word that ends in
 // the account (ten or more ASCII letters, digits or "-", a digit among them),
-// with a name before it. The empty text when the line holds no such word.
+// with a name before it; or groups of three to six digits one space apart,
+// ten digits or more together. Full-width digits are read as ASCII ones. The
+// empty text when the line holds no such word.
 std::string bank_and_account(std::string_view text);
 
 // Removes every occurrence of `what`.

@@ -171,6 +171,11 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"开户行及账号:区 ", ""},
         FieldCase{"开户行及账号:甲银行乙支行12AB34CD56EF 码", "甲银行乙支行12AB34CD56EF"},
         FieldCase{"开户行及账号:甲银行 12AB", ""},
+        // Full-width digits, and an account printed in groups.
+        FieldCase{"开户行及账号:甲银行乙支行 ６２２２０２１００１００１２３", "甲银行乙支行 6222021001000123"},
+        FieldCase{"开户行及账号:甲银行乙支行 6222 0210 0100 0000 123",
+                  "甲银行乙支行 6222 0210 0100 0000 123"},
+        FieldCase{"开户行及账号:甲银行 6222 0210 区 52>6>/6200518*10", ""},
         FieldCase{"电子支付标识:甲 12AB34CD56", "甲 12AB34CD56"},
         // The bank label wins over the payment label.
         FieldCase{"电子支付标识:甲 12AB34CD56\n开户行及账号:", ""}));
