@@ -93,7 +93,7 @@ Party read_buyer(std::string_view txt_h) {
   const std::string name_step = "读取购买方名称";
   Party buyer;
   buyer.name = name_before_gap(strip_leading_ws(
-      colon_rule(must_search(name_re, txt_h, name_step, "名称"), name_step, "名称")));
+      value_before_colon(must_search(name_re, txt_h, name_step, "名称"), "称", name_step, "名称")));
 
   const std::string tax_step = "读取购买方纳税人识别号";
   const std::string v = remove_spaces(

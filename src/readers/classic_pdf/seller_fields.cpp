@@ -81,7 +81,7 @@ Party read_seller(std::string_view txt_t) {
   const std::string name_step = "读取销售方名称";
   Party seller;
   seller.name = name_before_gap(strip_leading_ws(
-      colon_rule(must_search(name_re, txt_t, name_step, "名称"), name_step, "名称")));
+      value_before_colon(must_search(name_re, txt_t, name_step, "名称"), "称", name_step, "名称")));
 
   const std::string tax_step = "读取销售方纳税人识别号";
   const std::string candidate = remove_spaces(

@@ -19,6 +19,17 @@ std::string colon_rule(std::string_view match, const std::string& step, const st
   return pieces[1];
 }
 
+std::string value_before_colon(std::string_view match, std::string_view label_end,
+                               const std::string& step, const std::string& label) {
+  std::string value = colon_rule(match, step, label);
+  if (!is_white_space_only(value)) return value;
+  const std::string_view before = match.substr(0, match.find(':'));
+  const std::size_t end = before.find(label_end);
+  if (end == std::string_view::npos) return value;
+  const std::string_view rest = before.substr(end + label_end.size());
+  return is_white_space_only(rest) ? value : std::string(rest);
+}
+
 std::string piece(std::string_view text, std::string_view sep, std::size_t k,
                   const std::string& step, const std::string& what) {
   auto pieces = split(text, sep);
@@ -52,7 +63,9 @@ std::string name_before_gap(std::string_view text) {
     const char32_t next = word.front();
     const bool latin_before = is_ascii_letter(last) || last == U'.' || last == U',';
     const bool word_after = is_ascii_letter(next) || is_ideograph(next) || next == U'(';
-    if (!latin_before || !word_after) break;
+    // A name goes on after a parenthesised place: 某某服务(中国) 有限公司.
+    const bool place_before = (last == U')' || last == U'）') && is_ideograph(next);
+    if (!(latin_before && word_after) && !place_before) break;
     name += U' ';
     name += word;
   }

@@ -20,6 +20,13 @@ std::string must_search(const Regex& re, std::string_view text, const std::strin
 // (or to its end). Stops when `match` holds no ":".
 std::string colon_rule(std::string_view match, const std::string& step, const std::string& label);
 
+// The colon rule for a name: where nothing follows the colon but text
+// stands between the label (ending in `label_end`) and the colon, the colon
+// was printed after the value (a re-saved page puts it there in the text's
+// order), and that text is the value.
+std::string value_before_colon(std::string_view match, std::string_view label_end,
+                               const std::string& step, const std::string& label);
+
 // Piece `k` (counted from 0) of `text` cut at every `sep`, empty pieces kept.
 // Stops when there are not that many pieces; `what` names the text.
 std::string piece(std::string_view text, std::string_view sep, std::size_t k,

@@ -40,7 +40,10 @@ INSTANTIATE_TEST_SUITE_P(
                     SellerCase{"名称:某某公司\n纳税人识别号:", "某某公司", " "},
                     SellerCase{"名称:某某公司AB12\n某路\n纳税人识别号:ABC", "某某公司AB12", " "},
                     SellerCase{"名 称:\u3000某某 公司\n纳税人识别号:91120110MA06J3WLX8", "某某",
-                               "91120110MA06J3WLX8"}));
+                               "91120110MA06J3WLX8"},
+                    // The label's colon printed after the name.
+                    SellerCase{"名 称 某某信息技术有限公司:\n纳税人识别号:91120110MA06J3WLX8",
+                               "某某信息技术有限公司", "91120110MA06J3WLX8"}));
 
 TEST(Seller, Stops) {
   expect_stop([] { read_seller("名称 某\n纳税人识别号:1"); }, "读取销售方名称", "未找到“名称”");

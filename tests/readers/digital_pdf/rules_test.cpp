@@ -246,6 +246,10 @@ TEST(DigitalParties, APersonHasNoIdentifier) {
   party.lines = {line_of("名称:某店"), line_of("纳税人识别号:"), line_of("92510106MA6CXYZ12K")};
   read_party(party);
   EXPECT_EQ(party.tax_id, "92510106MA6CXYZ12K");  // wrapped onto the next line
+  // The label's colon set after the name.
+  party.lines = {line_of("名称某某信息技术有限公司："), line_of("纳税人识别号:92510106MA6CXYZ12K")};
+  read_party(party);
+  EXPECT_EQ(party.name, "某某信息技术有限公司");
 }
 
 TEST(DigitalReader, AnEmptyOrStrangePageGivesMessagesNotStops) {
