@@ -121,8 +121,15 @@ std::string read_buyer_addr_tel(std::string_view txt_h) {
   static const Regex line_re("地(.*)址(.*)、(.*)电(.*)话(.*)");
   static const Regex value_re(":(.+)[\\u4E00-\\u9FA5 ]+(.*)([0-9]|-|#{6,})");
   const std::string line = must_search(line_re, txt_h, "读取购买方地址、电话", "地址、电话");
-  const auto match = value_re.search(line);
-  return match ? remove_all(*match, ":") : "";
+  if (const auto match = value_re.search(line)) return remove_all(*match, ":");
+  // An address without a telephone number, or a telephone number alone:
+  // what the line prints after its colon, unless a line of the security
+  // zone stands there.
+  const std::size_t colon = line.find(':');
+  if (colon == std::string::npos) return "";
+  const std::string value = strip_ws(without_label_glyphs(strip_ws(line.substr(colon + 1))));
+  if (value.find_first_of("<>/*+") != std::string::npos) return "";
+  return value;
 }
 
 std::string read_buyer_account(std::string_view txt_h) {

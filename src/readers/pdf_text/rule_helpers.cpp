@@ -129,6 +129,23 @@ std::string bank_and_account(std::string_view text) {
   return "";
 }
 
+namespace {
+
+bool is_label_glyph(std::u32string_view glyph) {
+  return glyph.size() == 1 &&
+         std::u32string_view(U"购买方销售方密码区备注").find(glyph) != std::u32string_view::npos;
+}
+
+}  // namespace
+
+std::string without_label_glyphs(std::string_view line) {
+  std::u32string s = to_u32(line);
+  if (s.size() >= 2 && s[1] == U' ' && is_label_glyph(s.substr(0, 1))) s.erase(0, 2);
+  if (s.size() >= 2 && s[s.size() - 2] == U' ' && is_label_glyph(s.substr(s.size() - 1)))
+    s.erase(s.size() - 2);
+  return to_utf8(s);
+}
+
 std::string remove_all(std::string_view text, std::string_view what) {
   return replace_all(text, what, "");
 }

@@ -49,6 +49,10 @@ std::string name_before_gap(std::string_view text);
 // empty text when the line holds no such word.
 std::string bank_and_account(std::string_view text);
 
+// The line without a glyph of the form's vertical labels (购买方, 销售方,
+// 密码区, 备注) standing alone, after or before a space, at its start or end.
+std::string without_label_glyphs(std::string_view line);
+
 // Removes every occurrence of `what`.
 std::string remove_all(std::string_view text, std::string_view what);
 

@@ -150,10 +150,15 @@ INSTANTIATE_TEST_SUITE_P(
     Examples, BuyerAddrTel,
     testing::Values(FieldCase{"地 址、电 话:甲市乙路1号 021-555 码", "甲市乙路1号 021-555"},
                     FieldCase{"地 址、电 话:甲市乙路 ######## 区", "甲市乙路 ########"},
-                    FieldCase{"地 址、电 话:123-456", ""}, FieldCase{"地 址、电 话:", ""},
+                    FieldCase{"地 址、电 话:", ""},
                     FieldCase{"地 址、电 话:甲路1号 021-555 密 12", "甲路1号 021-555 密 12"},
+                    // A telephone number alone, an address without one: as printed,
+                    // without a lone label glyph.
+                    FieldCase{"地 址、电 话:123-456", "123-456"},
+                    FieldCase{"地 址、电 话: 13800138000 码", "13800138000"},
+                    FieldCase{"地 址、电 话:甲市乙路 码", "甲市乙路"},
                     // Only the line of the label counts.
-                    FieldCase{"地 址、电 话:甲乙\n丙路1号", ""}));
+                    FieldCase{"地 址、电 话:甲乙\n丙路1号", "甲乙"}));
 
 TEST(BuyerAddrTel, StopsWithoutLabel) {
   expect_stop([] { read_buyer_addr_tel("地 址\n电 话:1"); }, "读取购买方地址、电话", "地址、电话");
