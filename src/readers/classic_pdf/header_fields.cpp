@@ -123,12 +123,12 @@ std::string read_buyer_addr_tel(std::string_view txt_h) {
   const std::string line = must_search(line_re, txt_h, "读取购买方地址、电话", "地址、电话");
   if (const auto match = value_re.search(line)) return remove_all(*match, ":");
   // An address without a telephone number, or a telephone number alone:
-  // what the line prints after its colon, unless a line of the security
-  // zone stands there.
+  // what the line prints after its colon, unless a piece of the security
+  // zone or a remark printed across the line stands there.
   const std::size_t colon = line.find(':');
   if (colon == std::string::npos) return "";
   const std::string value = strip_ws(without_label_glyphs(strip_ws(line.substr(colon + 1))));
-  if (value.find_first_of("<>/*+") != std::string::npos) return "";
+  if (value.find_first_of("<>/*+") != std::string::npos || !looks_like_address(value)) return "";
   return value;
 }
 

@@ -136,7 +136,9 @@ std::string read_seller_addr_tel(std::string_view txt_t) {
     const auto colon = text->find(':');
     if (colon == std::string::npos) continue;
     std::string value = clean(without_label_glyphs(std::string_view(*text).substr(colon + 1)));
-    if (!value.empty()) return value;
+    // What its own line prints, as always; what the lines below it print
+    // only when it reads as an address.
+    if (!value.empty() && (text == &line || looks_like_address(value))) return value;
   }
   return std::string(kSellerAddrTelNotFound);
 }

@@ -146,6 +146,13 @@ std::string without_label_glyphs(std::string_view line) {
   return to_utf8(s);
 }
 
+bool looks_like_address(std::string_view value) {
+  static constexpr std::u32string_view kPlaceWords = U"省市区县镇乡村路街道巷弄号楼室栋座层厦园";
+  for (char32_t c : to_u32(value))
+    if ((c >= U'0' && c <= U'9') || kPlaceWords.find(c) != std::u32string_view::npos) return true;
+  return false;
+}
+
 std::string remove_all(std::string_view text, std::string_view what) {
   return replace_all(text, what, "");
 }

@@ -53,6 +53,11 @@ std::string bank_and_account(std::string_view text);
 // 密码区, 备注) standing alone, after or before a space, at its start or end.
 std::string without_label_glyphs(std::string_view line);
 
+// Whether a value read where an address or a telephone number may stand
+// looks like one: a digit, or a word of a place (省, 市, 路, 号 …). A remark
+// printed across the line (纸质打印件不能作为…) is neither.
+bool looks_like_address(std::string_view value);
+
 // Removes every occurrence of `what`.
 std::string remove_all(std::string_view text, std::string_view what);
 

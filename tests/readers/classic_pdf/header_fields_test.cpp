@@ -157,8 +157,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FieldCase{"地 址、电 话:123-456", "123-456"},
                     FieldCase{"地 址、电 话: 13800138000 码", "13800138000"},
                     FieldCase{"地 址、电 话:甲市乙路 码", "甲市乙路"},
+                    // A remark printed across the line is no address.
+                    FieldCase{"地 址、电 话:纸质打印件不能作为报销入账归档依据", ""},
                     // Only the line of the label counts.
-                    FieldCase{"地 址、电 话:甲乙\n丙路1号", "甲乙"}));
+                    FieldCase{"地 址、电 话:甲乙\n丙路1号", ""}));
 
 TEST(BuyerAddrTel, StopsWithoutLabel) {
   expect_stop([] { read_buyer_addr_tel("地 址\n电 话:1"); }, "读取购买方地址、电话", "地址、电话");

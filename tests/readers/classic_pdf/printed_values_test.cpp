@@ -69,6 +69,23 @@ INSTANTIATE_TEST_SUITE_P(
         // An address wrapped beside the vertical label "销售方" leaves its "方" out.
         FieldCase{"printed_goods.pdf", keys::SellerAddrTel,
                   text("武汉东湖新技术开发区高新大道光谷新汇单元1-2层(61)商业号房-115927077597")},
+        // A name going on after its parenthesised place and a space; a
+        // telephone number alone on the buyer's line, beside the zone (which
+        // keeps its own four lines); accounts in full-width digits and in
+        // groups; the space between an address ending in digits and the
+        // telephone number.
+        FieldCase{"printed_misread.pdf", keys::BuyerName,
+                  text("某某金融服务(中国) 有限公司工会委员会")},
+        FieldCase{"printed_misread.pdf", keys::BuyerAddrTel, text("13800138000")},
+        FieldCase{"printed_misread.pdf", keys::TaxControlCode,
+                  TextList{" 0696/79+6663/1*8*04624057947", " <>920051810- 0<9>051- 73675949",
+                           "+0+72243>6>- 817</15<*25<>707", " 52>6>/620051810- 0<9>0572672*"}},
+        FieldCase{"printed_misread.pdf", keys::BuyerFinancialAccount,
+                  text("工行北京分行 622202100100123")},
+        FieldCase{"printed_misread.pdf", keys::SellerFinancialAccount,
+                  text("招商银行深圳分行 6222 0210 0100 0000 123")},
+        FieldCase{"printed_misread.pdf", keys::SellerAddrTel,
+                  text("深圳市南山区某某大楼301-401 13800138000")},
         // A note of blanks only is empty.
         FieldCase{"printed_goods.pdf", keys::Note, text("")},
         FieldCase{"printed_goods.pdf", keys::TaxTotalAmount, text("***")},

@@ -92,6 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "某市某区某路88号某大厦12层1201-1205室0755-12345678"},
         // An address without a telephone number below its label, or a number alone.
         FieldCase{"地址、电话:\n某市某区某路\n开户行及账号:乙银行 123", "某市某区某路"},
+        FieldCase{"地址、电话:\n纸质打印件不能作为报销依据\n开户行及账号:乙银行 123", "未找到"},
         FieldCase{"地址、电话:13800138000", "13800138000"}));
 
 TEST(SellerAddrTel, StopsWithoutLabel) {
