@@ -101,7 +101,28 @@ INSTANTIATE_TEST_SUITE_P(
                              {keys::Price, "17.8"},
                              {keys::Amount, "53.40"},
                              {keys::TaxScheme, "免税"},
-                             {keys::TaxAmount, "***"}}}}));
+                             {keys::TaxAmount, "***"}}}},
+        // A specification wrapped onto the next line, beside a wrapped name
+        // and alone, goes on in its goods line.
+        FieldCase{"printed_misread.pdf", keys::GoodsInfos,
+                  GoodsList{{{keys::orderNo, 1LL},
+                             {keys::Item, "*五金*不锈钢螺栓套装"},
+                             {keys::Specification, "M8x40mm"},
+                             {keys::MeasurementDimension, "套"},
+                             {keys::Quantity, "2"},
+                             {keys::Price, "11.82"},
+                             {keys::Amount, "23.64"},
+                             {keys::TaxScheme, "13%"},
+                             {keys::TaxAmount, "3.07"}},
+                            {{keys::orderNo, 2LL},
+                             {keys::Item, "*五金*垫片"},
+                             {keys::Specification, "M8加厚"},
+                             {keys::MeasurementDimension, "包"},
+                             {keys::Quantity, "2"},
+                             {keys::Price, "11.81"},
+                             {keys::Amount, "23.62"},
+                             {keys::TaxScheme, "13%"},
+                             {keys::TaxAmount, "3.07"}}}}));
 
 }  // namespace
 }  // namespace fapiao
