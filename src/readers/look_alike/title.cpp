@@ -40,9 +40,9 @@ std::vector<std::vector<const page::Char*>> sized_runs(const page::CharLine& lin
   std::vector<std::vector<const page::Char*>> runs;
   const page::Char* prev = nullptr;
   for (const page::Char* c : line.chars) {
-    const bool joins =
-        prev != nullptr && std::min(c->size, prev->size) >= kSameSize * std::max(c->size, prev->size) &&
-        c->x0 - prev->x1 <= kTitleGap * std::max(c->size, prev->size);
+    const bool joins = prev != nullptr &&
+                       std::min(c->size, prev->size) >= kSameSize * std::max(c->size, prev->size) &&
+                       c->x0 - prev->x1 <= kTitleGap * std::max(c->size, prev->size);
     if (!joins) runs.emplace_back();
     runs.back().push_back(c);
     prev = c;

@@ -86,10 +86,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "甲市某路单元1-2层(61)商业号房-1159270"},
         FieldCase{"地址、电话:甲市某路\n售 乙区 12345", "甲市某路乙区12345"},
         // An address ending in digits keeps its space before the telephone number.
-        FieldCase{"地 址、电 话:某市某路大楼301-401 13800138000", "某市某路大楼301-401 13800138000"},
+        FieldCase{"地 址、电 话:某市某路大楼301-401 13800138000",
+                  "某市某路大楼301-401 13800138000"},
         // A long address wrapped under its label is read whole, to its last number.
-        FieldCase{"地址、电话:\n某市某区某路88号某大厦12层1201-1205\n室 0755-12345678\n开户行及账号:乙",
-                  "某市某区某路88号某大厦12层1201-1205室0755-12345678"},
+        FieldCase{
+            "地址、电话:\n某市某区某路88号某大厦12层1201-1205\n室 0755-12345678\n开户行及账号:乙",
+            "某市某区某路88号某大厦12层1201-1205室0755-12345678"},
         // An address without a telephone number below its label, or a number alone.
         FieldCase{"地址、电话:\n某市某区某路\n开户行及账号:乙银行 123", "某市某区某路"},
         FieldCase{"地址、电话:\n纸质打印件不能作为报销依据\n开户行及账号:乙银行 123", "未找到"},
