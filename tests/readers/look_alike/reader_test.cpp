@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "inspect/inspect.h"
 #include "readers/choose.h"
 #include "readers/look_alike/title.h"
 #include "record/keys.h"
@@ -124,6 +127,17 @@ TEST(LookAlike, FixturesAreNamedByTheirTitles) {
       EXPECT_EQ(field_text(record, keys::InvoiceNo), "");
     }
   }
+}
+
+TEST(LookAlike, InspectShowsTheTitleFound) {
+  std::ostringstream out, err;
+  ASSERT_EQ(inspect::run({FAPIAO_FIXTURES "/look_alike/toll_trip_list.pdf"}, out, err), 0)
+      << err.str();
+  const std::string text = out.str();
+  for (const char* part :
+       {"读取器：look_alike\n", "== 不是增值税发票：页面上的标题 ==\n通行费电子票据汇总单\n",
+        "解析失败：此文件是通行费电子票据汇总单，不是增值税发票"})
+    EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
 }
 
 }  // namespace
