@@ -67,10 +67,12 @@ std::optional<std::string> find_title(const page::Page& page) {
   const std::vector<const page::Char*> chars = page::select_chars(page, filter);
   if (chars.empty()) return std::nullopt;
   const double body = median_size(chars);
-  double top = -INFINITY, bottom = INFINITY;
+  double top = -INFINITY, bottom = INFINITY, largest = 0, smallest = INFINITY;
   for (const page::Char* c : chars) {
     top = std::max(top, c->y1);
     bottom = std::min(bottom, c->y0);
+    largest = std::max(largest, c->size);
+    smallest = std::min(smallest, c->size);
   }
   const double middle = (top + bottom) / 2;
 
@@ -85,7 +87,11 @@ std::optional<std::string> find_title(const page::Page& page) {
         size = std::min(size, c->size);
         text += c->text;
       }
-      if (size < kTitleOverBody * body || size <= best_size) continue;
+      // Larger than the body text; or, on a page of little text besides
+      // it, the largest text of all.
+      const bool large = size >= kTitleOverBody * body ||
+                         (size >= largest && largest >= kTitleOverBody * smallest);
+      if (!large || size <= best_size) continue;
       if (!is_look_alike_title(text)) continue;
       best = printed(text);
       best_size = size;

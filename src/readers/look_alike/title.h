@@ -18,8 +18,9 @@ namespace fapiao::look_alike {
 bool is_look_alike_title(std::string_view title);
 
 // The printed title of a look-alike document: a line of the upper half of
-// the page, set larger than the page's body text, whose run of the title's
-// size reads as such a title. Text in a smaller size (a note, a remark, a
+// the page, set larger than the page's body text (or the largest text of a
+// page that prints little else), whose run of the title's size reads as
+// such a title. Text in a smaller size (a note, a remark, a
 // label beside the title) never counts. No value on any other page.
 std::optional<std::string> find_title(const page::Page& page);
 

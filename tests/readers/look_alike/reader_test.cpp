@@ -90,6 +90,21 @@ TEST(LookAlike, TheTitleIsTheLargeTextOfTheUpperHalf) {
   }
 }
 
+// A page that prints little but its title (the rest an image): the title is
+// its largest text, though most of its glyphs are the title's.
+TEST(LookAlike, APageOfLittleTextBesidesItsTitle) {
+  page::Page page;
+  page.width = 595;
+  page.height = 842;
+  put(page, "中国建设银行客户专用回单", 40, 800, 12);
+  put(page, "第1页", 500, 780, 9);
+  put(page, "打印时间", 40, 100, 9);
+  EXPECT_EQ(find_title(page), "中国建设银行客户专用回单");
+  // All in one size, nothing stands out as a title.
+  for (page::Char& c : page.chars) c.y1 = c.y0 + (c.size = 9);
+  EXPECT_EQ(find_title(page), std::nullopt);
+}
+
 // Each document is named by its own title; a page that only cites one keeps
 // the old message, and so does every invoice.
 TEST(LookAlike, FixturesAreNamedByTheirTitles) {
