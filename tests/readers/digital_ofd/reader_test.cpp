@@ -96,7 +96,8 @@ TEST(DigitalOfd, ATitleWithAsciiParenthesesIsADigitalTitle) {
   ASSERT_EQ(readers::choose(source).name, "digital_ofd");
   const RecordMap m = readers::read_with(readers::choose(source), source);
   EXPECT_EQ(text(m, keys::headline), "电子发票（普通发票）");
-  EXPECT_EQ(text(m, keys::InvoiceNo), text(readers::read_file(kDir + "no_tags.ofd"), keys::InvoiceNo));
+  EXPECT_EQ(text(m, keys::InvoiceNo),
+            text(readers::read_file(kDir + "no_tags.ofd"), keys::InvoiceNo));
 }
 
 TEST(DigitalOfd, OtherOfdFilesStayWithTheClassicReader) {
