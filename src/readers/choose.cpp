@@ -52,8 +52,8 @@ const Reader& reader_named(std::string_view name) {
 
 // The QR code's type is the strongest sign of what a file is: stronger than
 // a title, which a stray glyph, a badge, a re-saved page or a title drawn as
-// paths can change. An OFD railway ticket whose page gives no title is left
-// to the families.
+// paths can change. An OFD railway ticket or air itinerary whose page gives
+// no title is left to the families.
 const Reader* reader_by_qr(const Source& source) {
   const std::optional<page::QrCode>* qr = nullptr;
   if (source.format == Format::pdf && source.page) qr = &source.page->qr;
@@ -71,7 +71,7 @@ const Reader* reader_by_qr(const Source& source) {
     case QrForm::railway:
       return pdf ? &reader_named("railway") : nullptr;
     case QrForm::air:
-      return &reader_named("air");
+      return pdf ? &reader_named("air") : nullptr;
     default:
       return nullptr;
   }
