@@ -113,14 +113,17 @@ TEST(LookAlike, FixturesAreNamedByTheirTitles) {
     const char* family;
     const char* headline_part;
   } cases[] = {
-      {"look_alike/medical_receipt.pdf", "look_alike", "此文件是浙江省医疗门诊收费票据（电子）"},
-      {"look_alike/non_tax_receipt.pdf", "look_alike", "此文件是江苏省非税收入统一票据(电子)"},
+      // A fiscal e-receipt of the standard face is the fiscal reader's; one it
+      // leaves is named.
+      {"look_alike/medical_receipt.pdf", "fiscal", "浙江省医疗门诊收费票据（电子）"},
+      {"look_alike/irregular_receipt.pdf", "look_alike", "此文件是上海市医疗住院收费票据（电子）"},
+      {"look_alike/non_tax_receipt.pdf", "fiscal", "江苏省非税收入统一票据"},
       {"look_alike/toll_receipt.pdf", "look_alike", "此文件是车辆通行费电子票据"},
       {"look_alike/toll_trip_list.pdf", "look_alike", "此文件是通行费电子票据汇总单"},
       {"look_alike/ride_trip_list.pdf", "look_alike", "此文件是滴滴出行-行程单"},
       {"look_alike/hotel_trip_list.pdf", "look_alike", "此文件是酒店住宿行程单"},
       {"look_alike/bank_receipt.pdf", "look_alike", "此文件是中国工商银行网上银行电子回单"},
-      {"look_alike/fiscal_receipt.ofd", "look_alike", "此文件是福建省非税收入统一票据（电子）"},
+      {"look_alike/fiscal_receipt.ofd", "fiscal", "福建省非税收入统一票据（电子）"},
       {"look_alike/remark_only.pdf", "classic_pdf", "解析失败:1、"},
       {"look_alike/low_title.pdf", "classic_pdf", "解析失败:1、"},
       {"invoice/invoice_complete.pdf", "classic_pdf", "电子普通发票"},
