@@ -15,6 +15,7 @@
 #include "readers/digital_xml/reader.h"
 #include "readers/digital_xml/sniff.h"
 #include "readers/fiscal/reader.h"
+#include "readers/look_alike/reader.h"
 #include "readers/qr_rescue.h"
 #include "readers/railway/reader.h"
 #include "record/keys.h"
@@ -29,13 +30,16 @@ namespace {
 constexpr const char* kStep = "识别文件格式";
 
 // The reader families, asked in this order. A new family is one line here.
+// Look-alike documents are named after every family that reads a real
+// invoice or receipt, and before the classic readers, which take any page.
 constexpr std::array kReaders = {
     Reader{"air", air::accepts, air::read, air::inspect},
     Reader{"railway", railway::accepts, railway::read, railway::inspect},
     Reader{"digital_pdf", digital_pdf::accepts, digital_pdf::read, digital_pdf::inspect},
     Reader{"fiscal", fiscal::accepts, fiscal::read, fiscal::inspect},
-    Reader{"classic_pdf", classic_pdf::accepts, classic_pdf::read, classic_pdf::inspect},
     Reader{"digital_ofd", digital_ofd::accepts, digital_ofd::read, digital_ofd::inspect},
+    Reader{"look_alike", look_alike::accepts, look_alike::read, look_alike::inspect},
+    Reader{"classic_pdf", classic_pdf::accepts, classic_pdf::read, classic_pdf::inspect},
     Reader{"classic_ofd", classic_ofd::accepts, classic_ofd::read, classic_ofd::inspect},
     Reader{"digital_xml", digital_xml::accepts, digital_xml::read, nullptr},
 };
@@ -46,20 +50,28 @@ const Reader& reader_named(std::string_view name) {
   throw StopError(ErrorKind::internal, kStep, "读取器表中没有 " + std::string(name));
 }
 
-// The QR code's type is the strongest sign of what a PDF is: stronger than
-// a title, which a stray glyph, a badge or a re-saved page can change.
+// The QR code's type is the strongest sign of what a file is: stronger than
+// a title, which a stray glyph, a badge, a re-saved page or a title drawn as
+// paths can change. An OFD railway ticket or air itinerary whose page gives
+// no title is left to the families.
 const Reader* reader_by_qr(const Source& source) {
-  if (source.format != Format::pdf || !source.page || !source.page->qr) return nullptr;
-  switch (parse_qr_text(source.page->qr->text).form) {
+  const std::optional<page::QrCode>* qr = nullptr;
+  if (source.format == Format::pdf && source.page) qr = &source.page->qr;
+  if (source.format == Format::ofd && source.ofd) qr = &source.ofd->qr();
+  if (qr == nullptr || !*qr) return nullptr;
+  const bool pdf = source.format == Format::pdf;
+  switch (parse_qr_text((*qr)->text).form) {
     case QrForm::classic:
     case QrForm::blockchain:
-      return &reader_named("classic_pdf");
+      return &reader_named(pdf ? "classic_pdf" : "classic_ofd");
     case QrForm::digital:
-      return &reader_named("digital_pdf");
+      // A classic data attachment is the classic reader's, whatever the code says.
+      if (!pdf && source.ofd->has_member(classic_ofd::kAttachmentMember)) return nullptr;
+      return &reader_named(pdf ? "digital_pdf" : "digital_ofd");
     case QrForm::railway:
-      return &reader_named("railway");
+      return pdf ? &reader_named("railway") : nullptr;
     case QrForm::air:
-      return &reader_named("air");
+      return pdf ? &reader_named("air") : nullptr;
     default:
       return nullptr;
   }

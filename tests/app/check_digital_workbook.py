@@ -27,11 +27,13 @@ EXPECTED = {
     "sub/tags_in_page.ofd": ("OFD", "电子发票（普通发票）", 264.0, 2.61),
     "sub/damaged_template.ofd": ("OFD", "电子发票（增值税专用发票）", "", ""),
     "sub/no_tags.ofd": ("OFD", "电子发票（普通发票）", 4449.0, 251.83),
+    # The same invoice, its title re-saved with ASCII parentheses.
+    "sub/ascii_title.ofd": ("OFD", "电子发票（普通发票）", 4449.0, 251.83),
     # A railway ticket without its data: the railway reader reads its printed title.
     "sub/railway.ofd": ("OFD", "电子发票（铁路电子客票）", "", ""),
     "sub/with_attachment.ofd": ("OFD", "电子发票（增值税专用发票）", "", ""),
 }
-TOTALS = "{'----汇总': 9882.08, '----根目录': 720.08, 'sub': 9162.0}"
+TOTALS = "{'----汇总': 14331.08, '----根目录': 720.08, 'sub': 13611.0}"
 
 
 def main():

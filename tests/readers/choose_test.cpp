@@ -174,6 +174,32 @@ TEST(Choose, TheQrTypeChoosesTheReader) {
   }
 }
 
+// An OFD's QR code chooses its family too: a fully digital code takes a
+// file without the classic data to the digital reader, though its page
+// names no invoice; the classic data stays the classic reader's.
+TEST(Choose, TheQrTypeChoosesTheOfdReader) {
+  const char* const classic_qr =
+      "01,10,012001900111,51142414,47.26,20190720,65431824771847114698,8BDD,";
+  const char* const digital_qr = "01,32,,26427000000145891963,220,20260108,,b517";
+  const struct {
+    const char* fixture;
+    const char* qr;
+    std::string_view reader;
+  } cases[] = {
+      {"/ofd/missing_attachment.ofd", nullptr, "classic_ofd"},
+      {"/ofd/missing_attachment.ofd", digital_qr, "digital_ofd"},
+      {"/ofd/basic.ofd", digital_qr, "classic_ofd"},
+      {"/digital_ofd/no_tags.ofd", classic_qr, "classic_ofd"},
+      {"/digital_ofd/no_tags.ofd", "http://example.com/x", "digital_ofd"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.fixture) + " " + (c.qr ? c.qr : "-"));
+    Source source = open_bytes(slurp(std::string(FAPIAO_FIXTURES) + c.fixture), "a.ofd");
+    if (c.qr) source.ofd->set_qr(page::QrCode{c.qr, "image"});
+    EXPECT_EQ(choose(source).name, c.reader);
+  }
+}
+
 // A page whose text gives nothing still gives its QR code's fields.
 TEST(Choose, APageWithoutTextIsReadFromItsQr) {
   Source source{"scan.pdf", Format::pdf, page::Page{}, {}, {}};

@@ -40,7 +40,7 @@ page::Page rules_layout(const ofd_layout::Package& package) {
 RecordMap read_from_layout(const ofd_layout::Package& package) {
   const page::Page page = rules_layout(package);
   std::string txt = page_text(page);
-  if (!passes_gate(txt)) return unreadable();
+  if (!passes_gate(txt) && !prints_classic_form(txt)) return unreadable();
 
   RecordMap record;
   try {
@@ -72,7 +72,7 @@ bool inspect_layout(const ofd_layout::Package& package, std::ostream& out) {
   out << "== 版面上的字段规则 ==\n";
   ok &= readers::show_step(out, [&] {
     std::string txt = page_text(page);
-    if (!passes_gate(txt)) {
+    if (!passes_gate(txt) && !prints_classic_form(txt)) {
       out << "页面上没有发票标题\n";
       return;
     }

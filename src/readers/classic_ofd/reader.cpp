@@ -63,12 +63,20 @@ GoodsList read_goods(const xml::Document& doc) {
   return goods;
 }
 
+// A label of the form (发票代码：, 发票号码) names no document, though it says 发票.
+bool is_label(std::string_view text) {
+  const std::string compact = remove_spaces(text);
+  for (std::string_view label : {"发票代码", "发票号码"})
+    if (compact.starts_with(label)) return true;
+  return compact.ends_with(":") || compact.ends_with("：");
+}
+
 // The first text object of a page (or template) that names the document an
 // invoice.
 std::optional<std::string> page_title(const xml::Document& page) {
   for (xml::NodeId code : page.find_descendants(page.root(), "ofd:TextCode")) {
     std::string text = element_text(page, code);
-    if (contains(text, "发票")) return text;
+    if (contains(text, "发票") && !is_label(text)) return text;
   }
   return std::nullopt;
 }

@@ -49,7 +49,14 @@ std::string tax_from_sum_line(std::string_view line) {
 std::string tax_from_head_end(std::string_view txt_h) {
   static const Regex amount("[0-9.]{3,}");
   const std::string window = window_before_last(replace_all(txt_h, "\n", " "));
-  if (contains(remove_spaces(window), "*合计")) return "***";
+  // Stars printed where the tax stands (a tax-exempt invoice): as printed,
+  // one or three.
+  const std::string compact = remove_spaces(window);
+  if (const std::size_t at = compact.find("*合计"); at != std::string::npos) {
+    const std::size_t first = compact.find_last_not_of('*', at);
+    return compact.substr(first == std::string::npos ? 0 : first + 1,
+                          at + 1 - (first == std::string::npos ? 0 : first + 1));
+  }
   const auto found = amount.find_all(window);
   if (found.empty()) throw StopError(kTaxStep, "未找到“合计”行的税额");
   return found.back();

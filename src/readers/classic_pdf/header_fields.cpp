@@ -3,6 +3,7 @@
 // take a label and the rest of its line, and keep what follows the colon.
 #include "platform/regex.h"
 #include "readers/classic_pdf/field_rules.h"
+#include "readers/classic_pdf/page_parts.h"
 #include "readers/pdf_text/rule_helpers.h"
 #include "record/keys.h"
 #include "util/error.h"
@@ -92,7 +93,7 @@ Party read_buyer(std::string_view txt_h) {
   const std::string name_step = "读取购买方名称";
   Party buyer;
   buyer.name = name_before_gap(strip_leading_ws(
-      colon_rule(must_search(name_re, txt_h, name_step, "名称"), name_step, "名称")));
+      value_before_colon(must_search(name_re, txt_h, name_step, "名称"), "称", name_step, "名称")));
 
   const std::string tax_step = "读取购买方纳税人识别号";
   const std::string v = remove_spaces(
@@ -120,8 +121,15 @@ std::string read_buyer_addr_tel(std::string_view txt_h) {
   static const Regex line_re("地(.*)址(.*)、(.*)电(.*)话(.*)");
   static const Regex value_re(":(.+)[\\u4E00-\\u9FA5 ]+(.*)([0-9]|-|#{6,})");
   const std::string line = must_search(line_re, txt_h, "读取购买方地址、电话", "地址、电话");
-  const auto match = value_re.search(line);
-  return match ? remove_all(*match, ":") : "";
+  if (const auto match = value_re.search(line)) return remove_all(*match, ":");
+  // An address without a telephone number, or a telephone number alone:
+  // what the line prints after its colon, unless a piece of the security
+  // zone or a remark printed across the line stands there.
+  const std::size_t colon = line.find(':');
+  if (colon == std::string::npos) return "";
+  const std::string value = strip_ws(without_label_glyphs(strip_ws(line.substr(colon + 1))));
+  if (value.find_first_of("<>/*+") != std::string::npos || !looks_like_address(value)) return "";
+  return value;
 }
 
 std::string read_buyer_account(std::string_view txt_h) {
@@ -152,7 +160,10 @@ void read_header_and_buyer(std::string_view txt_h, RecordMap& record, HeaderLabe
     return rule(txt_h);
   };
   record[keys::MachineNo] = value(read_machine_no, "机器编号", unlabelled.machine_no);
-  record[keys::headline] = read_headline(txt_h);
+  // Where labels may be left out, the title may be drawn as paths: no title
+  // is read then, rather than one taken from other text.
+  record[keys::headline] =
+      may_be_missing && !passes_gate(txt_h) ? std::string() : read_headline(txt_h);
   record[keys::InvoiceCode] = value(read_invoice_code, "发票代码", unlabelled.code);
   record[keys::InvoiceNo] = value(read_invoice_no, "发票号码", unlabelled.number);
   record[keys::IssueDate] = value(read_issue_date, "开票日期", unlabelled.date);

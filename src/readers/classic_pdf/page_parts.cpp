@@ -12,6 +12,20 @@ bool passes_gate(std::string_view txt) {
   return contains(compact, "电子普通发票") || contains(compact, "电子专用发票");
 }
 
+bool prints_classic_form(std::string_view txt) {
+  const std::string compact = remove_spaces(txt);
+  const auto count = [&](std::string_view label) {
+    std::size_t n = 0;
+    for (std::size_t at = compact.find(label); at != std::string::npos;
+         at = compact.find(label, at + label.size()))
+      ++n;
+    return n;
+  };
+  // 开户行及账号 is the classic form's alone: a fully digital one prints none.
+  return count("纳税人识别号") >= 2 && count("开户行及账号") >= 2 && count("价税合计") >= 1 &&
+         count("开票人") >= 1;
+}
+
 CutText cut_at_total(std::string_view txt) {
   auto pieces = split(txt, "价税合计");
   if (pieces.size() < 2) throw StopError("切分发票文本", "页面文字中未找到“价税合计”");

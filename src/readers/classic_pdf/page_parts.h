@@ -24,6 +24,11 @@ inline constexpr std::string_view kZoneFailureMessage =
 // invoice) or "电子专用发票" (a special invoice, printed on the same form).
 bool passes_gate(std::string_view txt);
 
+// Whether the text prints the classic form's labels, both parties' and the
+// totals' and signatories': a page whose title is drawn as paths (an OFD's
+// template) is still an invoice's page.
+bool prints_classic_form(std::string_view txt);
+
 // Finds the security-code zone, removes what the winning strategy says from
 // `txt` and returns the value for `TaxControlCode`: a list of texts, or
 // kZoneFailureMessage. `zone_lines` are the texts of the lines drawn inside

@@ -28,7 +28,9 @@ RecordMap read_page(std::string txt, const page::Page& page, HeaderLabels labels
   const std::optional<Grid> grid = find_grid(page);
 
   RecordMap record;
-  if (!passes_gate(txt)) {
+  // An OFD's page may draw its title as paths where it prints the whole form.
+  const bool form_only = labels == HeaderLabels::may_be_missing && prints_classic_form(txt);
+  if (!passes_gate(txt) && !form_only) {
     record.notice(NoticeKind::not_an_invoice, keys::headline, std::string(kGateMessage));
     return record;
   }

@@ -32,12 +32,26 @@ std::vector<std::string> inside_zone(std::vector<std::string> candidates,
                                      const std::vector<std::string>& zone_lines,
                                      std::size_t enough) {
   if (zone_lines.empty()) return candidates;
+  const auto in_zone = [&](std::string_view candidate) {
+    const std::string drawn = remove_spaces(candidate);
+    if (drawn.empty()) return false;
+    for (const auto& line : zone_lines)
+      if (contains(remove_spaces(line), drawn)) return true;
+    return false;
+  };
   std::vector<std::string> inside;
   for (const auto& candidate : candidates) {
-    const std::string drawn = remove_spaces(candidate);
-    for (const auto& line : zone_lines) {
-      if (contains(remove_spaces(line), drawn)) {
-        inside.push_back(candidate);
+    if (in_zone(candidate)) {
+      inside.push_back(candidate);
+      continue;
+    }
+    // A candidate that runs from the text left of the zone (a telephone
+    // number alone on the buyer's line) into a zone line: from the zone on.
+    for (std::size_t space = candidate.find(' '); space != std::string::npos;
+         space = candidate.find(' ', space + 1)) {
+      const std::string_view rest = std::string_view(candidate).substr(space + 1);
+      if (cp_count(remove_spaces(rest)) >= 21 && in_zone(rest)) {
+        inside.emplace_back(rest);
         break;
       }
     }

@@ -57,19 +57,6 @@ std::string read_signatory(std::string_view txt_t, const Regex& label_re, const 
   return value;
 }
 
-bool is_label_glyph(std::u32string_view glyph) {
-  return glyph.size() == 1 &&
-         std::u32string_view(U"购买方销售方密码区备注").find(glyph) != std::u32string_view::npos;
-}
-
-std::string without_label_glyphs(std::string_view line) {
-  std::u32string s = to_u32(line);
-  if (s.size() >= 2 && s[1] == U' ' && is_label_glyph(s.substr(0, 1))) s.erase(0, 2);
-  if (s.size() >= 2 && s[s.size() - 2] == U' ' && is_label_glyph(s.substr(s.size() - 1)))
-    s.erase(s.size() - 2);
-  return to_utf8(s);
-}
-
 }  // namespace
 
 Party read_seller(std::string_view txt_t) {
@@ -81,7 +68,7 @@ Party read_seller(std::string_view txt_t) {
   const std::string name_step = "读取销售方名称";
   Party seller;
   seller.name = name_before_gap(strip_leading_ws(
-      colon_rule(must_search(name_re, txt_t, name_step, "名称"), name_step, "名称")));
+      value_before_colon(must_search(name_re, txt_t, name_step, "名称"), "称", name_step, "名称")));
 
   const std::string tax_step = "读取销售方纳税人识别号";
   const std::string candidate = remove_spaces(
@@ -109,8 +96,24 @@ Party read_seller(std::string_view txt_t) {
 std::string read_seller_addr_tel(std::string_view txt_t) {
   static const Regex line_re("地(.*)址(.*)、(.*)电(.*)话(.*)");
   static const Regex on_line(":(.*?)[\\u4E00-\\u9FA5 ]+(.*)([0-9#-]{5,})");
-  static const Regex across_lines(":(.*?)[\\u4E00-\\u9FA5 ]+(.*?)([0-9#-]{5,})");
-  auto clean = [](std::string_view match) { return remove_spaces(remove_all(match, ":")); };
+  static const Regex across_lines(":(.*?)[\\u4E00-\\u9FA5 ]+(.*)([0-9#-]{5,})");
+  // Spaces go, but for the one between an address that ends in digits and
+  // the telephone number: without it the two would read as one number.
+  auto clean = [](std::string_view match) {
+    const std::u32string text = to_u32(remove_all(match, ":"));
+    const auto digit = [](char32_t c) { return c >= U'0' && c <= U'9'; };
+    std::u32string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == U' ') {
+        const bool between = !out.empty() && (digit(out.back()) || out.back() == U'-') &&
+                             i + 1 < text.size() && digit(text[i + 1]) && out.back() != U' ';
+        if (between) out += U' ';
+        continue;
+      }
+      out += text[i];
+    }
+    return to_utf8(out);
+  };
 
   const std::string line = must_search(line_re, txt_t, "读取销售方地址、电话", "地址、电话");
   if (auto match = on_line.search(line)) return clean(*match);
@@ -125,14 +128,17 @@ std::string read_seller_addr_tel(std::string_view txt_t) {
     in_value = in_value || line_re.search(text_line).has_value();
     lines += without_label_glyphs(text_line);
   }
-  if (auto joined = line_re.search(lines)) {
-    if (auto match = across_lines.search(*joined)) return clean(*match);
-  }
-  // An address without a telephone number: what its line prints.
-  const auto colon = line.find(':');
-  if (colon != std::string::npos) {
-    std::string value = clean(without_label_glyphs(std::string_view(line).substr(colon + 1)));
-    if (!value.empty()) return value;
+  const std::string joined = line_re.search(lines).value_or("");
+  if (auto match = across_lines.search(joined)) return clean(*match);
+  // An address without a telephone number: what its line prints, or the
+  // lines below an empty label up to the next field's line.
+  for (const std::string* text : {&line, &joined}) {
+    const auto colon = text->find(':');
+    if (colon == std::string::npos) continue;
+    std::string value = clean(without_label_glyphs(std::string_view(*text).substr(colon + 1)));
+    // What its own line prints, as always; what the lines below it print
+    // only when it reads as an address.
+    if (!value.empty() && (text == &line || looks_like_address(value))) return value;
   }
   return std::string(kSellerAddrTelNotFound);
 }

@@ -12,9 +12,9 @@
 
 namespace fapiao {
 
-// Whether a page may print its header values without their labels. Only
-// where it may are the values told apart by their form; elsewhere a missing
-// label stops the reading as always.
+// Whether a page may print its header values without their labels (and its
+// title as paths, not text). Only where it may are the values told apart by
+// their form; elsewhere a missing label stops the reading as always.
 enum class HeaderLabels { required, may_be_missing };
 
 struct UnlabelledHeader {

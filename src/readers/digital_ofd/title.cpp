@@ -8,10 +8,15 @@ namespace fapiao::digital_ofd {
 
 namespace {
 
+// Without white space, ASCII parentheses (a re-saved title) made full-width.
 std::string without_white_space(std::string_view text) {
   std::string out;
-  for (char32_t cp : to_u32(text))
-    if (!is_white_space(cp)) append_utf8(out, cp);
+  for (char32_t cp : to_u32(text)) {
+    if (is_white_space(cp)) continue;
+    if (cp == U'(') cp = U'（';
+    if (cp == U')') cp = U'）';
+    append_utf8(out, cp);
+  }
   return out;
 }
 

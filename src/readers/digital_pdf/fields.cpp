@@ -86,10 +86,17 @@ Sums total_line_sums(const TextLine& total_line) {
       p += 3;
       continue;
     }
-    if (is_star(t[p]) && p + 2 < t.size() && is_star(t[p + 1]) && is_star(t[p + 2])) {
-      tokens.push_back(U"***");
-      p += 3;
-      while (p < t.size() && is_star(t[p])) ++p;
+    if (is_star(t[p])) {
+      std::size_t end = p;
+      while (end < t.size() && is_star(t[end])) ++end;
+      // Three or more stars are the tax-exempt mark; fewer, after a figure and
+      // standing alone, are what the issuer printed instead of a tax.
+      const bool alone = p > 0 && is_digit(t[p - 1]) && (end == t.size() || is_yen(t[end]));
+      if (end - p >= 3)
+        tokens.push_back(U"***");
+      else if (alone)
+        tokens.push_back(std::u32string(end - p, U'*'));
+      p = end;
       continue;
     }
     // -?[¥￥]\s*-?[\d.]+ (white space is not part of a line's text).
@@ -124,7 +131,8 @@ Sums total_line_sums(const TextLine& total_line) {
   if (!tokens.empty()) sums.without_tax = to_utf8(plain_or_empty(tokens.front()));
   if (tokens.size() >= 2) {
     const std::u32string& last = tokens.back();
-    sums.tax = to_utf8(last == U"***" || last == U"不征税" ? last : plain_or_empty(last));
+    const bool stars = !last.empty() && last.find_first_not_of(U'*') == std::u32string::npos;
+    sums.tax = to_utf8(stars || last == U"不征税" ? last : plain_or_empty(last));
   }
   return sums;
 }

@@ -93,6 +93,8 @@ void read_party(Party& party) {
       if (find_in(lines[i], U"识别号") != npos || find_in(lines[i], U"信用代码") != npos) break;
       name += lines[i].text;
     }
+    // A re-saved page may set the label's colon after the name.
+    while (!name.empty() && is_colon(name.back())) name.pop_back();
     party.name = to_utf8(name);
   }
   // The identifier: 15 to 20 capitals and digits after the label, maybe on

@@ -51,7 +51,7 @@ std::vector<TextLine> note_lines(const std::vector<Glyph>& glyphs, double top, d
 }  // namespace
 
 bool has_digital_title(const page::Page& page) {
-  return is_digital_title(largest_text(form_glyphs(page)));
+  return is_digital_title(page_title(form_glyphs(page)));
 }
 
 bool accepts(const readers::Source& source) {
@@ -77,7 +77,7 @@ Reading read_page_steps(const page::Page& page) {
   Reading r;
   const std::vector<Glyph> glyphs = form_glyphs(page);
   r.lines = make_lines(glyphs);
-  r.title = largest_text(glyphs);
+  r.title = page_title(glyphs);
   const std::vector<TextLine>& lines = r.lines;
   RecordMap& record = r.record;
 

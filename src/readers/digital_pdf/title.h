@@ -16,4 +16,11 @@ std::string largest_text(const std::vector<Glyph>& glyphs);
 // 电子发票（普通发票） or 电子发票（增值税专用发票）.
 bool is_digital_title(const std::string& title);
 
+// The page's title: the largest text when it is a fully digital invoice's
+// title; else a fully digital title printed clearly larger than the body
+// text in the upper half of the page, away from what else its line holds
+// (a seal's large glyph above it, a badge beside it, a layout that draws a
+// logo larger than the title); else the largest text, whatever it says.
+std::string page_title(const std::vector<Glyph>& glyphs);
+
 }  // namespace fapiao::digital_pdf

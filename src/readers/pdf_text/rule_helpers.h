@@ -20,6 +20,13 @@ std::string must_search(const Regex& re, std::string_view text, const std::strin
 // (or to its end). Stops when `match` holds no ":".
 std::string colon_rule(std::string_view match, const std::string& step, const std::string& label);
 
+// The colon rule for a name: where nothing follows the colon but text
+// stands between the label (ending in `label_end`) and the colon, the colon
+// was printed after the value (a re-saved page puts it there in the text's
+// order), and that text is the value.
+std::string value_before_colon(std::string_view match, std::string_view label_end,
+                               const std::string& step, const std::string& label);
+
 // Piece `k` (counted from 0) of `text` cut at every `sep`, empty pieces kept.
 // Stops when there are not that many pieces; `what` names the text.
 std::string piece(std::string_view text, std::string_view sep, std::size_t k,
@@ -37,8 +44,19 @@ std::string name_before_gap(std::string_view text);
 // The bank's name and the account as printed after the label: from the first
 // character that is not white space to the end of the first word that ends in
 // the account (ten or more ASCII letters, digits or "-", a digit among them),
-// with a name before it. The empty text when the line holds no such word.
+// with a name before it; or groups of three to six digits one space apart,
+// ten digits or more together. Full-width digits are read as ASCII ones. The
+// empty text when the line holds no such word.
 std::string bank_and_account(std::string_view text);
+
+// The line without a glyph of the form's vertical labels (购买方, 销售方,
+// 密码区, 备注) standing alone, after or before a space, at its start or end.
+std::string without_label_glyphs(std::string_view line);
+
+// Whether a value read where an address or a telephone number may stand
+// looks like one: a digit, or a word of a place (省, 市, 路, 号 …). A remark
+// printed across the line (纸质打印件不能作为…) is neither.
+bool looks_like_address(std::string_view value);
 
 // Removes every occurrence of `what`.
 std::string remove_all(std::string_view text, std::string_view what);

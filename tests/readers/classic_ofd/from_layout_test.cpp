@@ -130,6 +130,21 @@ TEST(OfdFromLayout, ReadsLikeThePdfOfTheSameForm) {
   EXPECT_EQ(ofd, pdf);
 }
 
+// A title drawn as paths leaves a page that prints every other text of the
+// form: it is read all the same, with no title, as the page with its title is.
+TEST(OfdFromLayout, ATitleDrawnAsPathsLeavesTheTitleEmpty) {
+  const auto source = readers::open_file(kDir + "layout_title_as_paths.ofd");
+  ASSERT_EQ(readers::choose(source).name, "classic_ofd");
+  RecordMap drawn = readers::read_file(kDir + "layout_title_as_paths.ofd");
+  RecordMap printed = readers::read_file(kDir + "layout_page.ofd");
+  EXPECT_EQ(text(drawn, keys::headline), "");
+  EXPECT_EQ(text(drawn, keys::InvoiceNo), "51142414");
+  EXPECT_FALSE(drawn.has_notice(NoticeKind::ofd_data_missing));
+  for (auto* m : {&drawn, &printed})
+    for (Key key : {keys::fileName, keys::headline}) m->erase(key);
+  EXPECT_EQ(drawn, printed);
+}
+
 TEST(OfdFromLayout, ReadsTheGoodsListPagesThePageReferTo) {
   const RecordMap m = readers::read_file(kDir + "layout_list_pages.ofd");
   EXPECT_EQ(m.at(keys::TaxExclusiveTotalAmount), Value(51.24));

@@ -129,6 +129,8 @@ TEST(OfdReader, TitleComesFromThePageElseFromTheTemplatePage) {
       // The page's own title wins over the template's.
       {"page_and_template_title.ofd", "深圳增值税电子普通发票"},
       {"basic.ofd", "深圳增值税电子普通发票"},
+      // A label that says 发票 is no title, on the page or in the template.
+      {"label_first.ofd", "广东增值税电子普通发票"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

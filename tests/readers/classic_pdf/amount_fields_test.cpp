@@ -79,7 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
                     // before the head text's last character (code points, not bytes).
                     TaxCase{"金额 税额\n合计\n88.50 11.50\n", 11.5},
                     TaxCase{"77.7" + repeat("甲", 36) + "x", 7.7}, TaxCase{"税额\n12.5x", 12.5},
-                    TaxCase{"项目\n* 合 计\n", std::string("***")},
+                    // Stars where the tax stands: as printed.
+                    TaxCase{"项目\n* 合 计\n", std::string("*")},
+                    TaxCase{"项目\n*** 合 计\n", std::string("***")},
                     // The "合计" row's second figure, with or without "￥" and
                     // spaces; a goods name ending in "合计" is no such row.
                     TaxCase{"合计￥100.00 ￥13.00", 13.0},

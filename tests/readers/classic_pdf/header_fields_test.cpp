@@ -128,7 +128,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "Nokia 华信宏物流有限责任公司", ""},
         BuyerCase{"名 称:ABC Co. Ltd 密\n纳税人识别号:", "ABC Co. Ltd", ""},
         BuyerCase{"名 称:Nokia 密\n纳税人识别号:", "Nokia", ""},
-        BuyerCase{"名 称:Nokia 0696/79+6663\n纳税人识别号:", "Nokia", ""}));
+        BuyerCase{"名 称:Nokia 0696/79+6663\n纳税人识别号:", "Nokia", ""},
+        // A name goes on after a parenthesised place and a space.
+        BuyerCase{"名 称:某某金融服务(中国) 有限公司工会委员会 密\n纳税人识别号:",
+                  "某某金融服务(中国) 有限公司工会委员会", ""},
+        BuyerCase{"名 称:某某(中国) 0696/79+6663\n纳税人识别号:", "某某(中国)", ""},
+        // The label's colon printed after the name.
+        BuyerCase{"名 称 某某信息技术有限公司:\n纳税人识别号:", "某某信息技术有限公司", ""}));
 
 TEST(Buyer, StopsWithoutNameOrTaxLabel) {
   expect_stop([] { read_buyer("名 称\n纳税人识别号:1"); }, "读取购买方名称", "未找到“名称”");
@@ -144,8 +150,15 @@ INSTANTIATE_TEST_SUITE_P(
     Examples, BuyerAddrTel,
     testing::Values(FieldCase{"地 址、电 话:甲市乙路1号 021-555 码", "甲市乙路1号 021-555"},
                     FieldCase{"地 址、电 话:甲市乙路 ######## 区", "甲市乙路 ########"},
-                    FieldCase{"地 址、电 话:123-456", ""}, FieldCase{"地 址、电 话:", ""},
+                    FieldCase{"地 址、电 话:", ""},
                     FieldCase{"地 址、电 话:甲路1号 021-555 密 12", "甲路1号 021-555 密 12"},
+                    // A telephone number alone, an address without one: as printed,
+                    // without a lone label glyph.
+                    FieldCase{"地 址、电 话:123-456", "123-456"},
+                    FieldCase{"地 址、电 话: 13800138000 码", "13800138000"},
+                    FieldCase{"地 址、电 话:甲市乙路 码", "甲市乙路"},
+                    // A remark printed across the line is no address.
+                    FieldCase{"地 址、电 话:纸质打印件不能作为报销入账归档依据", ""},
                     // Only the line of the label counts.
                     FieldCase{"地 址、电 话:甲乙\n丙路1号", ""}));
 
@@ -171,6 +184,12 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"开户行及账号:区 ", ""},
         FieldCase{"开户行及账号:甲银行乙支行12AB34CD56EF 码", "甲银行乙支行12AB34CD56EF"},
         FieldCase{"开户行及账号:甲银行 12AB", ""},
+        // Full-width digits, and an account printed in groups.
+        FieldCase{"开户行及账号:甲银行乙支行 ６２２２０２１００１００１２３",
+                  "甲银行乙支行 622202100100123"},
+        FieldCase{"开户行及账号:甲银行乙支行 6222 0210 0100 0000 123",
+                  "甲银行乙支行 6222 0210 0100 0000 123"},
+        FieldCase{"开户行及账号:甲银行 6222 0210 区 52>6>/6200518*10", ""},
         FieldCase{"电子支付标识:甲 12AB34CD56", "甲 12AB34CD56"},
         // The bank label wins over the payment label.
         FieldCase{"电子支付标识:甲 12AB34CD56\n开户行及账号:", ""}));

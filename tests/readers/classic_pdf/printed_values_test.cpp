@@ -69,6 +69,23 @@ INSTANTIATE_TEST_SUITE_P(
         // An address wrapped beside the vertical label "销售方" leaves its "方" out.
         FieldCase{"printed_goods.pdf", keys::SellerAddrTel,
                   text("武汉东湖新技术开发区高新大道光谷新汇单元1-2层(61)商业号房-115927077597")},
+        // A name going on after its parenthesised place and a space; a
+        // telephone number alone on the buyer's line, beside the zone (which
+        // keeps its own four lines); accounts in full-width digits and in
+        // groups; the space between an address ending in digits and the
+        // telephone number.
+        FieldCase{"printed_misread.pdf", keys::BuyerName,
+                  text("某某金融服务(中国) 有限公司工会委员会")},
+        FieldCase{"printed_misread.pdf", keys::BuyerAddrTel, text("13800138000")},
+        FieldCase{"printed_misread.pdf", keys::TaxControlCode,
+                  TextList{" 0696/79+6663/1*8*04624057947", " <>920051810- 0<9>051- 73675949",
+                           "+0+72243>6>- 817</15<*25<>707", " 52>6>/620051810- 0<9>0572672*"}},
+        FieldCase{"printed_misread.pdf", keys::BuyerFinancialAccount,
+                  text("工行北京分行 622202100100123")},
+        FieldCase{"printed_misread.pdf", keys::SellerFinancialAccount,
+                  text("招商银行深圳分行 6222 0210 0100 0000 123")},
+        FieldCase{"printed_misread.pdf", keys::SellerAddrTel,
+                  text("深圳市南山区某某大楼301-401 13800138000")},
         // A note of blanks only is empty.
         FieldCase{"printed_goods.pdf", keys::Note, text("")},
         FieldCase{"printed_goods.pdf", keys::TaxTotalAmount, text("***")},
@@ -84,7 +101,28 @@ INSTANTIATE_TEST_SUITE_P(
                              {keys::Price, "17.8"},
                              {keys::Amount, "53.40"},
                              {keys::TaxScheme, "免税"},
-                             {keys::TaxAmount, "***"}}}}));
+                             {keys::TaxAmount, "***"}}}},
+        // A specification wrapped onto the next line, beside a wrapped name
+        // and alone, goes on in its goods line.
+        FieldCase{"printed_misread.pdf", keys::GoodsInfos,
+                  GoodsList{{{keys::orderNo, 1LL},
+                             {keys::Item, "*五金*不锈钢螺栓套装"},
+                             {keys::Specification, "M8x40mm"},
+                             {keys::MeasurementDimension, "套"},
+                             {keys::Quantity, "2"},
+                             {keys::Price, "11.82"},
+                             {keys::Amount, "23.64"},
+                             {keys::TaxScheme, "13%"},
+                             {keys::TaxAmount, "3.07"}},
+                            {{keys::orderNo, 2LL},
+                             {keys::Item, "*五金*垫片"},
+                             {keys::Specification, "M8加厚"},
+                             {keys::MeasurementDimension, "包"},
+                             {keys::Quantity, "2"},
+                             {keys::Price, "11.81"},
+                             {keys::Amount, "23.62"},
+                             {keys::TaxScheme, "13%"},
+                             {keys::TaxAmount, "3.07"}}}}));
 
 }  // namespace
 }  // namespace fapiao

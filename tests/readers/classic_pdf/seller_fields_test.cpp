@@ -40,7 +40,10 @@ INSTANTIATE_TEST_SUITE_P(
                     SellerCase{"名称:某某公司\n纳税人识别号:", "某某公司", " "},
                     SellerCase{"名称:某某公司AB12\n某路\n纳税人识别号:ABC", "某某公司AB12", " "},
                     SellerCase{"名 称:\u3000某某 公司\n纳税人识别号:91120110MA06J3WLX8", "某某",
-                               "91120110MA06J3WLX8"}));
+                               "91120110MA06J3WLX8"},
+                    // The label's colon printed after the name.
+                    SellerCase{"名 称 某某信息技术有限公司:\n纳税人识别号:91120110MA06J3WLX8",
+                               "某某信息技术有限公司", "91120110MA06J3WLX8"}));
 
 TEST(Seller, Stops) {
   expect_stop([] { read_seller("名称 某\n纳税人识别号:1"); }, "读取销售方名称", "未找到“名称”");
@@ -76,11 +79,23 @@ INSTANTIATE_TEST_SUITE_P(
                   "甲市某路11号"},
         FieldCase{"地址、电话:无\n开户行及账号:甲银行 123", "无"}, FieldCase{"地址、电话:无", "无"},
         FieldCase{"地址、电话:\n开户行及账号:甲银行 123-456-789", "未找到"},
+        FieldCase{"地址、电话: 售\n开户行及账号:甲银行 123-456-789", "未找到"},
         // A glyph of the vertical labels alone at a line's start or end is
         // left out of an address read across lines.
         FieldCase{"地址、电话:甲市某路单元1-2\n方 层(61)商业号房-1159270 注",
                   "甲市某路单元1-2层(61)商业号房-1159270"},
-        FieldCase{"地址、电话:甲市某路\n售 乙区 12345", "甲市某路乙区12345"}));
+        FieldCase{"地址、电话:甲市某路\n售 乙区 12345", "甲市某路乙区12345"},
+        // An address ending in digits keeps its space before the telephone number.
+        FieldCase{"地 址、电 话:某市某路大楼301-401 13800138000",
+                  "某市某路大楼301-401 13800138000"},
+        // A long address wrapped under its label is read whole, to its last number.
+        FieldCase{
+            "地址、电话:\n某市某区某路88号某大厦12层1201-1205\n室 0755-12345678\n开户行及账号:乙",
+            "某市某区某路88号某大厦12层1201-1205室0755-12345678"},
+        // An address without a telephone number below its label, or a number alone.
+        FieldCase{"地址、电话:\n某市某区某路\n开户行及账号:乙银行 123", "某市某区某路"},
+        FieldCase{"地址、电话:\n纸质打印件不能作为报销依据\n开户行及账号:乙银行 123", "未找到"},
+        FieldCase{"地址、电话:13800138000", "13800138000"}));
 
 TEST(SellerAddrTel, StopsWithoutLabel) {
   expect_stop([] { read_seller_addr_tel("地址:甲\n电话:1"); }, "读取销售方地址、电话",

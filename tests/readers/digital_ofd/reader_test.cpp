@@ -90,6 +90,16 @@ TEST(DigitalOfd, ReadsEveryTaggedFieldThroughTheObjectRefs) {
   }
 }
 
+// A title re-saved with ASCII parentheses and a space is the same title.
+TEST(DigitalOfd, ATitleWithAsciiParenthesesIsADigitalTitle) {
+  const auto source = readers::open_file(kDir + "ascii_title.ofd");
+  ASSERT_EQ(readers::choose(source).name, "digital_ofd");
+  const RecordMap m = readers::read_with(readers::choose(source), source);
+  EXPECT_EQ(text(m, keys::headline), "电子发票（普通发票）");
+  EXPECT_EQ(text(m, keys::InvoiceNo),
+            text(readers::read_file(kDir + "no_tags.ofd"), keys::InvoiceNo));
+}
+
 TEST(DigitalOfd, OtherOfdFilesStayWithTheClassicReader) {
   struct Case {
     std::string path;

@@ -111,6 +111,25 @@ TEST(DigitalFixtures, EveryFieldAndTheGoodsCell) {
   }
 }
 
+// A title that is not the page's largest text alone, or not as the tax
+// bureau sets it, still sends the page to these rules, which read it whole.
+TEST(DigitalFixtures, TitlesBesideOtherLargeTextAreFound) {
+  for (const char* file : {"ascii_title.pdf", "seal_glyph.pdf", "badge_title.pdf",
+                           "insurer_logo.pdf", "a4_portrait.pdf"}) {
+    SCOPED_TRACE(file);
+    const readers::Source source = readers::open_file(fixture(file));
+    const readers::Reader& reader = readers::choose(source);
+    EXPECT_EQ(reader.name, "digital_pdf");
+    const RecordMap map = readers::read_with(reader, source);
+    EXPECT_EQ(field_text(map, keys::headline), "电子发票（普通发票）");
+    EXPECT_EQ(field_text(map, keys::InvoiceNo), "25337000000123456789");
+    EXPECT_EQ(field_text(map, keys::BuyerName), "杭州某某网络科技有限公司");
+    EXPECT_EQ(field_text(map, keys::SellerName), "某某财产保险股份有限公司杭州分公司");
+    EXPECT_EQ(field_text(map, keys::TaxInclusiveTotalAmount), "300.00");
+    EXPECT_EQ(field_text(map, keys::Note), "保单号：PDAA202533010000012345");
+  }
+}
+
 TEST(DigitalFixtures, WatermarkIsOnItsSideAndTheCropBoxIsKept) {
   const page::Page vertical = pdf::load_first_page(fixture("vertical.pdf"));
   std::string on_side;

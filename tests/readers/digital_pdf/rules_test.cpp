@@ -113,6 +113,10 @@ TEST(DigitalFields, SumsOfTheTotalLine) {
       {"合 计 ¥ 645.66 ¥ 38.74", "645.66", "38.74"},
       {"合计￥902.57***", "902.57", "***"},
       {"合计¥902.57＊＊＊", "902.57", "***"},
+      // A single star printed for the tax is written as printed.
+      {"合计¥902.57*", "902.57", "*"},
+      {"合计¥902.57＊¥", "902.57", "*"},
+      {"合计*住宿*¥902.57", "902.57", ""},  // stars of a name are no tax
       {"合计-¥13.42¥-1.74", "-13.42", "-1.74"},
       {"合计¥100.00", "100.00", ""},
       {"合计¥1.2.3¥0.10", "", "0.10"},  // not a plain number: left empty
@@ -242,6 +246,10 @@ TEST(DigitalParties, APersonHasNoIdentifier) {
   party.lines = {line_of("名称:某店"), line_of("纳税人识别号:"), line_of("92510106MA6CXYZ12K")};
   read_party(party);
   EXPECT_EQ(party.tax_id, "92510106MA6CXYZ12K");  // wrapped onto the next line
+  // The label's colon set after the name.
+  party.lines = {line_of("名称某某信息技术有限公司："), line_of("纳税人识别号:92510106MA6CXYZ12K")};
+  read_party(party);
+  EXPECT_EQ(party.name, "某某信息技术有限公司");
 }
 
 TEST(DigitalReader, AnEmptyOrStrangePageGivesMessagesNotStops) {

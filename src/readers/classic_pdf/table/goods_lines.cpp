@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -76,19 +77,23 @@ GoodsList assemble_goods_lines(ColumnMap column_texts) {
     const bool orphan_amount = item == nullptr && amount != nullptr;
     if (!heading && !total && !orphan_amount) keys.push_back(key);
   }
+  // Top down: a line that only another column than the name's prints (a
+  // wrapped specification) was registered after the names' lines.
+  std::stable_sort(keys.begin(), keys.end(), std::greater<>());
 
   // Step 3: lines without an amount continue the goods line above them: a
-  // long item name wraps over as many lines as it needs. Lines above the
-  // first goods line belong to none.
+  // long item name, or a long specification, wraps over as many lines as it
+  // needs. Lines above the first goods line belong to none.
   std::vector<double> goods_keys;
   for (double key : keys) {
     if (text_at(columns, keys::Amount, key) != nullptr) {
       goods_keys.push_back(key);
       continue;
     }
-    const std::string* item = text_at(columns, keys::Item, key);
-    if (item != nullptr && !goods_keys.empty()) {
-      (*columns.find(keys::Item))[goods_keys.back()] += *item;
+    if (goods_keys.empty()) continue;
+    for (Key wrapping : {keys::Item, keys::Specification}) {
+      const std::string* more = text_at(columns, wrapping, key);
+      if (more != nullptr) (*columns.find(wrapping))[goods_keys.back()] += *more;
     }
   }
 

@@ -104,5 +104,37 @@ TEST(FormatGoodsInfoTest, EveryContinuationLineIsFoldedIntoTheGoodsLineAbove) {
                        "orderNo=2;Item=*b*y-2-more;Amount=2;", "orderNo=3;Item=*c*z-3;Amount=3;"}));
 }
 
+// A specification wraps like a name: its continuation, with or without a
+// continued name beside it, goes to the goods line above.
+TEST(FormatGoodsInfoTest, AWrappedSpecificationGoesOnInTheGoodsLineAbove) {
+  const struct {
+    const char* name;
+    LineTextMap item, spec;
+    Described expected;
+  } cases[] = {
+      {"spec alone",
+       {{240, "*a*x"}, {220, "*b*y"}},
+       {{240, "M8x"}, {230, "40mm"}},
+       {"orderNo=1;Item=*a*x;Specification=M8x40mm;Amount=1;", "orderNo=2;Item=*b*y;Amount=2;"}},
+      {"spec and name",
+       {{240, "*a*x"}, {230, "-1"}, {220, "*b*y"}},
+       {{240, "A4"}, {230, "70g"}},
+       {"orderNo=1;Item=*a*x-1;Specification=A470g;Amount=1;", "orderNo=2;Item=*b*y;Amount=2;"}},
+      {"spec of a line without one",
+       {{240, "*a*x"}, {220, "*b*y"}},
+       {{230, "500ml"}},
+       {"orderNo=1;Item=*a*x;Specification=500ml;Amount=1;", "orderNo=2;Item=*b*y;Amount=2;"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto goods = assemble_goods_lines(columns({
+        {keys::Item, c.item},
+        {keys::Specification, c.spec},
+        {keys::Amount, {{240, "1"}, {220, "2"}}},
+    }));
+    EXPECT_EQ(describe(goods), c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace fapiao
