@@ -163,6 +163,17 @@ std::mutex g_recognisers_mutex;
 std::vector<std::unique_ptr<Recogniser>> g_recognisers;
 thread_local Recogniser* recogniser = nullptr;
 
+// Frees every recogniser before Tesseract's own caches (made during the
+// first recogniser's start, so destroyed before it at exit) go: a recogniser
+// gives its dictionaries back to them as it ends.
+void release_all() noexcept {
+  std::vector<std::unique_ptr<Recogniser>> all;
+  {
+    const std::lock_guard lock(g_recognisers_mutex);
+    all.swap(g_recognisers);
+  }
+}
+
 Recogniser& thread_recogniser() {
   if (recogniser == nullptr) {
     const auto folder = model_folder();
@@ -175,6 +186,8 @@ Recogniser& thread_recogniser() {
     const std::lock_guard lock(g_recognisers_mutex);
     g_recognisers.push_back(std::make_unique<Recogniser>(*folder));
     recogniser = g_recognisers.back().get();
+    static std::once_flag at_exit;
+    std::call_once(at_exit, [] { std::atexit(release_all); });
   }
   return *recogniser;
 }
