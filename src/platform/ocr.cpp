@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -156,41 +157,66 @@ class Recogniser {
   tesseract::TessBaseAPI api_;
 };
 
-// Owned here, found through a plain thread_local pointer: no thread_local
-// object with a destructor (MinGW's runtime may free its storage before the
-// destructor runs). A thread frees its own by end_reading_thread.
-std::mutex g_recognisers_mutex;
-std::vector<std::unique_ptr<Recogniser>> g_recognisers;
-thread_local Recogniser* recogniser = nullptr;
+// The recognisers, lent to one reading thread at a time. A recogniser
+// holds about 60 MB: at most kMaxRecognisers exist, so that a folder of scans
+// read on many threads stays within a few hundred MB; a thread waits for one
+// when all are lent out (reading a page takes about a second).
+constexpr std::size_t kMaxRecognisers = 4;
+std::mutex g_pool_mutex;
+std::condition_variable g_pool_returned;
+std::vector<std::unique_ptr<Recogniser>> g_idle;
+std::size_t g_made = 0;
 
-// Frees every recogniser before Tesseract's own caches (made during the
-// first recogniser's start, so destroyed before it at exit) go: a recogniser
-// gives its dictionaries back to them as it ends.
-void release_all() noexcept {
-  std::vector<std::unique_ptr<Recogniser>> all;
+// Frees the idle recognisers; at exit every one is idle, and that happens
+// before Tesseract's own caches (made during the first recogniser's start,
+// so destroyed before it at exit) go: a recogniser gives its dictionaries
+// back to them as it ends.
+void release_idle() noexcept {
+  std::vector<std::unique_ptr<Recogniser>> idle;
   {
-    const std::lock_guard lock(g_recognisers_mutex);
-    all.swap(g_recognisers);
+    const std::lock_guard lock(g_pool_mutex);
+    idle.swap(g_idle);
+    g_made -= idle.size();
   }
 }
 
-Recogniser& thread_recogniser() {
-  if (recogniser == nullptr) {
+// A recogniser lent to the calling thread while this lives.
+class Lease {
+ public:
+  Lease() {
+    std::unique_lock lock(g_pool_mutex);
+    g_pool_returned.wait(lock, [] { return !g_idle.empty() || g_made < kMaxRecognisers; });
+    if (!g_idle.empty()) {
+      recogniser_ = std::move(g_idle.back());
+      g_idle.pop_back();
+      return;
+    }
     const auto folder = model_folder();
     if (!folder)
       throw StopError(ErrorKind::unsupported, kStep,
                       std::string("找不到文字识别模型 ") + kModelFile + "（可用环境变量 " +
                           kModelFolderVariable + " 指定其所在文件夹）");
-    // Made one at a time: a few of Tesseract's settings (its debug file)
-    // are global to the process.
-    const std::lock_guard lock(g_recognisers_mutex);
-    g_recognisers.push_back(std::make_unique<Recogniser>(*folder));
-    recogniser = g_recognisers.back().get();
+    // Made under the lock, one at a time: a few of Tesseract's settings (its
+    // debug file) are global to the process.
+    recogniser_ = std::make_unique<Recogniser>(*folder);
+    ++g_made;
     static std::once_flag at_exit;
-    std::call_once(at_exit, [] { std::atexit(release_all); });
+    std::call_once(at_exit, [] { std::atexit(release_idle); });
   }
-  return *recogniser;
-}
+  ~Lease() {
+    {
+      const std::lock_guard lock(g_pool_mutex);
+      g_idle.push_back(std::move(recogniser_));
+    }
+    g_pool_returned.notify_one();
+  }
+  Lease(const Lease&) = delete;
+  Lease& operator=(const Lease&) = delete;
+  Recogniser& operator*() { return *recogniser_; }
+
+ private:
+  std::unique_ptr<Recogniser> recogniser_;
+};
 
 }  // namespace
 
@@ -218,8 +244,9 @@ std::optional<std::string> model_folder() {
 Reading read_text(GrayImage image) {
   static std::once_flag quiet;
   std::call_once(quiet, [] { setMsgSeverity(L_SEVERITY_NONE); });
-  Recogniser& engine = thread_recogniser();
   if (image.width <= 0 || image.height <= 0) return {};
+  Lease lease;
+  Recogniser& engine = *lease;
   Reading reading;
   PixPtr pix = to_pix(image);
   double dpi = image.dpi;
@@ -242,7 +269,8 @@ Reading read_text(GrayImage image) {
 }
 
 std::vector<Line> read_region(const GrayImage& image, int left, int top, int width, int height) {
-  Recogniser& engine = thread_recogniser();
+  Lease lease;
+  Recogniser& engine = *lease;
   left = std::max(0, left);
   top = std::max(0, top);
   width = std::min(width, image.width - left);
@@ -261,19 +289,6 @@ void limit_recogniser_threads([[maybe_unused]] char** argv) noexcept {
 #endif
 }
 
-void end_reading_thread() noexcept {
-  if (recogniser == nullptr) return;
-  std::unique_ptr<Recogniser> dropped;
-  {
-    const std::lock_guard lock(g_recognisers_mutex);
-    for (auto it = g_recognisers.begin(); it != g_recognisers.end(); ++it)
-      if (it->get() == recogniser) {
-        dropped = std::move(*it);
-        g_recognisers.erase(it);
-        break;
-      }
-  }
-  recogniser = nullptr;
-}
+void end_reading_thread() noexcept { release_idle(); }
 
 }  // namespace fapiao::ocr

@@ -46,8 +46,9 @@ struct Reading {
 std::optional<std::string> model_folder();
 
 // Straightens `image` (a page scanned or photographed up to a few degrees
-// askew) and reads its text. One recogniser per thread, made on its first
-// use (about 70 ms and 100 MB). Throws StopError: of kind unsupported
+// askew) and reads its text. A recogniser serves one thread at a time; at
+// most four are made (each on first need: about 70 ms and 60 MB), and a
+// thread waits for one when all four are reading. Throws StopError: of kind unsupported
 // when there is no model or no recogniser in this build, of kind limit when
 // recognition takes longer than a page's budget.
 Reading read_text(GrayImage image);
@@ -66,7 +67,7 @@ void limit_recogniser_threads(char** argv) noexcept;
 // pixels. Throws as read_text does.
 std::vector<Line> read_region(const GrayImage& image, int left, int top, int width, int height);
 
-// Frees the calling thread's recogniser; a later read makes a new one.
+// Frees the recognisers no thread is using; a later read makes a new one.
 void end_reading_thread() noexcept;
 
 }  // namespace fapiao::ocr

@@ -73,6 +73,12 @@ def main():
         check("发票号码" not in str(r.get("核对", "")).split("；")[0],
               "%s: the number came from the QR code, yet is named as recognised" % name)
     check("重复发票：3 个文件" in err, "invoices: repeats not counted: " + err[-400:])
+    # More reading threads than recognisers: the same rows as one thread.
+    for jobs in ("1", "6"):
+        again = os.path.join(work, "invoices-j" + jobs)
+        shutil.copytree(os.path.join(fixtures, "invoices"), again)
+        run(binary, again, "-j", jobs)
+        check(rows(again) == found, "invoices: -j %s gives other rows than -j 2" % jobs)
     # The quarter-turned JPEG is read the way its EXIF orientation asks: as
     # upright (portrait) as the photo.
     inspect = os.path.join(os.path.dirname(binary), "fapiao-inspect")
