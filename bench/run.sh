@@ -8,6 +8,8 @@
 # OFD and digital invoices timed on their own. With BASE=FAPIAO (a build
 # without the QR finder, such as the commit before it): the QR code's cost
 # on classic PDFs, side by side with that build.
+# Scans and photos (read by text recognition) are timed apart on one thread,
+# per page.
 #
 #   bench/run.sh [TARGET_FILES]      (default 2000; REPEAT=3 rounds, MINER_REPEAT=2
 #                                     of them with pdfminer; BIG=10000 files for memory;
@@ -38,17 +40,26 @@ cc -O2 -Wall -Wextra -Werror bench/floor.c $(pkg-config --cflags mupdf) \
 rm -rf "$work" && mkdir -p "$work/probe"
 sources=(tests/fixtures)
 [[ -d ../shared/corpus ]] && sources+=(../shared/corpus)
-find "${sources[@]}" -type f \( -iname '*.pdf' -o -iname '*.ofd' -o -iname '*.xml' \) |
-  sort >"$work/candidates"
+find "${sources[@]}" -type f \( -iname '*.pdf' -o -iname '*.ofd' -o -iname '*.xml' -o \
+  -iname '*.jpg' -o -iname '*.jpeg' -o -iname '*.png' -o -iname '*.tif' -o -iname '*.tiff' -o \
+  -iname '*.bmp' \) | grep -v '/hostile/' | sort >"$work/candidates"
 : >"$work/good-pdf"
 : >"$work/good-ofd"
 : >"$work/good-digital"
+: >"$work/good-scan"
 while IFS= read -r f; do
   rm -rf "$work/probe" && mkdir "$work/probe" && cp "$f" "$work/probe/"
   if "$out/fapiao" -j 1 "$work/probe" </dev/null >/dev/null 2>&1; then
     case "${f,,}" in
+      *.jpg | *.jpeg | *.png | *.tif | *.tiff | *.bmp)
+        # A picture of no invoice is read too (and gets no row).
+        echo "$f" >>"$work/good-scan"
+        ;;
       *.pdf)
-        if "$out/fapiao-inspect" "$f" 2>/dev/null | grep -q '^读取器：digital_pdf'; then
+        shown=$("$out/fapiao-inspect" "$f" 2>/dev/null || true)
+        if grep -q '"OcrFields"' <<<"$shown"; then
+          echo "$f" >>"$work/good-scan"  # a page that is only a picture
+        elif grep -q '^读取器：digital_pdf' <<<"$shown"; then
           echo "$f" >>"$work/good-digital"
         else
           echo "$f" >>"$work/good-pdf"
@@ -61,7 +72,9 @@ done <"$work/candidates"
 npdf=$(wc -l <"$work/good-pdf")
 nofd=$(wc -l <"$work/good-ofd")
 ndig=$(wc -l <"$work/good-digital")
-echo "readable without a stop: $npdf PDF, $nofd OFD and $ndig digital files of $(wc -l <"$work/candidates")"
+nscan=$(wc -l <"$work/good-scan")
+echo "readable without a stop: $npdf PDF, $nofd OFD, $ndig digital and $nscan scanned files of" \
+  "$(wc -l <"$work/candidates")"
 ((npdf > 0)) || { echo "no PDF files to time"; exit 1; }
 
 # fill DIR LIST COUNT: COUNT files linked from LIST round-robin into
@@ -167,6 +180,15 @@ if [[ -z ${QR_ONLY:-} ]]; then
   }
   ((nofd > 0)) && own "$work/good-ofd" OFD
   ((ndig > 0)) && own "$work/good-digital" digital
+  # Scans: every scanned file once, on one thread (about a second each: the
+  # text recogniser dominates), best of the rounds.
+  if ((nscan > 0)); then
+    fill "$work/scan" "$work/good-scan" "$nscan"
+    for ((round = 0; round < repeat; round++)); do fapiao_round scan "$work/scan" 1; done
+    awk -v n="$nscan" -v s="${secs[scan]}" -v m="${rss[scan]}" \
+      'BEGIN{printf "\nscans and photos, 1 thread: %d files, %.2f s, %.0f ms per page (target <= 1000),"
+             " peak RSS %.1f MB\n", n, s, 1000*s/n, m/1024}'
+  fi
 fi
 
 # ---- the QR code's cost, against BASE (a build without the QR finder) ----

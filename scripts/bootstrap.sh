@@ -14,10 +14,13 @@ packages=(
   libpcre2-dev libzip-dev libpugixml-dev
   # QR codes
   libzxing-dev
+  # scans and photos: the text recogniser and its simplified Chinese model
+  libtesseract-dev libleptonica-dev tesseract-ocr-chi-sim
   # the .xlsx report
   libxlsxwriter-dev
   # independent readers and writers used by tests and fixture scripts
   python3 python3-xlrd python3-xlwt python3-openpyxl python3-olefile python3-reportlab python3-pdfminer python3-qrcode python3-fonttools
+  python3-pil poppler-utils
   fonts-wqy-zenhei poppler-data zip
   # Unicode's character data: the radical folding table is checked against it
   unicode-data

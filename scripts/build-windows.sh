@@ -25,7 +25,7 @@ host=x86_64-w64-mingw32
 cache=${FAPIAO_WINDOWS_DEPS:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/fapiao-windows}
 prefix=$cache/prefix
 src=$cache/src
-jobs=$(nproc)
+jobs=${FAPIAO_JOBS:-$(nproc)}  # a shared machine: FAPIAO_JOBS=2
 mkdir -p "$prefix"/{lib/pkgconfig,include,stamps} "$src"
 
 sudo_cmd=()
@@ -36,6 +36,7 @@ packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
   cmake ninja-build meson pkg-config dpkg-dev autoconf automake libtool make xz-utils zip
   ccache curl fonts-droid-fallback fonts-noto-cjk fonts-urw-base35 afdko-bin libgumbo-dev
+  tesseract-ocr-chi-sim
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -193,6 +194,40 @@ build_zxing() {
     -DZXING_EXAMPLES=OFF -DZXING_BLACKBOX_TESTS=OFF -DZXING_UNIT_TESTS=OFF \
     -DZXING_PYTHON_MODULE=OFF -DZXING_C_API=OFF -DZXING_DEPENDENCIES=LOCAL
 }
+build_leptonica() {
+  # The text recogniser's image library. The programs hand it gray pixels
+  # they decoded themselves: none of its own image formats are built.
+  local no
+  no=(-DCMAKE_DISABLE_FIND_PACKAGE_{ZLIB,PNG,GIF,JPEG,TIFF,PkgConfig}=ON)
+  cmake_dep "$(fetch leptonlib)" -DSW_BUILD=OFF -DBUILD_PROG=OFF "${no[@]}"
+}
+build_tesseract() {
+  # The recogniser without its network and archive readers and without
+  # OpenMP (each reading thread recognises on itself alone), without the
+  # training tools. The legacy engine stays: without it the page layout
+  # analysis found no text on a whole page. Only the library is built: its
+  # command-line program is not needed (and links libraries the prefix lacks).
+  local dir lib
+  dir=$(fetch tesseract)
+  nice -n 10 cmake -S "$dir" -B "$dir/build-win" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF \
+    -DCMAKE_POLICY_DEFAULT_CMP0074=NEW -DSW_BUILD=OFF -DBUILD_TRAINING_TOOLS=OFF \
+    -DBUILD_TESTS=OFF -DDISABLE_CURL=ON -DDISABLE_ARCHIVE=ON -DOPENMP_BUILD=OFF \
+    -DGRAPHICS_DISABLED=ON -DENABLE_LTO=OFF -DINSTALL_CONFIGS=OFF \
+    -DFAST_FLOAT=OFF \
+    -DCMAKE_DISABLE_FIND_PACKAGE_TIFF=ON -DLeptonica_DIR="$prefix/lib/cmake/leptonica" \
+    >"$dir/build-win.log"
+  nice -n 10 cmake --build "$dir/build-win" -j "$jobs" --target libtesseract >>"$dir/build-win.log"
+  lib=$(find "$dir/build-win" -maxdepth 1 -name 'libtesseract*.a' | head -n 1)
+  cp "$lib" "$prefix/lib/libtesseract.a"
+  mkdir -p "$prefix/include/tesseract"
+  cp "$dir"/include/tesseract/*.h "$prefix/include/tesseract/"
+  cp "$dir"/build-win/include/tesseract/*.h "$prefix/include/tesseract/" 2>/dev/null || true
+  printf '%s\n' "prefix=$prefix" "Name: tesseract" \
+    "Description: the text recogniser (static; no curl, archive or OpenMP)" "Version: 5.3.0" \
+    "Requires: lept" "Libs: -L$prefix/lib -ltesseract -lws2_32" "Cflags: -I$prefix/include" \
+    >"$prefix/lib/pkgconfig/tesseract.pc"
+}
 build_xlsxwriter() {
   # Its own copy of minizip, on the prefix's zlib (MinGW's).
   cmake_dep "$(fetch libxlsxwriter)" -DUSE_SYSTEM_MINIZIP=OFF -DBUILD_TESTS=OFF \
@@ -319,6 +354,8 @@ step pcre2 build_pcre2
 step libzip build_libzip
 step pugixml build_pugixml
 step zxing-2.3.0 build_zxing
+step leptonica build_leptonica
+step tesseract build_tesseract
 step xlsxwriter build_xlsxwriter
 step googletest build_googletest
 step iconv build_iconv
@@ -344,6 +381,11 @@ $host-strip -o "$stage/fapiao.exe" build-windows/fapiao.exe
 $host-strip -o "$stage/fapiao-inspect.exe" build-windows/fapiao-inspect.exe
 cp -r res "$stage/res"
 rm -f "$stage/res/make_template.py"
+# The recogniser's simplified Chinese model (Apache-2.0), from Debian's
+# tesseract-ocr-chi-sim, with its licence.
+mkdir -p "$stage/res/tessdata"
+cp /usr/share/tesseract-ocr/5/tessdata/chi_sim.traineddata "$stage/res/tessdata/"
+cp /usr/share/doc/tesseract-ocr-chi-sim/copyright "$stage/res/tessdata/chi_sim.copyright"
 cp LICENSE "$stage/"
 (cd build-windows && zip -qr fapiao-windows-x64.zip fapiao-windows-x64)
 echo "build-windows: build-windows/fapiao.exe, build-windows/fapiao-inspect.exe," \

@@ -47,6 +47,10 @@ fi
 echo "test-windows: fapiao_tests.exe ($((SECONDS - started)) s)"
 
 # 2. What fapiao-inspect sees, file by file.
+# Text recognition does not work in the Windows build yet (docs/windows.md):
+# pages that are pictures are compared on Linux only.
+skip_scans=(-not -path 'tests/fixtures/scans/*' -not -path 'tests/fixtures/pdf/image_only.pdf'
+  -not -path 'tests/fixtures/pdf/graphics.pdf' -not -path 'tests/fixtures/seeds/image_only.pdf')
 started=$SECONDS
 count=0
 differ=0
@@ -67,7 +71,8 @@ while IFS= read -r -d '' file; do
       diff "$work/linux.out" "$work/wine.out" | head -n 10
     fi
   done
-done < <(find tests/fixtures examples -type f \( -name '*.pdf' -o -name '*.ofd' \) -print0 | sort -z)
+done < <(find tests/fixtures examples -type f \( -name '*.pdf' -o -name '*.ofd' \) "${skip_scans[@]}" \
+  -print0 | sort -z)
 echo "test-windows: fapiao-inspect: $((count - differ)) of $count outputs equal" \
   "($((SECONDS - started)) s)"
 ((differ == 0)) || failures=$((failures + 1))

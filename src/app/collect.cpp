@@ -27,6 +27,13 @@ bool has_invoice_extension(std::string_view name) {
   return ext.size() == 4 && (ends_with_ci(ext, ".pdf") || ends_with_ci(ext, ".ofd"));
 }
 
+bool has_image_extension(std::string_view name) {
+  const auto ext = extension(name);
+  for (std::string_view image : {".jpg", ".jpeg", ".png", ".tif", ".tiff", ".bmp"})
+    if (ext.size() == image.size() && ends_with_ci(ext, image)) return true;
+  return false;
+}
+
 bool has_xml_extension(std::string_view name) {
   const auto ext = extension(name);
   return ext.size() == 4 && ends_with_ci(ext, ".xml");
@@ -68,7 +75,8 @@ std::vector<InvoiceFile> collect_files(const std::string& folder,
   std::vector<InvoiceFile> files;
   for (auto& parts : walk.files) {
     const bool xml = has_xml_extension(parts.back());
-    if (!xml && !has_invoice_extension(parts.back())) continue;
+    if (!xml && !has_invoice_extension(parts.back()) && !has_image_extension(parts.back()))
+      continue;
     InvoiceFile file{folder, {}, resolved, resolved, {}};
     for (const auto& part : parts) {
       file.shown = fs::join(file.shown, part);

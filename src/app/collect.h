@@ -30,6 +30,10 @@ std::string unreadable_folder_text(const UnreadableFolder& folder);
 // start of the name not counting) is ".pdf" or ".ofd" in any letter case.
 bool has_invoice_extension(std::string_view file_name);
 
+// The same for a picture: ".jpg", ".jpeg", ".png", ".tif", ".tiff", ".bmp"
+// (a scan or photo of an invoice; one that holds none gets no row).
+bool has_image_extension(std::string_view file_name);
+
 // The same for ".xml": such a file is collected only when its start names
 // EInvoice as the root element (a fully digital invoice's data file), or
 // when its first 64 KiB end before the root element's name (its row then

@@ -10,6 +10,7 @@
 #include "app/console.h"
 #include "app/run.h"
 #include "platform/fs.h"
+#include "platform/ocr.h"
 #include "platform/terminal.h"
 #include "util/text.h"
 
@@ -48,6 +49,7 @@ int run_program(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  fapiao::ocr::limit_recogniser_threads(argv);
   fapiao::terminal::guard_standard_streams();
   const fapiao::terminal::Utf8Console console;
   return checked_output(run_program(fapiao::terminal::arguments(argc, argv)));

@@ -9,6 +9,7 @@
 #include <thread>
 #include <variant>
 
+#include "platform/ocr.h"
 #include "platform/pdf.h"
 #include "util/large_input.h"
 
@@ -39,6 +40,7 @@ class Pool {
         threads_.emplace_back([this] {
           work();
           pdf::end_reading_thread();
+          ocr::end_reading_thread();
         });
       } catch (const std::system_error&) {
         break;  // fewer threads than asked for still read everything

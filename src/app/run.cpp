@@ -1,5 +1,6 @@
 #include "app/run.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <istream>
@@ -29,7 +30,11 @@ namespace {
 std::string file_type_of(const InvoiceFile& file) {
   if (ends_with_ci(file.relative, ".pdf")) return "PDF";
   if (ends_with_ci(file.relative, ".xml")) return "XML";
-  return "OFD";
+  if (ends_with_ci(file.relative, ".ofd")) return "OFD";
+  if (ends_with_ci(file.relative, ".png")) return "PNG";
+  if (ends_with_ci(file.relative, ".bmp")) return "BMP";
+  if (ends_with_ci(file.relative, ".tif") || ends_with_ci(file.relative, ".tiff")) return "TIF";
+  return "JPG";
 }
 
 }  // namespace
@@ -183,6 +188,9 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     json.emplace(fs::path_text(std::filesystem::absolute(fs::to_path(*options.json))));
   DuplicateMarker duplicates;
   auto keep = [&](Record&& record) {
+    // A picture that holds no invoice has no row; the summary counts it.
+    if (record.fields.has_notice(NoticeKind::image_not_invoice))
+      return kept_for_summaries(std::move(record));
     duplicates.mark(record);
     mark_check(record);
     if (json) json->add(record);
@@ -191,6 +199,12 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   };
   auto records = read_files(files, out, {options.keep_going, &progress, &stopped, workers, keep});
   progress.clear();
+  const auto not_invoice = [](const Record& r) {
+    return r.fields.has_notice(NoticeKind::image_not_invoice);
+  };
+  const auto not_invoice_images =
+      static_cast<std::size_t>(std::count_if(records.begin(), records.end(), not_invoice));
+  records.erase(std::remove_if(records.begin(), records.end(), not_invoice), records.end());
 
   // An earlier run in the same second keeps its report: the next free name.
   // Another run may take it before this report is complete; the save then
@@ -215,7 +229,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   if (json) json->commit();
 
   print_totals(records, out);
-  err << run_summary(records, stopped) << std::flush;
+  err << run_summary(records, stopped, not_invoice_images) << std::flush;
   if (!options.no_wait) {
     out << kClosingPrompt << std::flush;
     fs::read_line(in);  // end of input here simply ends the run

@@ -45,7 +45,8 @@ bool filled_from_qr(const Record& record) { return !qr_filled_note(record).empty
 // names the fields taken from the QR code and the red-letter mark, which
 // says what the invoice is, not that a check failed.
 std::string failed_checks_text(const Record& record) {
-  std::string result = field_text(record.fields, keys::Checks);
+  // A scan's mark (its recognised fields) is no failed check.
+  std::string result(checks_result(field_text(record.fields, keys::Checks)));
   if (checks_agree(result)) return {};
   const std::string mark = std::string(kRedLetterMark) + "；";
   const bool red = result.starts_with(mark);
@@ -88,9 +89,10 @@ Record stopped_record(const std::string& relative, const std::string& file_type,
       {keys::fileName, relative}, {keys::fileType, file_type}, {keys::headline, message}});
 }
 
-std::string run_summary(const std::vector<Record>& records,
-                        const std::vector<StoppedFile>& stopped) {
-  std::string out = "\n本次运行：读取文件 " + std::to_string(records.size()) + " 个";
+std::string run_summary(const std::vector<Record>& records, const std::vector<StoppedFile>& stopped,
+                        std::size_t not_invoice_images) {
+  std::string out =
+      "\n本次运行：读取文件 " + std::to_string(records.size() + not_invoice_images) + " 个";
   const auto files_stopped = static_cast<std::size_t>(
       std::count_if(stopped.begin(), stopped.end(), [](const auto& s) { return !s.folder; }));
   if (files_stopped > 0) out += "，其中 " + std::to_string(files_stopped) + " 个无法读取";
@@ -114,6 +116,9 @@ std::string run_summary(const std::vector<Record>& records,
     out += "  " + std::string(kFilledFromQrLabel) + "：" + std::to_string(from_qr_count) +
            " 个文件\n" + from_qr;
 
+  if (not_invoice_images > 0)
+    out += "图片：" + std::to_string(not_invoice_images) + " 个不是发票，未写入\n";
+
   std::string duplicates;
   std::size_t duplicate_count = 0;
   for (const auto& record : records) {
@@ -132,7 +137,7 @@ std::string run_summary(const std::vector<Record>& records,
     if (result.empty()) continue;
     ++failed_count;
     failed += "    " + terminal_safe(field_text(record.fields, keys::fileName)) + "：" +
-              terminal_safe(result) + "\n";
+              terminal_safe(std::string(result)) + "\n";
   }
   out += "核对不一致：" + std::to_string(failed_count) + " 个文件\n" + failed;
 

@@ -32,7 +32,9 @@ Record kept_for_summaries(Record&& record);
 // whose number, date and amount came from the QR code: read, with a note.
 inline constexpr const char* kFilledFromQrLabel = "页面文字无法读取，字段取自二维码";
 
-std::string run_summary(const std::vector<Record>& records,
-                        const std::vector<StoppedFile>& stopped);
+// `not_invoice_images`: pictures read that hold no invoice (they have no row
+// and are not among `records`).
+std::string run_summary(const std::vector<Record>& records, const std::vector<StoppedFile>& stopped,
+                        std::size_t not_invoice_images = 0);
 
 }  // namespace fapiao

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "page/page.h"
+#include "platform/gray_image.h"
 
 namespace fapiao::pdf {
 
@@ -59,5 +60,20 @@ std::optional<page::QrCode> find_qr_by_rendering(std::string_view bytes) noexcep
 // The QR code in an image file (PNG, JPEG, JBIG2, ...): an OFD's image
 // resource. Nothing when the image cannot be decoded or holds no code.
 std::optional<std::string> decode_qr_image(std::string_view bytes) noexcept;
+
+// The most pixels a scanned page may have (an A4 page at 600 dpi has 35
+// million): a larger image, or a header that claims one, is refused before
+// its pixels are decoded, so that neither memory nor time runs away.
+inline constexpr std::size_t kMaxScanPixels = 40'000'000;
+
+// An image file (JPEG, PNG, TIFF's first page, BMP) as gray pixels, turned as
+// its EXIF orientation asks. Throws StopError naming `name`: of kind limit
+// above kMaxScanPixels, of kind format when the image cannot be decoded.
+GrayImage decode_scan_image(std::string_view bytes, const std::string& name);
+
+// The first page of a PDF rendered in gray at `dpi` (less where the page
+// would pass kMaxScanPixels): a page that is only a picture. Nothing when
+// the file cannot be rendered.
+std::optional<GrayImage> render_first_page_gray(std::string_view bytes, double dpi) noexcept;
 
 }  // namespace fapiao::pdf

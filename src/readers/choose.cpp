@@ -18,6 +18,7 @@
 #include "readers/look_alike/reader.h"
 #include "readers/qr_rescue.h"
 #include "readers/railway/reader.h"
+#include "readers/scan_page.h"
 #include "record/keys.h"
 #include "record/qr_text.h"
 #include "util/error.h"
@@ -55,11 +56,12 @@ const Reader& reader_named(std::string_view name) {
 // paths can change. An OFD railway ticket or air itinerary whose page gives
 // no title is left to the families.
 const Reader* reader_by_qr(const Source& source) {
+  // A picture's page is read with the PDF rules, as a scanned PDF's is.
   const std::optional<page::QrCode>* qr = nullptr;
-  if (source.format == Format::pdf && source.page) qr = &source.page->qr;
+  if (source.format != Format::ofd && source.page) qr = &source.page->qr;
   if (source.format == Format::ofd && source.ofd) qr = &source.ofd->qr();
   if (qr == nullptr || !*qr) return nullptr;
-  const bool pdf = source.format == Format::pdf;
+  const bool pdf = source.format != Format::ofd;
   switch (parse_qr_text((*qr)->text).form) {
     case QrForm::classic:
     case QrForm::blockchain:
@@ -87,10 +89,27 @@ Format require_format(std::string_view head) {
   throw StopError(kStep, "文件开头既不是PDF（%PDF）也不是OFD（zip压缩包），无法识别");
 }
 
+// The report's kind of an image file, from its first bytes.
+std::string image_type(std::string_view head) {
+  if (starts_with(head, "\xFF\xD8\xFF")) return "JPG";
+  if (starts_with(head, "\x89PNG")) return "PNG";
+  if (starts_with(head, "BM")) return "BMP";
+  return "TIF";
+}
+
+// The resolution a page that is only a picture is rendered at to be read.
+constexpr double kScanDpi = 300;
+
 }  // namespace
 
 std::optional<Format> sniff(std::string_view head) {
   if (starts_with(head, "PK\x03\x04") || starts_with(head, "PK\x05\x06")) return Format::ofd;
+  // JPEG, PNG, TIFF (either byte order), BMP.
+  if (starts_with(head, "\xFF\xD8\xFF") || starts_with(head, "\x89PNG\r\n\x1A\n") ||
+      starts_with(head, std::string_view("II*\0", 4)) ||
+      starts_with(head, std::string_view("MM\0*", 4)) ||
+      (starts_with(head, "BM") && head.size() >= 26))
+    return Format::image;
   if (head.substr(0, kSniffLength).find("%PDF") != std::string_view::npos) return Format::pdf;
   // UTF-8 or another encoding of XML (UTF-16, UTF-32, EBCDIC).
   if (digital_xml::starts_like_xml(head)) return Format::xml;
@@ -137,6 +156,8 @@ std::string_view file_type(Format format) {
       return "OFD";
     case Format::xml:
       return "XML";
+    case Format::image:
+      return "JPG";
   }
   return "PDF";
 }
@@ -156,7 +177,35 @@ Source open_bytes(std::string bytes, const std::string& name) {
       source.render_qr = [](const Source& opened) {
         return pdf::find_qr_by_rendering(opened.bytes);
       };
+      // A page that is only a picture is read as a scan: rendered, its QR
+      // code and its text taken from the pixels.
+      if (!has_usable_text(*source.page)) {
+        if (auto image = pdf::render_first_page_gray(source.bytes, kScanDpi)) {
+          ScannedPage scanned = read_scanned_page(std::move(*image), source.page->qr);
+          // The characters are the picture's; what the page draws as paths
+          // and its attachments stay its own.
+          page::Page& own = *source.page;
+          if (!own.lines.empty() || !own.rects.empty() || !own.curves.empty() ||
+              !own.annots.empty()) {
+            own.chars = std::move(scanned.page.chars);
+            own.char_fonts.clear();
+            own.char_fills.clear();
+            own.qr = std::move(scanned.page.qr);
+          } else {
+            scanned.page.embedded_files = std::move(own.embedded_files);
+            source.page = std::move(scanned.page);
+          }
+          source.scan = Scan{"PDF", std::move(scanned.failure)};
+        }
+      }
       break;
+    case Format::image: {
+      const std::string type = image_type(bytes);
+      ScannedPage scanned = read_scanned_page(pdf::decode_scan_image(bytes, name), std::nullopt);
+      source.page = std::move(scanned.page);
+      source.scan = Scan{type, std::move(scanned.failure)};
+      break;
+    }
     case Format::ofd:
       source.ofd.emplace(zip::Archive::open_memory(std::move(bytes)));
       source.ofd->set_qr(ofd_qr(*source.ofd));
@@ -177,8 +226,33 @@ const Reader& choose(const Source& source) {
       source.format == Format::xml ? "XML文件目前不能被本程序处理" : "没有能读取此文件的读取器");
 }
 
+namespace {
+
+// A scan's reader reads what the recogniser made of the page: where that
+// text breaks one of its rules, the row says so and the QR code still fills it.
+RecordMap read_scan(const Reader& reader, const Source& source) {
+  try {
+    return reader.read(source);
+  } catch (const StopError& e) {
+    if (!e.is_input_fault()) throw;
+    RecordMap record;
+    record.notice(NoticeKind::not_an_invoice, keys::headline, e.what());
+    return record;
+  }
+}
+
+}  // namespace
+
 RecordMap read_with(const Reader& reader, const Source& source,
                     std::optional<page::QrCode>* qr_taken) {
+  if (source.scan) {
+    RecordMap record = read_scan(reader, source);
+    take_scan(record, source.page->qr ? source.page->qr->text : std::string(), *source.scan);
+    if (qr_taken) *qr_taken = source.page->qr;
+    record[keys::fileName] = source.name;
+    record[keys::fileType] = source.scan->file_type;
+    return record;
+  }
   RecordMap record = reader.read(source);
   // The QR code the page's images gave, else the OFD's image resources'; a
   // PDF page is rendered for one only when the text layer gave no number.

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "readers/reader.h"
 #include "record/record.h"
 
 namespace fapiao::readers {
@@ -20,5 +21,16 @@ inline constexpr std::string_view kQrRescueTitle =
 // naming only what the QR gave (without a code: "发票号码、日期和金额…"), into headline and lists
 // the filled titles under keys::QrFilled. The reader's notices stay: its text did fail.
 void take_qr(RecordMap& record, std::string_view qr_text);
+
+// The message of a picture that holds no invoice (its record gets no row).
+inline constexpr std::string_view kNotInvoiceImage = "图片中没有发票";
+
+// A scan's record, read from recognised text. The QR code wins: code,
+// number, date, the amount it carries and check code are taken from it
+// wherever it gives them. The titles of the other fields that hold a value
+// go under keys::OcrFields. Where the text gave no invoice number, the row
+// is filled from the QR code as take_qr does. An image file with neither an
+// invoice QR code nor an invoice number gets the notice image_not_invoice.
+void take_scan(RecordMap& record, std::string_view qr_text, const Scan& scan);
 
 }  // namespace fapiao::readers

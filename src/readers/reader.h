@@ -17,7 +17,15 @@
 namespace fapiao::readers {
 
 // What a file's first bytes announce.
-enum class Format { pdf, ofd, xml };
+// An image file (JPEG, PNG, TIFF, BMP) is read as a scan.
+enum class Format { pdf, ofd, xml, image };
+
+// A first page that is only a picture (an image file, or a PDF page with no
+// usable text layer): its characters came from text recognition.
+struct Scan {
+  std::string file_type;  // the file's own kind for the report: JPG, PNG, TIF, BMP, PDF
+  std::string failure;    // why no text was recognised, when none was
+};
 
 // An input file, opened once. What one family parses while recognising it
 // stays here for the next family and for the one that reads it: the PDF's
@@ -30,7 +38,7 @@ inline constexpr std::string_view kScanTextLayerCheck = "页面文字取自扫�
 struct Source {
   std::string name;  // the file as the record's fileName gives it
   Format format = Format::pdf;
-  std::optional<page::Page> page;          // Format::pdf: the first page
+  std::optional<page::Page> page;          // Format::pdf and image: the first page
   std::optional<ofd_layout::Package> ofd;  // Format::ofd: the container
   std::string bytes;  // Format::xml: the whole file; a PDF from memory: its bytes
   // Format::pdf: pages 2, 3, ... of the file, at most `max`, for a reader that
@@ -42,6 +50,8 @@ struct Source {
   // held no QR code (`page->qr` is empty): a code drawn as paths, or a scan.
   // A few milliseconds; asked for only then.
   std::optional<page::QrCode> (*render_qr)(const Source& source) = nullptr;
+  // The first page is a picture: its text was recognised (readers/scan_page.h).
+  std::optional<Scan> scan = std::nullopt;
 };
 
 // What a family shows fapiao-inspect of a file it reads: the steps its

@@ -61,7 +61,7 @@ inline constexpr std::array<std::string_view, 9> kGoods = {
 
 // Side values beside the catalogue fields: no report column of their own
 // (the run's two columns aside), but the run's checks and summary read them.
-inline constexpr std::array<std::string_view, 10> kSide = {
+inline constexpr std::array<std::string_view, 11> kSide = {
     // The total in words as the invoice prints it (价税合计（大写）), PDFs only.
     "AmountInWords",
     // The run's check result (report/checks.h), a column a template may name.
@@ -91,6 +91,9 @@ inline constexpr std::array<std::string_view, 10> kSide = {
     // image (page/seen.h): what was read is the scanner's reading, which the
     // checks ask to be checked against the image.
     "ScanTextLayer",
+    // The titles of the fields of a scan or photo whose values came from
+    // text recognition (readers/qr_rescue.h); the checks name them.
+    "OcrFields",
 };
 
 }  // namespace key_lists
@@ -214,6 +217,7 @@ inline constexpr Key DuplicateDifferences = "DuplicateDifferences";
 inline constexpr Key PageDataDifferences = "PageDataDifferences";
 inline constexpr Key ReaderFamily = "ReaderFamily";
 inline constexpr Key ScanTextLayer = "ScanTextLayer";
+inline constexpr Key OcrFields = "OcrFields";
 }  // namespace keys
 
 // TaxInclusiveTotalAmount, TaxTotalAmount, TaxExclusiveTotalAmount: the

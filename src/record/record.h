@@ -44,6 +44,7 @@ enum class NoticeKind {
   seller_address_missing,  // a classic seller's address and telephone not found
   digital_failed,          // a fully digital invoice not read: no number, a damaged file
   air_itinerary,           // an air itinerary the railway family was handed
+  image_not_invoice,       // a picture that holds no invoice: it gets no row
 };
 
 // A message in the field `key`, and its kind.

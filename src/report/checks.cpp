@@ -230,13 +230,27 @@ bool checks_agree(std::string_view result) {
   return result == kAllAgree;
 }
 
+std::string_view checks_result(std::string_view checks) {
+  if (checks.substr(0, kScanMark.size()) != kScanMark) return checks;
+  const auto end = checks.find("；");
+  return end == std::string_view::npos ? std::string_view() : checks.substr(end + 3);
+}
+
 bool mark_check(Record& record) {
   const auto failed = failed_checks(record);
-  if (!failed) return false;
+  std::string mark;
+  if (const auto* recognised = std::get_if<TextList>(field(record.fields, keys::OcrFields))) {
+    mark = std::string(kScanMark);
+    for (std::size_t k = 0; k < recognised->size(); ++k) mark += (k ? "、" : "") + (*recognised)[k];
+  }
+  if (!failed) {
+    if (!mark.empty()) record.fields[keys::Checks] = mark;
+    return false;
+  }
   std::string text = failed->empty() ? std::string(kAllAgree) : std::string();
   for (std::size_t k = 0; k < failed->size(); ++k) text += (k ? "；" : "") + (*failed)[k];
   if (is_red_letter(record)) text = std::string(kRedLetterMark) + "；" + text;
-  record.fields[keys::Checks] = text;
+  record.fields[keys::Checks] = mark.empty() ? text : mark + "；" + text;
   return !failed->empty();
 }
 

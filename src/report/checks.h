@@ -27,6 +27,14 @@ bool is_red_letter(const Record& record);
 // red-letter mark is no failure).
 bool checks_agree(std::string_view result);
 
+// How the result of a row read from a picture starts, before the titles of
+// the fields that text recognition gave (keys::OcrFields) and "；" with the
+// checks' result.
+inline constexpr std::string_view kScanMark = "图像识别，请核对：";
+
+// The checks' own result in a keys::Checks text: what follows a scan's mark.
+std::string_view checks_result(std::string_view checks);
+
 // The failed checks of a record, in words, in this order: net + tax = total
 // (to the cent); the goods lines' amounts add up to the net total and their
 // tax amounts to the tax total (when there are goods lines and they are not
@@ -46,7 +54,8 @@ std::optional<std::vector<std::string>> failed_checks(const Record& record);
 // which a person buying as themselves gives instead.
 std::optional<bool> credit_code_check_agrees(std::string_view id);
 
-// Sets keys::Checks of one record as mark_checks does; true when a check failed.
+// Sets keys::Checks of one record as mark_checks does (a scan's row starting
+// with kScanMark and its recognised fields); true when a check failed.
 bool mark_check(Record& record);
 
 // Sets keys::Checks of every record whose total was read to kAllAgree or to

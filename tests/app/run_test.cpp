@@ -211,6 +211,25 @@ TEST(Run, KeptRecordsGiveTheSameTotalsAndSummaries) {
 }
 
 // The summary counts what each family's notices say, whatever the wording:
+// Pictures of no invoice have no row (they are not among the records) but
+// count among the files read; a scan's mark alone is no failed check.
+TEST(Run, SummaryCountsPicturesOfNoInvoiceAndScansWithoutFailures) {
+  std::vector<Record> records;
+  records.push_back(invoice({{keys::fileName, std::string("a.jpg")},
+                             {keys::Checks, std::string("图像识别，请核对：销售方名称；一致")}}));
+  records.push_back(invoice({{keys::fileName, std::string("b.png")},
+                             {keys::Checks, std::string("图像识别，请核对：销售方名称")}}));
+  records.push_back(
+      invoice({{keys::fileName, std::string("c.jpg")},
+               {keys::Checks, std::string("图像识别，请核对：税额合计；税额合计为空")}}));
+  const std::string summary = run_summary(records, {}, 2);
+  EXPECT_NE(summary.find("本次运行：读取文件 5 个\n"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("图片：2 个不是发票，未写入\n"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("核对不一致：1 个文件\n    c.jpg：税额合计为空\n"), std::string::npos)
+      << summary;
+  EXPECT_EQ(run_summary(records, {}).find("图片："), std::string::npos);
+}
+
 // a fully digital invoice without a number and a cut XML file are counted as
 // well as the classic messages; an air itinerary is read, not counted.
 TEST(Run, SummaryCountsEveryFamilysNoticesByKind) {

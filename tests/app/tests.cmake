@@ -24,3 +24,9 @@ add_test(NAME app_xlsx_e2e
 add_test(NAME report_kinds_e2e
   COMMAND ${FAPIAO_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/check_kinds_workbook.py
           $<TARGET_FILE:fapiao> ${PROJECT_SOURCE_DIR}/tests/fixtures ${CMAKE_CURRENT_BINARY_DIR}/kinds_e2e)
+
+# Scans and photos: invoices as pictures (QR code first, recognised text
+# marked), pictures of no invoice (no row, counted), hostile pictures.
+add_test(NAME app_scans_e2e
+  COMMAND ${FAPIAO_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/check_scans_e2e.py
+          $<TARGET_FILE:fapiao> ${PROJECT_SOURCE_DIR}/tests/fixtures/scans ${CMAKE_CURRENT_BINARY_DIR}/scans_e2e)

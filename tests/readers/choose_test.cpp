@@ -38,6 +38,13 @@ TEST(Sniff, FirstBytesDecideTheFormat) {
       {"<?xml version=\"1.0\"?><EInvoice/>", Format::xml},
       {"\xEF\xBB\xBF\n  <EInvoice>", Format::xml},
       {std::string("\xFF\xFE<\0?\0", 6), Format::xml},
+      {"\xFF\xD8\xFF\xE0\x00\x10JFIF", Format::image},
+      {"\x89PNG\r\n\x1A\n\0\0\0\rIHDR", Format::image},
+      {std::string("II*\0\x08\0\0\0", 8), Format::image},
+      {std::string("MM\0*\0\0\0\x08", 8), Format::image},
+      {"BM" + std::string(60, '\0'), Format::image},
+      {"BM", std::nullopt},  // too short for a bitmap's header
+      {"\x89PNx", std::nullopt},
       {"", std::nullopt},
       {"hello", std::nullopt},
       {"PK", std::nullopt},

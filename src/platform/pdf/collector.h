@@ -271,11 +271,35 @@ struct FontFacts {
 };
 FontFacts read_font_facts(fz_context* ctx, pdf_obj* resources, const char* name) noexcept;
 
+// Pixels of the engine (qr_image.cpp). An image's pixels in gray (with alpha
+// when it has any), or a stencil's alpha alone; null when it cannot be decoded.
+fz_pixmap* gray_pixmap(fz_context* ctx, fz_image* image);
+// An image file's image; null when the bytes are no image the engine knows.
+fz_image* image_from_bytes(fz_context* ctx, const unsigned char* data, std::size_t size);
+// The page rendered in gray at `scale` points to the pixel; null on failure.
+fz_pixmap* render_gray(fz_context* ctx, fz_page* page, float scale);
+// 0 black ... 255 white: a stencil's ink where its alpha is set, a
+// translucent image over white paper, under its soft mask when it has one.
+std::vector<unsigned char> on_white(const fz_pixmap* pix, const fz_pixmap* soft_mask);
+
+struct Pixmap {
+  fz_context* ctx;
+  fz_pixmap* pix;
+  ~Pixmap() { fz_drop_pixmap(ctx, pix); }
+};
+struct Image {
+  fz_context* ctx;
+  fz_image* image;
+  ~Image() { fz_drop_image(ctx, image); }
+};
+
 // The first QR candidate that decodes, with where it was found (qr_image.cpp).
 std::optional<page::QrCode> decode_candidates(fz_context* ctx,
                                               const std::vector<QrCandidate>& candidates) noexcept;
 // The QR code of an image in a file of its own (PNG, JPEG, JBIG2 ...).
 std::optional<std::string> decode_image_bytes(fz_context* ctx, std::string_view bytes) noexcept;
+// The page rendered in gray at `dpi`, less where kMaxScanPixels asks (scan_image.cpp).
+std::optional<GrayImage> render_scan(fz_context* ctx, fz_page* page, double dpi) noexcept;
 // The QR code found on the page rendered in gray at 150, then 200 dpi.
 std::optional<std::string> decode_rendered(fz_context* ctx, fz_page* page) noexcept;
 

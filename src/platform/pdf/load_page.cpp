@@ -453,7 +453,36 @@ std::optional<page::QrCode> render_qr_once(std::string_view bytes) {
   return page::QrCode{std::move(*text), "render"};
 }
 
+std::optional<GrayImage> render_gray_once(std::string_view bytes, double dpi) {
+  const detail::Limits limits;
+  Engine& engine = detail::shared_engine(limits.memory_cap);
+  fz_context* ctx = engine.ctx();
+  struct Forget {
+    Engine& e;
+    ~Forget() { e.forget_document(); }
+  } forget{engine};
+  TimedBytes timed{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0,
+                   Clock::now() + limits.max_time, false};
+  pdf_document* raw_doc = open_document(ctx, &timed);
+  if (raw_doc == nullptr) return std::nullopt;
+  Document doc{ctx, raw_doc};
+  if (unlock(ctx, doc.doc) != 1) return std::nullopt;
+  pdf_page* raw_page = load_page(ctx, doc.doc, 0);
+  if (raw_page == nullptr) return std::nullopt;
+  PageHandle page{ctx, raw_page};
+  return detail::render_scan(ctx, &page.page->super, dpi);
+}
+
 }  // namespace
+
+std::optional<GrayImage> render_first_page_gray(std::string_view bytes, double dpi) noexcept {
+  try {
+    detail::ReadingShared turn;
+    return render_gray_once(bytes, dpi);
+  } catch (...) {
+    return std::nullopt;
+  }
+}
 
 std::optional<page::QrCode> find_qr_by_rendering(std::string_view bytes) noexcept {
   try {

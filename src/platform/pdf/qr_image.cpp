@@ -13,8 +13,6 @@
 
 namespace fapiao::pdf::detail {
 
-namespace {
-
 // ---- engine calls: plain C-style helpers, no C++ objects inside fz_try ----
 
 // The image's pixels in gray (with alpha when it has any), or a stencil's
@@ -66,6 +64,8 @@ fz_pixmap* render_gray(fz_context* ctx, fz_page* page, float scale) {
   return pix;
 }
 
+namespace {
+
 fz_rect page_bounds(fz_context* ctx, fz_page* page) {
   fz_rect r = fz_empty_rect;
   fz_try(ctx) { r = fz_bound_page(ctx, page); }
@@ -73,17 +73,7 @@ fz_rect page_bounds(fz_context* ctx, fz_page* page) {
   return r;
 }
 
-struct Pixmap {
-  fz_context* ctx;
-  fz_pixmap* pix;
-  ~Pixmap() { fz_drop_pixmap(ctx, pix); }
-};
-
-struct Image {
-  fz_context* ctx;
-  fz_image* image;
-  ~Image() { fz_drop_image(ctx, image); }
-};
+}  // namespace
 
 // 0 black ... 255 white, as the decoder wants it: a stencil's ink is where
 // its alpha is set, and a translucent image lies over white paper.
@@ -121,6 +111,8 @@ std::vector<unsigned char> on_white(const fz_pixmap* pix, const fz_pixmap* soft_
   }
   return out;
 }
+
+namespace {
 
 std::optional<std::string> decode_image(fz_context* ctx, fz_image* image) {
   if (image == nullptr || image->w <= 0 || image->h <= 0) return std::nullopt;

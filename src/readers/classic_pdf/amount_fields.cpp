@@ -134,7 +134,19 @@ Value read_tax_total(std::string_view txt_h) {
 }
 
 void read_amounts(std::string_view txt, std::string_view txt_h, std::string_view txt_t,
-                  RecordMap& record) {
+                  RecordMap& record, bool per_field) {
+  if (per_field) {
+    // Each figure on its own: a misread one leaves the others.
+    field_rule(true, [&] {
+      record[keys::TaxInclusiveTotalAmount] = read_tax_inclusive_total(txt, txt_t);
+    });
+    field_rule(true, [&] { record[keys::TaxTotalAmount] = read_tax_total(txt_h); });
+    field_rule(true, [&] {
+      if (auto row = sum_row(txt_h))
+        record[keys::TaxExclusiveTotalAmount] = to_number(row->net, kTaxStep);
+    });
+    return;
+  }
   const double inclusive = read_tax_inclusive_total(txt, txt_t);
   record[keys::TaxInclusiveTotalAmount] = inclusive;
   const Value tax = read_tax_total(txt_h);

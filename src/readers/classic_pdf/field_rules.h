@@ -8,8 +8,24 @@
 
 #include "readers/classic_pdf/unlabelled_header.h"
 #include "record/record.h"
+#include "util/error.h"
 
 namespace fapiao {
+
+// Runs `rule`; with `per_field`, a rule that stops on the input (a label or
+// value not found) leaves its field as it was and the reading goes on.
+template <class Rule>
+void field_rule(bool per_field, Rule&& rule) {
+  if (!per_field) {
+    rule();
+    return;
+  }
+  try {
+    rule();
+  } catch (const StopError& e) {
+    if (!e.is_input_fault()) throw;
+  }
+}
 
 struct Party {
   std::string name;
@@ -38,7 +54,7 @@ void read_header_and_buyer(std::string_view txt_h, RecordMap& record,
 double read_tax_inclusive_total(std::string_view txt, std::string_view txt_t);
 Value read_tax_total(std::string_view txt_h);
 void read_amounts(std::string_view txt, std::string_view txt_h, std::string_view txt_t,
-                  RecordMap& record);
+                  RecordMap& record, bool per_field = false);
 // The total in words as printed (价税合计（大写）), or the empty text.
 std::string read_amount_in_words(std::string_view txt);
 
@@ -48,10 +64,10 @@ inline constexpr std::string_view kSellerAddrTelNotFound = "未找到";
 Party read_seller(std::string_view txt_t);
 std::string read_seller_addr_tel(std::string_view txt_t);
 std::string read_seller_account(std::string_view txt_t);
-void read_seller_fields(std::string_view txt_t, RecordMap& record);
+void read_seller_fields(std::string_view txt_t, RecordMap& record, bool per_field = false);
 std::string read_invoice_clerk(std::string_view txt_t);
 std::string read_payee(std::string_view txt_t);
 std::string read_checker(std::string_view txt_t);
-void read_signatories(std::string_view txt_t, RecordMap& record);
+void read_signatories(std::string_view txt_t, RecordMap& record, bool per_field = false);
 
 }  // namespace fapiao

@@ -148,7 +148,8 @@ std::string read_buyer_account(std::string_view txt_h) {
 }
 
 void read_header_and_buyer(std::string_view txt_h, RecordMap& record, HeaderLabels labels) {
-  const bool may_be_missing = labels == HeaderLabels::may_be_missing;
+  const bool may_be_missing = labels != HeaderLabels::required;
+  const bool per_field = labels == HeaderLabels::recognised;
   const UnlabelledHeader unlabelled =
       may_be_missing ? read_unlabelled_header(txt_h) : UnlabelledHeader{};
   const std::string compact = may_be_missing ? remove_spaces(txt_h) : std::string();
@@ -159,20 +160,28 @@ void read_header_and_buyer(std::string_view txt_h, RecordMap& record, HeaderLabe
     if (may_be_missing && !found.empty() && !contains(compact, label)) return found;
     return rule(txt_h);
   };
-  record[keys::MachineNo] = value(read_machine_no, "机器编号", unlabelled.machine_no);
+  const auto put = [&](Key key, std::string (*rule)(std::string_view), std::string_view label,
+                       const std::string& found) {
+    field_rule(per_field, [&] { record[key] = value(rule, label, found); });
+  };
+  put(keys::MachineNo, read_machine_no, "机器编号", unlabelled.machine_no);
   // Where labels may be left out, the title may be drawn as paths: no title
   // is read then, rather than one taken from other text.
-  record[keys::headline] =
-      may_be_missing && !passes_gate(txt_h) ? std::string() : read_headline(txt_h);
-  record[keys::InvoiceCode] = value(read_invoice_code, "发票代码", unlabelled.code);
-  record[keys::InvoiceNo] = value(read_invoice_no, "发票号码", unlabelled.number);
-  record[keys::IssueDate] = value(read_issue_date, "开票日期", unlabelled.date);
-  record[keys::InvoiceCheckCode] = value(read_check_code, "校验码", unlabelled.check_code);
-  Party buyer = read_buyer(txt_h);
-  record[keys::BuyerName] = std::move(buyer.name);
-  record[keys::BuyerTaxID] = std::move(buyer.tax_id);
-  record[keys::BuyerAddrTel] = read_buyer_addr_tel(txt_h);
-  record[keys::BuyerFinancialAccount] = read_buyer_account(txt_h);
+  field_rule(per_field, [&] {
+    record[keys::headline] =
+        may_be_missing && !passes_gate(txt_h) ? std::string() : read_headline(txt_h);
+  });
+  put(keys::InvoiceCode, read_invoice_code, "发票代码", unlabelled.code);
+  put(keys::InvoiceNo, read_invoice_no, "发票号码", unlabelled.number);
+  put(keys::IssueDate, read_issue_date, "开票日期", unlabelled.date);
+  put(keys::InvoiceCheckCode, read_check_code, "校验码", unlabelled.check_code);
+  field_rule(per_field, [&] {
+    Party buyer = read_buyer(txt_h);
+    record[keys::BuyerName] = std::move(buyer.name);
+    record[keys::BuyerTaxID] = std::move(buyer.tax_id);
+  });
+  field_rule(per_field, [&] { record[keys::BuyerAddrTel] = read_buyer_addr_tel(txt_h); });
+  field_rule(per_field, [&] { record[keys::BuyerFinancialAccount] = read_buyer_account(txt_h); });
 }
 
 }  // namespace fapiao

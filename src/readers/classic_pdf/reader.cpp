@@ -13,7 +13,10 @@ namespace fapiao::classic_pdf {
 bool accepts(const readers::Source& source) { return source.page.has_value(); }
 
 RecordMap read(const readers::Source& source) {
-  RecordMap record = read_page(page_text(*source.page), *source.page);
+  // A scan's labels are recognised text: one may be misread where its value
+  // stands as it should.
+  RecordMap record = read_page(page_text(*source.page), *source.page,
+                               source.scan ? HeaderLabels::recognised : HeaderLabels::required);
   const auto goods = record.find(keys::GoodsInfos);
   if (goods != record.end() && refers_to_list_pages(goods->second)) {
     const auto pages =
@@ -39,19 +42,24 @@ RecordMap read_page(std::string txt, const page::Page& page, HeaderLabels labels
   if (zone == Value(std::string(kZoneFailureMessage)))
     record.note(NoticeKind::security_zone_failed, keys::TaxControlCode);
   record[keys::TaxControlCode] = std::move(zone);
-  const CutText cut = cut_at_total(txt);
+  const bool per_field = labels == HeaderLabels::recognised;
+  CutText cut;
+  if (per_field && txt.find("价税合计") == std::string::npos)
+    cut = {txt, txt};  // misread: each rule looks at the whole text
+  else
+    cut = cut_at_total(txt);
 
   read_header_and_buyer(cut.head, record, labels);
-  read_amounts(txt, cut.head, cut.tail, record);
-  record[keys::AmountInWords] = read_amount_in_words(txt);
+  read_amounts(txt, cut.head, cut.tail, record, per_field);
+  field_rule(per_field, [&] { record[keys::AmountInWords] = read_amount_in_words(txt); });
   // The seller block and the note cell share text lines; the seller's fields
   // and the signatories are read without the note's text.
   const std::string seller_text = without_note_text(cut.tail, note_lines(page, grid));
-  read_seller_fields(seller_text, record);
+  read_seller_fields(seller_text, record, per_field);
   const std::string note = note_from_table(page, grid);
   record[keys::Note] = note;
   if (note == kNoTableNote) record.note(NoticeKind::table_failed, keys::Note);
-  read_signatories(seller_text, record);
+  read_signatories(seller_text, record, per_field);
   record[keys::GoodsInfos] = goods_from_table(page, grid);
   return record;
 }

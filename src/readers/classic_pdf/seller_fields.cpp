@@ -150,14 +150,18 @@ std::string read_seller_account(std::string_view txt_t) {
       colon_rule(must_search(line_re, txt_t, step, "开户行及账号"), step, "开户行及账号"));
 }
 
-void read_seller_fields(std::string_view txt_t, RecordMap& record) {
-  Party seller = read_seller(txt_t);
-  record[keys::SellerName] = std::move(seller.name);
-  record[keys::SellerTaxID] = std::move(seller.tax_id);
-  record[keys::SellerAddrTel] = read_seller_addr_tel(txt_t);
-  if (std::get<std::string>(record[keys::SellerAddrTel]) == kSellerAddrTelNotFound)
-    record.note(NoticeKind::seller_address_missing, keys::SellerAddrTel);
-  record[keys::SellerFinancialAccount] = read_seller_account(txt_t);
+void read_seller_fields(std::string_view txt_t, RecordMap& record, bool per_field) {
+  field_rule(per_field, [&] {
+    Party seller = read_seller(txt_t);
+    record[keys::SellerName] = std::move(seller.name);
+    record[keys::SellerTaxID] = std::move(seller.tax_id);
+  });
+  field_rule(per_field, [&] {
+    record[keys::SellerAddrTel] = read_seller_addr_tel(txt_t);
+    if (std::get<std::string>(record[keys::SellerAddrTel]) == kSellerAddrTelNotFound)
+      record.note(NoticeKind::seller_address_missing, keys::SellerAddrTel);
+  });
+  field_rule(per_field, [&] { record[keys::SellerFinancialAccount] = read_seller_account(txt_t); });
 }
 
 std::string read_invoice_clerk(std::string_view txt_t) {
@@ -181,10 +185,10 @@ std::string read_checker(std::string_view txt_t) {
   return read_signatory(txt_t, label_re, re, bare_re, "复核人", "开");
 }
 
-void read_signatories(std::string_view txt_t, RecordMap& record) {
-  record[keys::InvoiceClerk] = read_invoice_clerk(txt_t);
-  record[keys::Payee] = read_payee(txt_t);
-  record[keys::Checker] = read_checker(txt_t);
+void read_signatories(std::string_view txt_t, RecordMap& record, bool per_field) {
+  field_rule(per_field, [&] { record[keys::InvoiceClerk] = read_invoice_clerk(txt_t); });
+  field_rule(per_field, [&] { record[keys::Payee] = read_payee(txt_t); });
+  field_rule(per_field, [&] { record[keys::Checker] = read_checker(txt_t); });
 }
 
 }  // namespace fapiao

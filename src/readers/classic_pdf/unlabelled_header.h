@@ -14,8 +14,11 @@ namespace fapiao {
 
 // Whether a page may print its header values without their labels (and its
 // title as paths, not text). Only where it may are the values told apart by
-// their form; elsewhere a missing label stops the reading as always.
-enum class HeaderLabels { required, may_be_missing };
+// their form; elsewhere a missing label stops the reading as always. A page
+// whose text was recognised from a picture (`recognised`) may miss them too,
+// and there a rule that finds nothing leaves its field empty rather than
+// stopping the reading: a misread label costs one field, not the row.
+enum class HeaderLabels { required, may_be_missing, recognised };
 
 struct UnlabelledHeader {
   std::string code;

@@ -199,7 +199,10 @@ TEST(ReaderOnPdf, ImageOnlyAndNonInvoicePagesGetTheGateMessage) {
   EXPECT_EQ(page_text(pdf::load_first_page(pdf_fixture("image_only.pdf"))), kImagePageText);
   for (const char* name : {"image_only.pdf", "non_invoice.pdf"}) {
     const RecordMap record = readers::read_file(pdf_fixture(name));
-    EXPECT_EQ(record.size(), 3u) << name;
+    // A page that is only a picture is read as a scan: its row is marked.
+    const bool scan = std::string(name) == "image_only.pdf";
+    EXPECT_EQ(record.size(), scan ? 4u : 3u) << name;
+    EXPECT_EQ(record.count(keys::OcrFields), scan ? 1u : 0u) << name;
     EXPECT_EQ(text(record, keys::headline), std::string(kGateMessage)) << name;
     EXPECT_EQ(text(record, keys::fileType), "PDF");
   }
