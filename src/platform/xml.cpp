@@ -276,6 +276,18 @@ std::string_view local_name(std::string_view qualified) {
   return colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
 }
 
+std::string_view name_prefix(std::string_view qualified) {
+  const auto colon = qualified.find(':');
+  return colon == std::string_view::npos ? std::string_view() : qualified.substr(0, colon);
+}
+
+std::string Document::own_text(NodeId id) const {
+  std::string text;
+  for (NodeId c = id + 1; c < nodes_[id].end; c = nodes_[c].end)
+    if (nodes_[c].kind != NodeKind::Element) text += nodes_[c].text;
+  return text;
+}
+
 std::optional<NodeId> Document::find_local(NodeId id, std::string_view local) const {
   for (NodeId d = id + 1; d < nodes_[id].end; ++d)
     if (nodes_[d].kind == NodeKind::Element && local_name(nodes_[d].name) == local) return d;

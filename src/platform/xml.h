@@ -47,6 +47,8 @@ struct Attribute {
 
 // The name after an optional namespace prefix ("ofd:Page" -> "Page").
 std::string_view local_name(std::string_view qualified);
+// The namespace prefix of a name ("rai:Fare" -> "rai"); empty when it has none.
+std::string_view name_prefix(std::string_view qualified);
 
 class Document {
  public:
@@ -68,6 +70,9 @@ class Document {
 
   // Child nodes of `id`, in document order.
   std::vector<NodeId> children(NodeId id) const;
+  // The character data directly inside `id` (its text and CDATA children,
+  // not its child elements'), in document order, untrimmed.
+  std::string own_text(NodeId id) const;
   // The first descendant element of `id` (not `id` itself), in document
   // order, whose qualified name is exactly `name`.
   std::optional<NodeId> find_descendant(NodeId id, std::string_view name) const;

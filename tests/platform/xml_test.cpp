@@ -171,9 +171,13 @@ TEST(XmlParse, AttributesAndLocalNames) {
   EXPECT_FALSE(doc.attribute(*object, "CTM"));
   EXPECT_EQ(doc.find_all_local(doc.root(), "TextCode").size(), 1u);
   EXPECT_EQ(doc.text_below(*object), "ABC");
+  // A child element's text is not the element's own.
+  EXPECT_EQ(doc.own_text(*doc.find_local(doc.root(), "TextCode")), "AC");
   EXPECT_EQ(doc.child_elements(doc.root()).size(), 2u);
   EXPECT_EQ(local_name("ofd:Page"), "Page");
   EXPECT_EQ(local_name("Page"), "Page");
+  EXPECT_EQ(name_prefix("ofd:Page"), "ofd");
+  EXPECT_EQ(name_prefix("Page"), "");
   EXPECT_FALSE(doc.find_local(doc.root(), "Layer"));
 }
 

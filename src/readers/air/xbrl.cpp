@@ -11,19 +11,9 @@ namespace fapiao::air {
 
 namespace {
 
-std::string_view prefix(std::string_view qualified) {
-  const auto colon = qualified.find(':');
-  return colon == std::string_view::npos ? std::string_view() : qualified.substr(0, colon);
-}
-
 // The text of a fact: its character data, trimmed. A nil fact has none.
 std::string fact_text(const xml::Document& doc, xml::NodeId element) {
-  std::string text;
-  for (xml::NodeId child : doc.children(element)) {
-    const auto& node = doc.node(child);
-    if (node.kind != xml::NodeKind::Element) text += node.text;
-  }
-  return strip_ws(text);
+  return strip_ws(doc.own_text(element));
 }
 
 // Facts by local name; the first of each name counts.
@@ -72,7 +62,7 @@ std::optional<Itinerary> parse_xbrl(std::string_view bytes) {
   bool air_prefix = false;
   for (xml::NodeId child : doc.child_elements(doc.root())) {
     const std::string_view name = doc.node(child).name;
-    air_prefix |= prefix(name) == "atr";
+    air_prefix |= xml::name_prefix(name) == "atr";
     const std::string_view local = xml::local_name(name);
     if (local == kTuple) {
       if (t.segments.size() < kMaxSegments) t.segments.push_back(segment_of(doc, child));

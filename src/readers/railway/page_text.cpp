@@ -47,11 +47,8 @@ std::string pdf_text(const page::Page& page) {
 std::string ofd_text(const xml::Document& page) {
   std::string out;
   for (xml::NodeId code : page.find_descendants(page.root(), "ofd:TextCode")) {
-    std::string text;
-    for (xml::NodeId child : page.children(code))
-      if (page.node(child).kind != xml::NodeKind::Element) text += page.node(child).text;
     if (!out.empty()) out += '\n';
-    out += text;
+    out += page.own_text(code);
   }
   return out;
 }

@@ -10,31 +10,16 @@ namespace fapiao::railway {
 
 namespace {
 
-std::string_view local_name(std::string_view qualified) {
-  const auto colon = qualified.find(':');
-  return colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
-}
-
-std::string_view prefix(std::string_view qualified) {
-  const auto colon = qualified.find(':');
-  return colon == std::string_view::npos ? std::string_view() : qualified.substr(0, colon);
-}
-
 // The text of a fact: its character data, trimmed. A nil fact has none.
 std::string fact_text(const xml::Document& doc, xml::NodeId element) {
-  std::string text;
-  for (xml::NodeId child : doc.children(element)) {
-    const auto& node = doc.node(child);
-    if (node.kind != xml::NodeKind::Element) text += node.text;
-  }
-  return strip_ws(text);
+  return strip_ws(doc.own_text(element));
 }
 
 }  // namespace
 
 std::optional<XbrlTicket> parse_xbrl(std::string_view bytes) {
   const xml::Document doc = xml::Document::parse(bytes);
-  if (local_name(doc.node(doc.root()).name) != "xbrl") return std::nullopt;
+  if (xml::local_name(doc.node(doc.root()).name) != "xbrl") return std::nullopt;
 
   // The facts are the root's child elements; the first of each name counts.
   std::map<std::string, std::string, std::less<>> facts;
@@ -43,9 +28,9 @@ std::optional<XbrlTicket> parse_xbrl(std::string_view bytes) {
   for (xml::NodeId child : doc.children(doc.root())) {
     const auto& node = doc.node(child);
     if (node.kind != xml::NodeKind::Element) continue;
-    railway_prefix |= prefix(node.name) == "rai";
-    air_prefix |= prefix(node.name) == "atr";
-    facts.emplace(std::string(local_name(node.name)), fact_text(doc, child));
+    railway_prefix |= xml::name_prefix(node.name) == "rai";
+    air_prefix |= xml::name_prefix(node.name) == "atr";
+    facts.emplace(std::string(xml::local_name(node.name)), fact_text(doc, child));
   }
   auto fact = [&](std::string_view name) {
     const auto it = facts.find(name);
