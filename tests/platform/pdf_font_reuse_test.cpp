@@ -43,8 +43,8 @@ std::string characters_on_a_new_thread(const std::string& name) {
 }
 
 const std::vector<std::string> kFixtures = {
-    "identity_tounicode.pdf", "base14_differences.pdf", "text.pdf", "spaced_title.pdf",
-    "non_invoice.pdf",        "rotated.pdf",
+    "identity_tounicode.pdf", "base14_differences.pdf", "text.pdf",
+    "spaced_title.pdf",       "non_invoice.pdf",        "rotated.pdf",
 };
 
 TEST(PdfFontReuse, AFileReadsTheSameWhateverTheThreadReadBefore) {
