@@ -64,6 +64,34 @@ TEST(PdfFontReuse, AFileReadsTheSameWhateverTheThreadReadBefore) {
   reader.join();
 }
 
+// Each thread keeps its own: two threads reading the same files at once,
+// in opposite orders, read them as a fresh thread does.
+TEST(PdfFontReuse, ThreadsReadingAtOnceKeepTheirOwn) {
+  std::vector<std::string> fresh;
+  for (const auto& name : kFixtures) fresh.push_back(characters_on_a_new_thread(name));
+  std::vector<std::string> got[2];
+  auto read_all = [&](int which) {
+    for (int round = 0; round < 3; ++round) {
+      for (std::size_t k = 0; k < kFixtures.size(); ++k) {
+        const std::size_t i = which == 0 ? k : kFixtures.size() - 1 - k;
+        got[which].push_back(characters(kFixtures[i]));
+      }
+    }
+    pdf::end_reading_thread();
+  };
+  std::thread a(read_all, 0), b(read_all, 1);
+  a.join();
+  b.join();
+  for (int which = 0; which < 2; ++which) {
+    ASSERT_EQ(got[which].size(), 3 * kFixtures.size());
+    for (std::size_t n = 0; n < got[which].size(); ++n) {
+      const std::size_t k = n % kFixtures.size();
+      const std::size_t i = which == 0 ? k : kFixtures.size() - 1 - k;
+      EXPECT_EQ(got[which][n], fresh[i]) << kFixtures[i] << " on thread " << which;
+    }
+  }
+}
+
 struct Expected {
   std::string text;
   double width;
