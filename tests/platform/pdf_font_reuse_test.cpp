@@ -124,8 +124,8 @@ TEST(PdfFontReuse, IdentityEncodingReadsThroughItsToUnicodeMap) {
 
 // Base-14 fonts without /Widths take the built-in font's advances (Courier
 // 600, Helvetica W 944, M 833, X 667 per 1000); /Differences finds glyphs by
-// name (uni0058 is X), and names no font has leave the code's glyph as the
-// encoding had it.
+// name (uni0058 is X), and a name no font has leaves the code its glyph in
+// the font's own encoding (B, named so in the font program).
 TEST(PdfFontReuse, Base14FontsWithoutWidthsTakeTheBuiltInFontsAdvances) {
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE("pass " + std::to_string(pass));
@@ -135,7 +135,7 @@ TEST(PdfFontReuse, Base14FontsWithoutWidthsTakeTheBuiltInFontsAdvances) {
     for (char d = '0'; d <= '9'; ++d) digits.push_back({std::string(1, d), 7.2});
     expect_line(page.chars, 0, digits);
     expect_line(page.chars, 10,
-                {{"W", 11.328}, {"\xEF\xBF\xBD", 8.004}, {"M", 9.996}, {"M", 9.996}, {"X", 8.004}});
+                {{"W", 11.328}, {"B", 8.004}, {"M", 9.996}, {"M", 9.996}, {"X", 8.004}});
     expect_line(page.chars, 15, {{"€", 6.672}, {"\xEF\xBF\xBD", 3.336}, {" ", 3.336}});
   }
 }
