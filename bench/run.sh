@@ -1,26 +1,30 @@
 #!/usr/bin/env bash
 # Benchmark (not a test): fapiao on one thread and on every core against the
-# floor (MuPDF alone, one thread, opening each file and interpreting page 1
-# into a device that does nothing) and against a pdfminer.six reading of
-# page 1, over a folder of about 2,000 PDF invoices made of copies of the
-# fixtures and, when present, of ../shared/corpus; then fapiao's peak memory
-# on mixed folders (half PDF, half OFD) of 2,000 and 10,000 files, and the
-# OFD and digital invoices timed on their own. With BASE=FAPIAO (a build
-# without the QR finder, such as the commit before it): the QR code's cost
-# on classic PDFs, side by side with that build.
-# Scans and photos (read by text recognition) are timed apart on one thread,
-# per page.
+# stock floor (Debian's own MuPDF, unpatched, alone, one thread, opening each
+# file and interpreting page 1 into a device that does nothing) and against a
+# pdfminer.six reading of page 1, over a folder of about 2,000 PDF invoices
+# made of copies of the fixtures and, when present, of ../shared/corpus; the
+# same against the floor on the real invoices of ../shared/corpus/real and on
+# the generated ones apart; then fapiao's peak memory on mixed folders (half
+# PDF, half OFD) of 2,000 and 10,000 files, the OFD and digital invoices
+# timed on their own, and the time a clean build of the patched MuPDF takes
+# on two cores (as in CI). With BASE=FAPIAO (a build without the QR finder,
+# such as the commit before it): the QR code's cost on classic PDFs, side by
+# side with that build. Scans and photos (read by text recognition) are timed
+# apart on one thread, per page.
 #
 #   bench/run.sh [TARGET_FILES]      (default 2000; REPEAT=3 rounds, MINER_REPEAT=2
 #                                     of them with pdfminer; BIG=10000 files for memory;
-#                                     BASE=path/to/fapiao, QR_COPIES=50, QR_ONLY=1)
+#                                     BASE=path/to/fapiao, QR_COPIES=50, QR_ONLY=1;
+#                                     CORES=N instead of every core; MUPDF_BUILD=0
+#                                     skips the MuPDF build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
 target=${1:-2000}
 big=${BIG:-10000}
 repeat=${REPEAT:-3}
-cores=$(nproc)
+cores=${CORES:-$(nproc)}
 out=$repo/build-release
 work=$out/bench-work
 
@@ -30,8 +34,11 @@ if command -v ccache >/dev/null; then
 fi
 cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release -DFAPIAO_TESTS=OFF "${launcher[@]}" >/dev/null
 cmake --build "$out" -j2 --target fapiao fapiao-inspect >/dev/null
-cc -O2 -Wall -Wextra -Werror bench/floor.c $(pkg-config --cflags mupdf) \
-  $(pkg-config --static --libs mupdf harfbuzz) -o "$out/bench-floor"
+# The floor links Debian's own MuPDF (libmupdf-dev), not the patched one the
+# programs link (scripts/build-mupdf.sh).
+stock() { env -u PKG_CONFIG_PATH pkg-config "$@"; }
+cc -O2 -Wall -Wextra -Werror bench/floor.c $(stock --cflags mupdf) \
+  $(stock --static --libs mupdf harfbuzz) -o "$out/bench-floor"
 
 # Candidates: every PDF, OFD and XML of the fixtures and the shared corpus
 # that fapiao reads to a report on its own (files made to stop the run are
@@ -44,6 +51,8 @@ find "${sources[@]}" -type f \( -iname '*.pdf' -o -iname '*.ofd' -o -iname '*.xm
   -iname '*.jpg' -o -iname '*.jpeg' -o -iname '*.png' -o -iname '*.tif' -o -iname '*.tiff' -o \
   -iname '*.bmp' \) | grep -v '/hostile/' | sort >"$work/candidates"
 : >"$work/good-pdf"
+: >"$work/good-real"
+: >"$work/good-generated"
 : >"$work/good-ofd"
 : >"$work/good-digital"
 : >"$work/good-scan"
@@ -63,6 +72,10 @@ while IFS= read -r f; do
           echo "$f" >>"$work/good-digital"
         else
           echo "$f" >>"$work/good-pdf"
+          case $f in
+            */corpus/real/*) echo "$f" >>"$work/good-real" ;;
+            *) echo "$f" >>"$work/good-generated" ;;
+          esac
         fi
         ;;
       *) echo "$f" >>"$work/good-ofd" ;;
@@ -121,6 +134,14 @@ fapiao_round() {
 # QR_ONLY=1 (with BASE): only the QR code's cost below.
 if [[ -z ${QR_ONLY:-} ]]; then
   fill "$work/pdf" "$work/good-pdf" "$target"
+  # The real invoices and the generated ones, each on its own.
+  sets=()
+  for set in real generated; do
+    if [[ -s $work/good-$set ]]; then
+      fill "$work/pdf-$set" "$work/good-$set" "$target"
+      sets+=("$set")
+    fi
+  done
   # Mixed folders for memory: PDF and OFD files taking turns (PDF alone when
   # no OFD file reads).
   awk 'NR==FNR{p[np++]=$0; next} {o[no++]=$0}
@@ -129,17 +150,26 @@ if [[ -z ${QR_ONLY:-} ]]; then
   fill "$work/mixed$target" "$work/good-mixed" "$target"
   fill "$work/mixed$big" "$work/good-mixed" "$big"
   cat $(cat "$work/pdf.list") >/dev/null  # warm the page cache
+  for set in "${sets[@]}"; do cat $(cat "$work/pdf-$set.list") >/dev/null; done
 
   # A shared machine's speed drifts during a run, so the programs take turns
   # round after round and each keeps its best round. The floor and pdfminer
   # time themselves inside their process (3rd field of their output).
   miner_rounds=${MINER_REPEAT:-2}
   floor="" miner=""
+  declare -A set_floor
   for ((round = 0; round < repeat; round++)); do
     fapiao_round one "$work/pdf" 1
     fapiao_round all "$work/pdf" "$cores"
     t=$("$out/bench-floor" "$work/pdf.list" | awk '{print $3}')
     if faster "$t" "$floor"; then floor=$t; fi
+    for set in "${sets[@]}"; do
+      fapiao_round "one-$set" "$work/pdf-$set" 1
+      fapiao_round "two-$set" "$work/pdf-$set" 2
+      fapiao_round "all-$set" "$work/pdf-$set" "$cores"
+      t=$("$out/bench-floor" "$work/pdf-$set.list" | awk '{print $3}')
+      if faster "$t" "${set_floor[$set]:-}"; then set_floor[$set]=$t; fi
+    done
     if ((round < miner_rounds)); then
       t=$(/usr/bin/python3 bench/pdfminer_page1.py "$work/pdf.list" | awk '{print $3}')
       if faster "$t" "$miner"; then miner=$t; fi
@@ -156,9 +186,19 @@ if [[ -z ${QR_ONLY:-} ]]; then
     printf "  (a2) fapiao, %d threads         %6.2f ms\n", cores, 1000*a2/n
     printf "  (b)  floor (MuPDF, 1 thread)   %6.2f ms\n", 1000*b/n
     printf "  (c)  pdfminer.six              %6.2f ms\n", 1000*c/n
-    printf "  a1/b = %.2f (target <= 1.15)   a2/b = %.2f (target <= 0.65)\n", a1/b, a2/b
+    printf "  a1/b = %.2f   a2/b = %.2f\n", a1/b, a2/b
     printf "  c/a1 = %.2f (target >= 6)      c/a2 = %.2f (target >= 10)\n", c/a1, c/a2
   }'
+  for set in "${sets[@]}"; do
+    awk -v n="$target" -v set="$set" -v a1="${secs[one-$set]}" -v a2="${secs[two-$set]}" \
+      -v a="${secs[all-$set]}" -v b="${set_floor[$set]}" -v cores="$cores" 'BEGIN{
+      printf "\n%d %s PDF files against the stock floor, per file (best of the rounds):\n", n, set
+      printf "  fapiao, 1 thread     %6.2f ms  %.2f x the floor (target <= 0.85)\n", 1000*a1/n, a1/b
+      printf "  fapiao, 2 threads    %6.2f ms  %.2f x the floor (target <= 0.5)\n", 1000*a2/n, a2/b
+      printf "  fapiao, %d threads   %6.2f ms  %.2f x the floor\n", cores, 1000*a/n, a/b
+      printf "  stock floor          %6.2f ms\n", 1000*b/n
+    }'
+  done
   awk -v n="$target" -v N="$big" -v m="${rss[mixed]}" -v m1="${rss[mixed1]}" -v M="${rss[big]}" \
     -v s="${secs[mixed]}" -v S="${secs[big]}" -v cores="$cores" 'BEGIN{
     printf "\nmixed folders (half PDF, half OFD), %d threads:\n", cores
@@ -188,6 +228,22 @@ if [[ -z ${QR_ONLY:-} ]]; then
     awk -v n="$nscan" -v s="${secs[scan]}" -v m="${rss[scan]}" \
       'BEGIN{printf "\nscans and photos, 1 thread: %d files, %.2f s, %.0f ms per page (target <= 1000),"
              " peak RSS %.1f MB\n", n, s, 1000*s/n, m/1024}'
+  fi
+
+  # The patched MuPDF built from scratch as CI builds it: two jobs, no
+  # compiler cache, the source package copied from the local cache (CI
+  # downloads it).
+  if [[ ${MUPDF_BUILD:-1} != 0 ]]; then
+    mupdf_cache=${FAPIAO_MUPDF_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/fapiao-mupdf}
+    rm -rf "$work/mupdf-ci" && mkdir -p "$work/mupdf-ci"
+    [[ -d $mupdf_cache/src ]] && cp -r "$mupdf_cache/src" "$work/mupdf-ci/"
+    started=$SECONDS
+    CCACHE_DISABLE=1 FAPIAO_MUPDF_CACHE=$work/mupdf-ci FAPIAO_MUPDF_JOBS=2 \
+      bash scripts/build-mupdf.sh >/dev/null 2>"$work/mupdf-ci.log" ||
+      { tail "$work/mupdf-ci.log"; exit 1; }
+    echo
+    echo "MuPDF from source, clean, 2 jobs (what CI adds): $((SECONDS - started)) s (target <= 600 s)"
+    rm -rf "$work/mupdf-ci"
   fi
 fi
 

@@ -22,6 +22,9 @@ for arg in "$@"; do
 done
 
 host=x86_64-w64-mingw32
+# shellcheck source=scripts/mupdf-source.sh
+source scripts/mupdf-source.sh
+mupdf_key=$(mupdf_key)
 cache=${FAPIAO_WINDOWS_DEPS:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/fapiao-windows}
 prefix=$cache/prefix
 src=$cache/src
@@ -299,26 +302,14 @@ Cflags: -I$prefix/include
 EOF
 }
 build_mupdf() {
-  local dir
-  dir=$(fetch mupdf)
-  # Only PDF is opened, and without JavaScript: the other document formats
-  # are left out (their files compile to nearly nothing).
-  local features="-DFZ_ENABLE_XPS=0 -DFZ_ENABLE_SVG=0 -DFZ_ENABLE_CBZ=0 -DFZ_ENABLE_IMG=0"
-  features+=" -DFZ_ENABLE_HTML=0 -DFZ_ENABLE_EPUB=0 -DFZ_ENABLE_JS=0"
-  # MuPDF asks pkg-config for the libraries' flags on Linux only: a cross
-  # build is given them. The fonts Debian's own package embeds: base 14
-  # (URW, converted by AFDKO's tx), CJK (Droid, Noto).
-  (cd "$dir" && rm -rf build/release-win resources/fonts/urw/input source/pdf/cmaps &&
-    ln -sf /usr/share/fonts-droid-fallback/truetype/DroidSansFallback.ttf resources/fonts/droid/ &&
-    ln -sf /usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf resources/fonts/droid/ 2>/dev/null;
-    ln -sf /usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc \
-      resources/fonts/han/SourceHanSerif-Regular.ttc &&
-    mkdir -p resources/fonts/urw/input && cd resources/fonts/urw &&
-    for f in /usr/share/fonts/type1/urw-base35/*; do ln -s "$f" input/; done &&
-    mv input/D050000L.afm input/Dingbats.afm && mv input/D050000L.t1 input/Dingbats.t1 &&
-    PATH=/usr/libexec/afdko:$PATH nice -n 10 bash tocff.sh >/dev/null 2>&1 &&
-    mv D050000L.cff Dingbats.cff)
-  (cd "$dir" && mkdir -p source/pdf/cmaps && nice -n 10 sh scripts/runcmapdump.sh >/dev/null)
+  # The same MuPDF as the Linux build (scripts/mupdf-source.sh): Debian's
+  # source with the patches of patches/mupdf/, configured alike. MuPDF asks
+  # pkg-config for the libraries' flags on Linux only: a cross build is given
+  # them.
+  local dir=$src/mupdf-patched-$mupdf_key dsc
+  rm -rf "$src"/mupdf-patched-*
+  dsc=$(mupdf_fetch "$src")
+  mupdf_prepare "$dsc" "$dir"
   (cd "$dir" && nice -n 10 make -j "$jobs" OS=mingw64-cross build=release \
     CC=$CC CXX=$CXX LD=$host-ld AR=$AR USE_SYSTEM_LIBS=yes USE_SYSTEM_MUJS=yes \
     USE_SYSTEM_LCMS2=yes HAVE_OBJCOPY=yes HAVE_GLUT=no HAVE_X11=no HAVE_CURL=no \
@@ -328,7 +319,7 @@ build_mupdf() {
     SYS_OPENJPEG_CFLAGS="$(pkg-config --cflags libopenjp2)" \
     SYS_LIBJPEG_CFLAGS="$(pkg-config --cflags libjpeg)" \
     OBJCOPY_CMD='@mkdir -p $(dir $@); x86_64-w64-mingw32-ld -r -b binary -o $@ $<' \
-    XCFLAGS="-O2 -DFZ_ENABLE_ICC=0 $features -DTOFU_NOTO -DTOFU_SIL -DOPJ_STATIC -I$prefix/include" \
+    XCFLAGS="-O2 $mupdf_xcflags -DOPJ_STATIC -I$prefix/include" \
     libs >"$dir/build-win.log" 2>&1) || { tail -30 "$dir/build-win.log"; exit 1; }
   local out=$dir/build/mingw64-cross/release
   cp "$out/libmupdf.a" "$out/libmupdf-third.a" "$prefix/lib/"
@@ -360,7 +351,7 @@ step xlsxwriter build_xlsxwriter
 step googletest build_googletest
 step iconv build_iconv
 step gumbo-stub build_gumbo_stub
-step mupdf build_mupdf
+step "mupdf-$mupdf_key" build_mupdf
 echo "build-windows: libraries ready in $prefix ($((SECONDS - total)) s)"
 ((deps_only)) && exit 0
 
