@@ -226,8 +226,8 @@ if [[ -z ${QR_ONLY:-} ]]; then
     fill "$work/scan" "$work/good-scan" "$nscan"
     for ((round = 0; round < repeat; round++)); do fapiao_round scan "$work/scan" 1; done
     awk -v n="$nscan" -v s="${secs[scan]}" -v m="${rss[scan]}" \
-      'BEGIN{printf "\nscans and photos, 1 thread: %d files, %.2f s, %.0f ms per page (target <= 1000),"
-             " peak RSS %.1f MB\n", n, s, 1000*s/n, m/1024}'
+      'BEGIN{fmt = "\nscans and photos, 1 thread: %d files, %.2f s, %.0f ms per page (target <= 1000), peak RSS %.1f MB\n"
+             printf fmt, n, s, 1000*s/n, m/1024}'
   fi
 
   # The patched MuPDF built from scratch as CI builds it: two jobs, no
