@@ -430,8 +430,10 @@ std::string read_pdf_file(const std::string& path) {
   return bytes;
 }
 
-// The first page rendered and searched for a QR code; nothing on any failure.
-std::optional<page::QrCode> render_qr_once(std::string_view bytes) {
+// `use` applied to the first page of `bytes`, opened within the file's limits;
+// nothing when the document cannot be opened, unlocked or its page loaded.
+template <typename Use>
+auto with_first_page(std::string_view bytes, Use use) -> decltype(use(nullptr, nullptr)) {
   const detail::Limits limits;
   Engine& engine = detail::shared_engine(limits.memory_cap);
   fz_context* ctx = engine.ctx();
@@ -448,29 +450,22 @@ std::optional<page::QrCode> render_qr_once(std::string_view bytes) {
   pdf_page* raw_page = load_page(ctx, doc.doc, 0);
   if (raw_page == nullptr) return std::nullopt;
   PageHandle page{ctx, raw_page};
-  auto text = detail::decode_rendered(ctx, &page.page->super);
-  if (!text) return std::nullopt;
-  return page::QrCode{std::move(*text), "render"};
+  return use(ctx, &page.page->super);
+}
+
+// The first page rendered and searched for a QR code; nothing on any failure.
+std::optional<page::QrCode> render_qr_once(std::string_view bytes) {
+  return with_first_page(bytes, [](fz_context* ctx, fz_page* first) -> std::optional<page::QrCode> {
+    auto text = detail::decode_rendered(ctx, first);
+    if (!text) return std::nullopt;
+    return page::QrCode{std::move(*text), "render"};
+  });
 }
 
 std::optional<GrayImage> render_gray_once(std::string_view bytes, double dpi) {
-  const detail::Limits limits;
-  Engine& engine = detail::shared_engine(limits.memory_cap);
-  fz_context* ctx = engine.ctx();
-  struct Forget {
-    Engine& e;
-    ~Forget() { e.forget_document(); }
-  } forget{engine};
-  TimedBytes timed{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0,
-                   Clock::now() + limits.max_time, false};
-  pdf_document* raw_doc = open_document(ctx, &timed);
-  if (raw_doc == nullptr) return std::nullopt;
-  Document doc{ctx, raw_doc};
-  if (unlock(ctx, doc.doc) != 1) return std::nullopt;
-  pdf_page* raw_page = load_page(ctx, doc.doc, 0);
-  if (raw_page == nullptr) return std::nullopt;
-  PageHandle page{ctx, raw_page};
-  return detail::render_scan(ctx, &page.page->super, dpi);
+  return with_first_page(bytes, [dpi](fz_context* ctx, fz_page* first) -> std::optional<GrayImage> {
+    return detail::render_scan(ctx, first, dpi);
+  });
 }
 
 }  // namespace
